@@ -1,0 +1,52 @@
+#pragma once
+// Shared routines of the forms: dates as SQL literals, period bounds,
+// month names, hours and minutes, the TAJ check digit, type-ahead search
+// text, and values kept under the program's key in the user's settings.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace rutin {
+
+// M/D/YYYY without leading zeros: the form the program writes date literals
+// in inside SQL texts.
+QString DateToSqlText(const QDate& date);
+
+QDate YearStart(const QDate& d);
+QDate YearEnd(const QDate& d);
+QDate MonthStart(const QDate& d);
+QDate MonthEnd(const QDate& d);
+QDate WeekStart(const QDate& d);  // Monday
+QDate WeekEnd(const QDate& d);    // Sunday
+QDateTime WeekStart(const QDateTime& d);  // keeps the time of day
+QDateTime WeekEnd(const QDateTime& d);
+QDate QuarterStart(const QDate& d);
+QDate QuarterEnd(const QDate& d);
+QDate HalfYearStart(const QDate& d);
+QDate HalfYearEnd(const QDate& d);
+
+// "Január" … "December"; empty text outside 1..12.
+QString MonthName(int month);
+
+// Whole hours (truncated toward zero) and the rest in minutes, rounded;
+// 60 minutes carry into the hours.
+void SplitHours(double hours, int& wholeHours, int& minutes);
+
+// The Hungarian social-security number: nine digits, the last a check
+// digit; every character but 0-9 is ignored.
+bool IsValidTaj(const QString& text);
+
+// Search text after a key typed into a list grid: backspace removes the
+// last character, tab changes nothing, anything else is appended.
+QString TypeAheadText(const QString& current, QChar key);
+
+// Values kept for the current user under the program's key; section is a
+// path such as "\formGondozasCsoportosNapiAdatlap\Form".
+void WriteRegistryValue(const QString& section, const QString& name,
+                        const QVariant& value);
+QVariant ReadRegistryValue(const QString& section, const QString& name,
+                           const QVariant& def);
+
+}  // namespace rutin

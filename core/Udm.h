@@ -1,0 +1,121 @@
+#pragma once
+// The central data module: the one database connection, the settings read
+// from settings.ini, the schema upgrade run at every connect, and the small
+// set of SQL helpers every form uses.
+
+#include <QDate>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <stdexcept>
+
+#include "SqlParams.h"
+
+// A database error that reaches the caller (a failing query, a connection
+// that cannot be opened). The message is the driver's.
+class EDatabaseError : public std::runtime_error {
+ public:
+  explicit EDatabaseError(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  QString message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+class Tdm : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int CurrentSchemaVersion = 40;
+  static constexpr int UpgradeSteps = 39;
+
+  explicit Tdm(QObject* parent = nullptr);
+  ~Tdm() override;
+
+  // Program-wide state read and written by the forms.
+  bool HelysegFilterCounty = false;
+  int HelysegFilterCountyId = 0;
+  int CurrentUserId = 0;
+  QString CurrentUserName;
+  QString PrinterNameSetting;
+  QString DbLocation;
+  bool HelysegFilterCountry = false;
+  int HelysegFilterCountryId = 0;
+  bool NaploFilterClient = false;
+  int NaploFilterClientId = 0;
+  bool NaploFilterBno = false;
+  int NaploFilterBnoId = 0;
+  bool NaploFilterEmployee = false;
+  int NaploFilterEmployeeId = 0;
+  bool NaploFilterService = false;
+  int NaploFilterServiceId = 0;
+
+  // The connection; valid once Open() succeeded.
+  QSqlDatabase database() const;
+  QString connectionName() const { return connectionName_; }
+
+  // Settings file beside the executable (tests may point elsewhere).
+  static QString SettingsPath();
+  static void SetSettingsPath(const QString& path);
+  void LoadSettings();
+  void SavePrinterName();
+
+  // Start-up: connect (settings are loaded first when DbLocation is empty),
+  // upgrade the schema, then make sure the options row exists. Throws
+  // EDatabaseError with the driver's message when the database cannot be
+  // reached.
+  void Open();
+  // Opens the connection only (no upgrade, no options row).
+  void Connect();
+  void databaseBeforeConnect();
+  void databaseAfterConnect();
+  void DataModuleCreate();
+
+  // Schema upgrade.
+  int SchemaVersion();
+  // Runs the upgrade steps from the database's version up to lastStep.
+  void UpgradeSchema(int lastStep = UpgradeSteps);
+  void ExecScript(const QString& script);
+  // The statements a script consists of, in the order ExecScript runs them.
+  static QStringList SplitScript(const QString& script);
+  static QString UpgradeScript(int step);  // steps 1..39
+  // False when the server refuses the external functions the upgrade
+  // declares (UdfAccess is off on the server).
+  bool ExternalFunctionsWork();
+
+  // SQL helpers. The select helpers throw EDatabaseError on failure.
+  QVariant SelectValue(const QString& sql, const QVariant& def);
+  QVariant SelectValueParams(const QString& sql,
+                             const platform::SqlParams& params,
+                             const QVariant& def);
+  // Copies the first count columns of the first row into values; returns
+  // false (values untouched) when there is no row.
+  bool SelectRow(const QString& sql, QVariantList& values, int count);
+  // Each statement runs in a read-committed transaction of its own and is
+  // retried after a rollback; a statement that never succeeds is reported
+  // to the user. The result tells whether it ran.
+  bool ExecSql(const QString& sql);
+  bool ExecSqlParams(const QString& sql, const platform::SqlParams& params);
+  static constexpr int ExecSqlAttempts = 100;
+  static constexpr int ExecSqlParamsAttempts = 3;
+
+  bool IsServiceValidOn(int serviceId, const QDate& date);
+  bool IsClientActiveOn(const QDate& date, int clientId);
+  // The version compiled into the program for its own file; empty for any
+  // other file.
+  QString FileVersionText(const QString& fileName, bool leadingZeros);
+
+  // Where the module's messages to the user go. By default a message box;
+  // tests collect them.
+  std::function<void(const QString&)> showMessage;
+
+ private:
+  void message(const QString& text);
+  QString connectionName_;
+};
+
+extern Tdm* dm;

@@ -1,0 +1,53 @@
+SET TERM !! ;
+CREATE OR ALTER PROCEDURE NAPPLAI_ESEMNYNAPLO_EVES (P_DATUM1 DATE, P_DATUM2 DATE) RETURNS (R_SZOLGALTATAS INTEGER, R_SZOLGALTATASNEV VARCHAR(40), R_1 INTEGER, R_2 INTEGER, R_3 INTEGER, R_4 INTEGER, R_5 INTEGER, R_6 INTEGER, R_7 INTEGER, R_8 INTEGER, R_9 INTEGER, R_10 INTEGER, R_11 INTEGER, R_12 INTEGER, R_OSSZESEN INTEGER) AS
+DECLARE VARIABLE V_HONAP INTEGER;
+DECLARE VARIABLE V_DB INTEGER;
+BEGIN
+  /* Day-care visits of all clients per service and month (R_1..R_12), for
+     the services valid over the whole period; grouped by the month number
+     alone, as in the one-client yearly diary. */
+  FOR SELECT ID_SZOLGALTATAS, NEV
+        FROM SZOLGALTATAS
+       WHERE (DATUM2 IS NULL OR DATUM2 >= :P_DATUM2)
+         AND (DATUM1 IS NULL OR DATUM1 <= :P_DATUM1)
+       ORDER BY SORREND, ID_SZOLGALTATAS
+        INTO :R_SZOLGALTATAS, :R_SZOLGALTATASNEV DO
+  BEGIN
+    R_1 = 0;
+    R_2 = 0;
+    R_3 = 0;
+    R_4 = 0;
+    R_5 = 0;
+    R_6 = 0;
+    R_7 = 0;
+    R_8 = 0;
+    R_9 = 0;
+    R_10 = 0;
+    R_11 = 0;
+    R_12 = 0;
+    R_OSSZESEN = 0;
+    FOR SELECT EXTRACT(MONTH FROM DATUM), COUNT(*)
+          FROM NAPLO
+         WHERE ID_SZOLGALTATAS = :R_SZOLGALTATAS
+           AND DATUM >= :P_DATUM1 AND DATUM <= :P_DATUM2
+         GROUP BY 1
+          INTO :V_HONAP, :V_DB DO
+    BEGIN
+      R_OSSZESEN = R_OSSZESEN + V_DB;
+      IF (V_HONAP = 1) THEN R_1 = V_DB;
+      ELSE IF (V_HONAP = 2) THEN R_2 = V_DB;
+      ELSE IF (V_HONAP = 3) THEN R_3 = V_DB;
+      ELSE IF (V_HONAP = 4) THEN R_4 = V_DB;
+      ELSE IF (V_HONAP = 5) THEN R_5 = V_DB;
+      ELSE IF (V_HONAP = 6) THEN R_6 = V_DB;
+      ELSE IF (V_HONAP = 7) THEN R_7 = V_DB;
+      ELSE IF (V_HONAP = 8) THEN R_8 = V_DB;
+      ELSE IF (V_HONAP = 9) THEN R_9 = V_DB;
+      ELSE IF (V_HONAP = 10) THEN R_10 = V_DB;
+      ELSE IF (V_HONAP = 11) THEN R_11 = V_DB;
+      ELSE IF (V_HONAP = 12) THEN R_12 = V_DB;
+    END
+    SUSPEND;
+  END
+END!!
+SET TERM ; !!

@@ -1,0 +1,1 @@
+INSERT INTO NYOMTATVANY (ID_NYOMTATVANY, NEV, JELZO, ALLOMANY) VALUES (7, 'Gondozási napló', 1, 'Reports\naplo.fr3');

@@ -1,0 +1,57 @@
+#include "DmFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "TestDb.h"
+#include "Udm.h"
+
+namespace testdb {
+
+static QTemporaryDir& workDir() {
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/radezid-test-XXXXXX"));
+  return dir;
+}
+
+std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages) {
+  auto m = std::make_unique<Tdm>();
+  m->DbLocation = file;
+  if (messages)
+    m->showMessage = [messages](const QString& t) { messages->append(t); };
+  else
+    m->showMessage = [](const QString& t) { qWarning("dm: %s", qPrintable(t)); };
+  dm = m.get();
+  m->Open();
+  return m;
+}
+
+QString upgradedTemplate() {
+  static QString path;
+  if (!path.isEmpty()) return path;
+  const QString file = workDir().filePath(QStringLiteral("template40.fdb"));
+  QString error;
+  if (!createStartingDatabase(file, &error))
+    throw std::runtime_error(("cannot create starting database: " + error).toStdString());
+  {
+    QStringList messages;
+    auto m = openDm(file, &messages);
+    if (!messages.isEmpty())
+      qWarning("upgrade messages: %s", qPrintable(messages.join(QStringLiteral("\n"))));
+  }
+  path = file;
+  return path;
+}
+
+QString copyOfUpgraded(const QString& name) {
+  const QString src = upgradedTemplate();
+  const QString dst = workDir().filePath(name + QStringLiteral(".fdb"));
+  QFile::remove(dst);
+  if (!QFile::copy(src, dst))
+    throw std::runtime_error("cannot copy template database");
+  QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner);
+  return dst;
+}
+
+}  // namespace testdb

@@ -1,0 +1,237 @@
+// The data module's own operations: settings, start-up, the SQL helpers and
+// their retries, the activity checks, the version text, and the schema's
+// triggers and computed columns that the forms rely on.
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DmFixture.h"
+#include "TestDb.h"
+#include "Udm.h"
+
+class TestDmOps : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  std::unique_ptr<Tdm> m_;
+  QStringList messages_;
+
+  void writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+  QVariant value(const QString& sql) { return m_->SelectValue(sql, QVariant()); }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    m_ = testdb::openDm(testdb::copyOfUpgraded("dmops"), &messages_);
+  }
+  void init() { messages_.clear(); }
+
+  void settingsFile() {
+    const QString path = dir_.filePath("settings.ini");
+    Tdm::SetSettingsPath(path);
+    Tdm t;
+    t.LoadSettings();  // no file: nothing changes
+    QCOMPARE(t.DbLocation, QString());
+    QCOMPARE(t.PrinterNameSetting, QString());
+
+    writeFile(path, "; kept\r\n[Database]\r\nOther=1\r\n[LocalSettings]\r\n");
+    t.LoadSettings();
+    QCOMPARE(t.DbLocation, QString());           // no DBPath key
+    QCOMPARE(t.PrinterNameSetting, QString("0"));  // default
+
+    writeFile(path, "; kept\r\n[Database]\r\nDBPath=server:/data/radezid.fdb\r\n");
+    t.LoadSettings();
+    QCOMPARE(t.DbLocation, QString("server:/data/radezid.fdb"));
+    t.PrinterNameSetting = "Irodai nyomtató";
+    t.SavePrinterName();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.startsWith("; kept\r\n[Database]\r\nDBPath=server:/data/radezid.fdb\r\n"));
+    QVERIFY(text.contains("[LocalSettings]\r\nPrinterName=Irodai nyomtató"));
+    Tdm u;
+    u.LoadSettings();
+    QCOMPARE(u.PrinterNameSetting, QString("Irodai nyomtató"));
+    Tdm::SetSettingsPath(QString());
+  }
+
+  void startWithoutDatabaseFails() {
+    Tdm::SetSettingsPath(dir_.filePath("missing.ini"));
+    Tdm t;
+    bool thrown = false;
+    try {
+      t.Open();
+    } catch (const EDatabaseError& e) {
+      thrown = true;
+      QVERIFY(!e.message().isEmpty());
+    }
+    QVERIFY(thrown);
+    Tdm::SetSettingsPath(QString());
+
+    Tdm u;
+    u.DbLocation = dir_.filePath("nowhere/none.fdb");
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, u.Open());
+  }
+
+  void selectHelpers() {
+    QCOMPARE(m_->SelectValue("SELECT MAX(SORSZAM) FROM UGYFEL", 0).toInt(), 0);
+    QCOMPARE(m_->SelectValue("SELECT NEV FROM ORSZAG WHERE ID_ORSZAG = -1", "nincs").toString(),
+             QString("nincs"));
+    QCOMPARE(m_->SelectValue("SELECT NEV FROM ORSZAG WHERE ID_ORSZAG = 1", "").toString(),
+             QString("Magyarország"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, m_->SelectValue("SELECT NOPE FROM NOWHERE", 0));
+
+    platform::SqlParams p;
+    p.set("id", 1);  // bound to every :ID, whatever its case
+    QCOMPARE(m_->SelectValueParams("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = :ID "
+                                   "AND :Id = 1 AND NEV <> ':ID'", p, -1).toInt(), 1);
+
+    QVariantList row{QVariant("x"), QVariant("y"), QVariant("z")};
+    QVERIFY(!m_->SelectRow("SELECT ID_NYOMTATVANY, NEV, ALLOMANY FROM NYOMTATVANY WHERE ID_NYOMTATVANY = 0", row, 3));
+    QCOMPARE(row, QVariantList({"x", "y", "z"}));
+    QVERIFY(m_->SelectRow("SELECT ID_NYOMTATVANY, NEV, CAST(NULL AS INTEGER) FROM NYOMTATVANY WHERE ID_NYOMTATVANY = 7", row, 3));
+    QCOMPARE(row[0].toInt(), 7);
+    QCOMPARE(row[1].toString(), QString("Gondozási napló"));
+    QVERIFY(row[2].isNull());
+  }
+
+  void execSqlRetriesThenReports() {
+    QVERIFY(m_->ExecSql("CREATE GENERATOR TRIES"));
+    // Fails every time: 100 attempts, one message, nothing reaches the caller.
+    const QString failing =
+        "EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN X = GEN_ID(TRIES, 1); X = 1 / 0; END";
+    QVERIFY(!m_->ExecSql(failing));
+    QCOMPARE(value("SELECT GEN_ID(TRIES, 0) FROM RDB$DATABASE").toInt(), 100);
+    QCOMPARE(messages_, QStringList{"Nincs végrehajtva: " + failing});
+
+    // Fails 99 times, then succeeds: no message.
+    messages_.clear();
+    QVERIFY(m_->ExecSql("SET GENERATOR TRIES TO 0"));
+    QVERIFY(m_->ExecSql("EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN "
+                        "IF (GEN_ID(TRIES, 1) < 100) THEN X = 1 / 0; END"));
+    QCOMPARE(value("SELECT GEN_ID(TRIES, 0) FROM RDB$DATABASE").toInt(), 100);
+    QVERIFY(messages_.isEmpty());
+
+    // Each attempt is all or nothing.
+    QVERIFY(!m_->ExecSql("EXECUTE BLOCK AS BEGIN INSERT INTO ORSZAG (NEV) VALUES ('Félig'); "
+                         "INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (1, 'Kulcsütközés'); END"));
+    QCOMPARE(value("SELECT COUNT(*) FROM ORSZAG WHERE NEV = 'Félig'").toInt(), 0);
+  }
+
+  void execSqlParamsReportsTheReason() {
+    platform::SqlParams p;
+    p.set("NEV", "Ausztria");
+    QVERIFY(m_->ExecSqlParams("INSERT INTO ORSZAG (NEV) VALUES (:NEV)", p));
+    QCOMPARE(value("SELECT COUNT(*) FROM ORSZAG WHERE NEV = 'Ausztria'").toInt(), 1);
+    QVERIFY(messages_.isEmpty());
+
+    platform::SqlParams dup;
+    dup.set("ID", 1);
+    dup.set("NEV", "Másik");
+    QVERIFY(!m_->ExecSqlParams("INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (:ID, :NEV)", dup));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_[0].startsWith("Nincs végrehajtva: INSERT INTO ORSZAG"));
+    QVERIFY2(messages_[0].contains("PK_ORSZAG"), qPrintable(messages_[0]));
+  }
+
+  void activityChecks_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("active");
+    // service 50: valid 2020-03-01 .. 2020-03-31; client 50: 2020-03-01 .. 2020-03-31;
+    // client 51 has no care start.
+    QTest::newRow("service first day") << "s50" << QDate(2020, 3, 1) << true;
+    QTest::newRow("service last day") << "s50" << QDate(2020, 3, 31) << true;
+    QTest::newRow("service day before") << "s50" << QDate(2020, 2, 29) << false;
+    QTest::newRow("service day after") << "s50" << QDate(2020, 4, 1) << false;
+    QTest::newRow("service open ends") << "s100" << QDate(2030, 1, 1) << true;
+    QTest::newRow("service before its start") << "s100" << QDate(2018, 6, 30) << false;
+    QTest::newRow("client first day") << "c50" << QDate(2020, 3, 1) << true;
+    QTest::newRow("client leaving day") << "c50" << QDate(2020, 3, 31) << true;
+    QTest::newRow("client after leaving") << "c50" << QDate(2020, 4, 1) << false;
+    QTest::newRow("client before start") << "c50" << QDate(2020, 2, 29) << false;
+    QTest::newRow("client without start") << "c51" << QDate(2020, 3, 15) << false;
+    QTest::newRow("missing client") << "c99" << QDate(2020, 3, 15) << false;
+  }
+  void activityChecks() {
+    QFETCH(QString, what);
+    QFETCH(QDate, date);
+    QFETCH(bool, active);
+    if (value("SELECT COUNT(*) FROM SZOLGALTATAS WHERE ID_SZOLGALTATAS = 50").toInt() == 0) {
+      QVERIFY(m_->ExecSql("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, DATUM1, DATUM2) "
+                          "VALUES (50, 'Próba', '2020-03-01', '2020-03-31')"));
+      QVERIFY(m_->ExecSql("INSERT INTO UGYFEL (ID_UGYFEL, NEV, BELEPES, KILEPES) "
+                          "VALUES (50, 'Kiss Ödön', '2020-03-01', '2020-03-31')"));
+      QVERIFY(m_->ExecSql("INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (51, 'Nagy Éva')"));
+    }
+    const int id = what.mid(1).toInt();
+    if (what.startsWith('s'))
+      QCOMPARE(m_->IsServiceValidOn(id, date), active);
+    else
+      QCOMPARE(m_->IsClientActiveOn(date, id), active);
+  }
+
+  void fileVersionText() {
+    const QString self = QCoreApplication::applicationFilePath();
+    QCOMPARE(m_->FileVersionText(self, false), QString("1.0.0.12"));
+    QCOMPARE(m_->FileVersionText(self, true), QString("001.000.000.012"));
+    QCOMPARE(m_->FileVersionText(dir_.filePath("other.exe"), false), QString());
+  }
+
+  void savedQueryTriggersKeepOperationsInStep() {
+    // A saved query gets an operation named after it, granted to every user.
+    QVERIFY(m_->ExecSql("INSERT INTO STATSEMA (ID_STATSEMA, NEV, IDOSZAKJELZO) VALUES (500, 'Havi', 1)"));
+    const int op = value("SELECT ID_MUVELET FROM STATSEMA WHERE ID_STATSEMA = 500").toInt();
+    QVERIFY(op > 0);
+    QCOMPARE(value(QString("SELECT LEIRAS || '|' || TIPUS FROM MUVELET WHERE ID_MUVELET = %1").arg(op)).toString(),
+             QString("Havi lekerdezese|4"));
+    QCOMPARE(value(QString("SELECT JOG FROM JOGOSULTSAG WHERE ID_DOLGOZO = 1 AND ID_MUVELET = %1").arg(op)).toInt(), 1);
+    // Renamed with it; a very long name is cut to the operation's width.
+    QVERIFY(m_->ExecSql("UPDATE STATSEMA SET NEV = 'Éves' WHERE ID_STATSEMA = 500"));
+    QCOMPARE(value(QString("SELECT LEIRAS FROM MUVELET WHERE ID_MUVELET = %1").arg(op)).toString(),
+             QString("Éves lekerdezese"));
+    QVERIFY(m_->ExecSql("UPDATE STATSEMA SET NEV = '" + QString(60, QChar(0x0151)) + "' WHERE ID_STATSEMA = 500"));
+    QCOMPARE(value(QString("SELECT CHAR_LENGTH(LEIRAS) FROM MUVELET WHERE ID_MUVELET = %1").arg(op)).toInt(), 50);
+    // An insert without an id takes the next id in tens.
+    const int gen = value("SELECT GEN_ID(GEN_STATSEMA, 0) FROM RDB$DATABASE").toInt();
+    QVERIFY(m_->ExecSql("INSERT INTO STATSEMA (NEV) VALUES ('Napi')"));
+    QCOMPARE(value("SELECT GEN_ID(GEN_STATSEMA, 0) FROM RDB$DATABASE").toInt(), gen + 10);
+    // Deleting the query deletes its operation and the rights to it.
+    QVERIFY(m_->ExecSql("DELETE FROM STATSEMA WHERE ID_STATSEMA = 500"));
+    QCOMPARE(value(QString("SELECT COUNT(*) FROM MUVELET WHERE ID_MUVELET = %1").arg(op)).toInt(), 0);
+    QCOMPARE(value(QString("SELECT COUNT(*) FROM JOGOSULTSAG WHERE ID_MUVELET = %1").arg(op)).toInt(), 0);
+    // A new user gets every operation.
+    QVERIFY(m_->ExecSql("INSERT INTO DOLGOZO (NEV, JELSZO) VALUES ('Új Kolléga', 'x')"));
+    const int user = value("SELECT ID_DOLGOZO FROM DOLGOZO WHERE NEV = 'Új Kolléga'").toInt();
+    QCOMPARE(value(QString("SELECT COUNT(*) FROM JOGOSULTSAG WHERE JOG = 1 AND ID_DOLGOZO = %1").arg(user)).toInt(),
+             value("SELECT COUNT(*) FROM MUVELET").toInt());
+    QVERIFY(messages_.isEmpty());
+  }
+
+  void computedColumns() {
+    const QDate today = QDate::currentDate();
+    const QDate born = today.addYears(-30);
+    const QDate tomorrowBorn = born.addDays(1);
+    platform::SqlParams p;
+    p.set("B1", born);
+    p.set("B2", tomorrowBorn);
+    p.set("JAN1", QDate(today.year(), 1, 1));
+    p.set("DEC31", QDate(today.year() - 1, 12, 31));
+    QVERIFY(m_->ExecSqlParams("INSERT INTO UGYFEL (ID_UGYFEL, NEV, SZULETESIIDO, BELEPES) VALUES (60, 'A', :B1, :JAN1)", p));
+    QVERIFY(m_->ExecSqlParams("INSERT INTO UGYFEL (ID_UGYFEL, NEV, SZULETESIIDO, BELEPES) VALUES (61, 'B', :B2, :DEC31)", p));
+    QCOMPARE(value("SELECT ELETKOR FROM UGYFEL WHERE ID_UGYFEL = 60").toInt(), 30);
+    QCOMPARE(value("SELECT ELETKOR FROM UGYFEL WHERE ID_UGYFEL = 61").toInt(), 29);
+    QCOMPARE(value("SELECT UJBELEPO FROM UGYFEL WHERE ID_UGYFEL = 60").toInt(), 1);
+    QCOMPARE(value("SELECT UJBELEPO FROM UGYFEL WHERE ID_UGYFEL = 61").toInt(), 0);
+    // Hungarian letters keep the column's width in characters.
+    QVERIFY(m_->ExecSql("UPDATE UGYFEL SET NEV = '" + QString(40, QChar(0x0170)) + "' WHERE ID_UGYFEL = 60"));
+    QCOMPARE(value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 60").toString(), QString(40, QChar(0x0170)));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDmOps)
+#include "tst_dmops.moc"
