@@ -1,6 +1,9 @@
 #include "Rutin.h"
 
 #include <QSettings>
+
+#include "ClientDataSet.h"
+#include "Udm.h"
 #include <cmath>
 
 namespace rutin {
@@ -90,6 +93,22 @@ QString TypeAheadText(const QString& current, QChar key) {
   if (key.unicode() == 8) return current.isEmpty() ? current : current.chopped(1);
   if (key.unicode() == 9) return current;
   return current + key;
+}
+
+void ApplyOrCancelUpdates(platform::ClientDataSet& ds) {
+  if (ds.changeCount() == 0) return;
+  if (ds.applyUpdates(-1) == 0) return;
+  if (dm) dm->message(ds.lastError());
+  ds.cancelUpdates();
+}
+
+void OpenOrRefresh(platform::ClientDataSet& ds) {
+  if (!ds.isActive()) ds.open();
+  ds.refresh();
+}
+
+bool DataSetHasField(const platform::ClientDataSet& ds, const QString& name) {
+  return ds.fieldIndex(name) >= 0;
 }
 
 static QString settingsGroup(const QString& section) {

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace platform {
+class ClientDataSet;
+}
+
 namespace rutin {
 
 // M/D/YYYY without leading zeros: the form the program writes date literals
@@ -41,6 +45,14 @@ bool IsValidTaj(const QString& text);
 // Search text after a key typed into a list grid: backspace removes the
 // last character, tab changes nothing, anything else is appended.
 QString TypeAheadText(const QString& current, QChar key);
+
+// Applies the pending changes of a dataset; the changes the database
+// refused are cancelled afterwards (the user has been told why).
+void ApplyOrCancelUpdates(platform::ClientDataSet& ds);
+// Opens a closed dataset, then refreshes it.
+void OpenOrRefresh(platform::ClientDataSet& ds);
+// True when the dataset has a field of that name (case-insensitive).
+bool DataSetHasField(const platform::ClientDataSet& ds, const QString& name);
 
 // Values kept for the current user under the program's key; section is a
 // path such as "\formGondozasCsoportosNapiAdatlap\Form".

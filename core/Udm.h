@@ -4,6 +4,8 @@
 // set of SQL helpers every form uses.
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "ClientDataSet.h"
 #include "SqlParams.h"
 
 // A database error that reaches the caller (a failing query, a connection
@@ -30,11 +33,18 @@ class EDatabaseError : public std::runtime_error {
 class Tdm : public QObject {
   Q_OBJECT
  public:
+  using ClientDataSet = platform::ClientDataSet;
+
   static constexpr int CurrentSchemaVersion = 40;
   static constexpr int UpgradeSteps = 39;
 
   explicit Tdm(QObject* parent = nullptr);
   ~Tdm() override;
+
+  // Locate option sets: a key (exact) and the lists' search boxes (partial,
+  // case-insensitive).
+  const platform::LocateOptions LocateExact = platform::LocateOptions::exact();
+  const platform::LocateOptions LocateSearch = platform::LocateOptions::search();
 
   // Program-wide state read and written by the forms.
   bool HelysegFilterCounty = false;
@@ -53,6 +63,50 @@ class Tdm : public QObject {
   int NaploFilterEmployeeId = 0;
   bool NaploFilterService = false;
   int NaploFilterServiceId = 0;
+
+  // The shared datasets, in the order they are declared (and opened).
+  ClientDataSet* cdsMegye = nullptr;
+  ClientDataSet* cdsJogosultsag = nullptr;
+  ClientDataSet* cdsOpcio = nullptr;
+  ClientDataSet* cdsUgyfel = nullptr;
+  ClientDataSet* cdsHelyseg = nullptr;
+  ClientDataSet* cdsBNO = nullptr;
+  ClientDataSet* cdsUgyfelBNO = nullptr;
+  ClientDataSet* cdsSzolgaltatas = nullptr;
+  ClientDataSet* cdsAlkalmazott = nullptr;
+  ClientDataSet* cdsNaplo = nullptr;
+  ClientDataSet* cdsOrszag = nullptr;
+  ClientDataSet* cdsStat = nullptr;
+  ClientDataSet* cdsNyomtato = nullptr;
+  ClientDataSet* cdsEletkorTartomany = nullptr;
+  ClientDataSet* cdsLista = nullptr;
+  ClientDataSet* cdsListaTetel = nullptr;
+  ClientDataSet* cdsDolgozo = nullptr;
+  ClientDataSet* cdsStatsema = nullptr;
+  ClientDataSet* cdsStattetel = nullptr;
+  ClientDataSet* cdsUgyfeltam = nullptr;
+  ClientDataSet* cdsUgyfelArchivum = nullptr;
+  ClientDataSet* cdsDokumentumtipus = nullptr;
+  ClientDataSet* cdsUgyfel2 = nullptr;
+  // Every dataset above, in declaration order.
+  QList<ClientDataSet*> DataSets() const { return dataSets_; }
+
+  // Loads the rights and saved queries of a user, and the options again.
+  void LoadUserRights(int userId);
+
+  // Handlers of the shared datasets.
+  void cdsUgyfelAfterScroll();
+  void cdsUgyfelCalcFields(ClientDataSet& ds);
+  bool cdsHelysegFilterRecord(ClientDataSet& ds);
+  bool cdsNaploFilterRecord(ClientDataSet& ds);
+  void cdsBNOCalcFields(ClientDataSet& ds);
+  void cdsListaTetelCalcFields(ClientDataSet& ds);
+  void cdsStatsemaCalcFields(ClientDataSet& ds);
+  void cdsUgyfeltamCalcFields(ClientDataSet& ds);
+  void cdsAlkalmazottCalcFields(ClientDataSet& ds);
+  void cdsNaploCalcFields(ClientDataSet& ds);
+  void cdsUgyfelArchivumCalcFields(ClientDataSet& ds);
+  void cdsUgyfel2CalcFields(ClientDataSet& ds);
 
   // The connection; valid once Open() succeeded.
   QSqlDatabase database() const;
@@ -103,6 +157,19 @@ class Tdm : public QObject {
   static constexpr int ExecSqlAttempts = 100;
   static constexpr int ExecSqlParamsAttempts = 3;
 
+  // Spreadsheet export of a dataset's visible fields: asks for the file
+  // name (proposing the given one), confirms an overwrite, writes the file
+  // and tells the user it is done.
+  void ExportToExcel(ClientDataSet& ds, const QString& proposedName);
+  // The file part of the export: row 1 the display labels, the rows from
+  // row 2 on. The old file is replaced only by a complete new one; on
+  // failure the dataset is left as it was and *error says why.
+  bool WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error = nullptr);
+  // The name the export writes to for the name chosen in the save dialog.
+  static QString ExcelFileName(const QString& chosen);
+  // The save dialog of the export (tests answer it).
+  std::function<QString(const QString& proposed)> askSaveFileName;
+
   bool IsServiceValidOn(int serviceId, const QDate& date);
   bool IsClientActiveOn(const QDate& date, int clientId);
   // The version compiled into the program for its own file; empty for any
@@ -112,10 +179,29 @@ class Tdm : public QObject {
   // Where the module's messages to the user go. By default a message box;
   // tests collect them.
   std::function<void(const QString&)> showMessage;
+  // Shows a message through showMessage (or a message box).
+  void message(const QString& text);
 
  private:
-  void message(const QString& text);
+  // The program's message box and yes/no confirmation.
+  void Inform(const QString& text);
+  bool Confirm(const QString& question);
+  void CreateDataSets();
+  ClientDataSet* NewDataSet(const QString& name);
+  void OpenStoredDataSets();
+  void ReloadClientCodes();
+  QString NameOnDate(int clientId, const QString& currentName, const QDate& date);
   QString connectionName_;
+  QList<ClientDataSet*> dataSets_;
+  bool clientCodesPending_ = false;
+  // Name changes of clients, oldest first, for the diary's names on a date;
+  // loaded once per fetch of the diary.
+  struct NameChange {
+    QDate date;
+    QString oldName;
+  };
+  QHash<int, QList<NameChange>> nameChanges_;
+  bool nameChangesLoaded_ = false;
 };
 
 extern Tdm* dm;

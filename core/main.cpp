@@ -1,11 +1,20 @@
-// The program's entry: application set-up, the central data module and the
-// main window.
+// The program's entry: application set-up, then the forms and data modules
+// in their fixed order (each one instance, kept for the whole run), then
+// the message loop.
 
 #include <QApplication>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <memory>
 
+#include "Biztos.h"
+#include "FontSubstitutes.h"
+#include "Folyamatjelzo.h"
+#include "Idoszakinput.h"
+#include "Ikon.h"
+#include "Informacio.h"
+#include "Pleasewait.h"
 #include "Udm.h"
 
 int main(int argc, char* argv[]) {
@@ -14,9 +23,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Morvalik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
   QApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  controls::InstallFontSubstitutes();
 
-  QMainWindow formFomenu;
-  formFomenu.setWindowTitle(QStringLiteral("Morvalik"));
+  auto mainWindow = std::make_unique<QMainWindow>();
+  mainWindow->setWindowTitle(QStringLiteral("Morvalik"));
 
   dm = new Tdm(&app);
   try {
@@ -24,8 +34,20 @@ int main(int argc, char* argv[]) {
   } catch (const EDatabaseError& e) {
     QMessageBox::critical(nullptr, QStringLiteral("Morvalik"), e.message());
     return 0;
+  } catch (const platform::DataSetError& e) {
+    QMessageBox::critical(nullptr, QStringLiteral("Morvalik"), e.message());
+    return 0;
   }
 
-  formFomenu.showMaximized();
-  return app.exec();
+  formInformacio = new TformInformacio(mainWindow.get());
+  formPleaseWait = new TformPleaseWait(mainWindow.get());
+  formBiztos = new TformBiztos(mainWindow.get());
+  formIkon = new TformIkon(mainWindow.get());
+  formIdoszakInput = new TformIdoszakInput(mainWindow.get());
+  formFolyamatjelzo = new TformFolyamatjelzo(mainWindow.get());
+
+  mainWindow->showMaximized();
+  const int rc = app.exec();
+  mainWindow.reset();
+  return rc;
 }

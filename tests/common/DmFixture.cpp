@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "TestDb.h"
+#include "FieldDef.h"
 #include "Udm.h"
 
 namespace testdb {
@@ -23,7 +24,15 @@ std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages) {
   else
     m->showMessage = [](const QString& t) { qWarning("dm: %s", qPrintable(t)); };
   dm = m.get();
-  m->Open();
+  try {
+    m->Open();
+  } catch (const platform::DataSetError& e) {
+    qWarning("opening the data module failed: %s", qPrintable(e.message()));
+    throw;
+  } catch (const EDatabaseError& e) {
+    qWarning("opening the data module failed: %s", qPrintable(e.message()));
+    throw;
+  }
   return m;
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// TNumericEdit: a one-line, right-aligned edit for a number. It keeps the
+// number (Ertek) beside its text, lets only the keys of a number through,
+// reads the text into the number on Enter and when the focus leaves, and
+// then shows the number again through its display picture (Formatum, the
+// formatter's numeric pictures such as "#0 perc") or, with Currency set,
+// as an amount of money in the Hungarian currency format.
+//
+// Changes are reported two ways:
+//   - textChanged (QLineEdit) and the virtual Change() run on every change
+//     of the text, typed or set by ErtekBeallit; Change() is the hook the
+//     data-aware TDBNumericEdit overrides to write into its field.
+//   - ertekChanged(double) whenever the number changes, by any route;
+//     ertekEdited(double) only when the user's typing changed it (read on
+//     Enter or on leaving the control), never for ErtekBeallit.
+
+#include <QChar>
+#include <QLineEdit>
+#include <QString>
+
+class TNumericEdit : public QLineEdit {
+  Q_OBJECT
+  Q_PROPERTY(double Ertek READ Ertek WRITE setErtek NOTIFY ertekChanged)
+  Q_PROPERTY(QString Formatum READ Formatum WRITE setFormatum)
+  Q_PROPERTY(int Currency READ Currency WRITE setCurrency)
+
+ public:
+  // No more than this many characters can be typed.
+  static constexpr int kMaxTypedLength = 19;
+
+  explicit TNumericEdit(QWidget* parent = nullptr);
+  ~TNumericEdit() override;
+
+  double Ertek() const { return ertek_; }
+  // Sets the number and shows it formatted (the text is only replaced when
+  // it differs from the current one).
+  void ErtekBeallit(double value);
+  void setErtek(double value) { ErtekBeallit(value); }
+
+  QString Formatum() const { return formatum_; }
+  void setFormatum(const QString& picture);
+
+  int Currency() const { return currency_; }
+  void setCurrency(int currency);
+
+  // Reads the current text into Ertek; the text itself is left as it is.
+  void Validate();
+
+  // The text the number is shown with under the current settings.
+  QString FormattedText(double value) const;
+
+  // The number a text stands for: everything before the first digit is
+  // dropped except that any minus sign there makes the number negative;
+  // after it only digits and the first inner decimal separator count
+  // ("7-3" is 73, "1,,5" is 1.5, "1,2,3" is 1.23). An empty text gives 0; a
+  // text without digits gives `previous`.
+  static double ParseText(const QString& text, double previous,
+                          QChar decimalSeparator);
+
+  // The height the control takes for its font: the font's pixel height plus
+  // (point size - 8) / 2 plus 10, so a 10-point font gives 24.
+  static int HeightForFont(int pixelHeight, int pointSize);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ Q_SIGNALS:
+  void ertekChanged(double value);
+  void ertekEdited(double value);
+
+ protected:
+  // A typed character, before it reaches the edit; setting it to a null
+  // QChar drops it. Backspace, Enter and Esc arrive as '\b', '\r' and
+  // '\x1b'; keys that type nothing (arrows, Delete, Home, Tab) never come
+  // here.
+  virtual void KeyPress(QChar& key);
+  // Runs after every change of the text.
+  virtual void Change();
+
+  // Reads the text (Enter or focus leaving) and shows the number again;
+  // emits ertekEdited when the number changed.
+  void Commit();
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void setErtekValue(double value);
+  void adjustHeightToFont();
+
+  QString formatum_;
+  int currency_ = 0;
+  double ertek_ = 0.0;
+};

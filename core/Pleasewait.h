@@ -1,0 +1,30 @@
+#pragma once
+// The busy window "Kérem várjon!": shown without blocking before long work,
+// closed by the caller (close() or Close()) when the work is done. It has
+// no border and is centred on the screen. One instance, formPleaseWait,
+// made at start-up.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TformPleaseWait;
+}
+
+class TformPleaseWait : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TformPleaseWait(QWidget* parent = nullptr);
+  ~TformPleaseWait() override;
+
+  // Lets pending events through, shows the window and paints it at once,
+  // so it is on the screen before the caller's work blocks the event loop.
+  void ShowNow();
+  void Close() { close(); }
+
+ private:
+  std::unique_ptr<Ui::TformPleaseWait> ui;
+};
+
+extern TformPleaseWait* formPleaseWait;

@@ -1,0 +1,81 @@
+#pragma once
+// The one place that turns numbers and dates into text for grids, exports
+// and reports, always the Hungarian way (decimal comma, "yyyy. MM. dd."
+// dates, Hungarian month and day names), whatever the machine's locale.
+//
+// Numeric pictures (formatFloat):
+//   0      a digit, always written
+//   #      a digit, written when significant
+//   .      place of the decimal separator (written as ",")
+//   ,      anywhere in the integer part: group thousands
+//   "x" 'x' literal text; any other character is copied where it stands
+//   a;b;c  sections: positive; negative; zero. An empty or missing section
+//          falls back to the first one (with a minus sign for negatives);
+//          the negative section is written without a sign.
+// Values are rounded half away from zero to the number of decimal places of
+// the picture, on their 15 significant decimal digits.
+//
+// Date pictures (formatDateTime), letters in either case:
+//   d dd ddd dddd   day, two-digit day, short and long day name
+//   m mm mmm mmmm   month, two-digit month, short and long month name
+//                   (m right after an hour means minutes)
+//   yy yyyy         two- and four-digit year
+//   h hh n nn s ss z zzz  hour, minute, second, millisecond
+//   ddddd           the short date format "yyyy. MM. dd."
+//   / :             date separator "." and time separator ":"
+//   "x" 'x'         literal text; any other character is copied
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include "FieldDef.h"
+
+namespace platform {
+
+namespace formatter {
+
+// The Hungarian locale every format uses.
+const QLocale& locale();
+
+// Short date format: "yyyy. MM. dd.".
+QString shortDateFormat();
+// Long time format: "H:mm:ss".
+QString longTimeFormat();
+
+// FormatFloat: the value written with a numeric picture.
+QString formatFloat(const QString& picture, double value);
+
+// FormatDateTime: the value written with a date picture.
+QString formatDateTime(const QString& picture, const QDateTime& value);
+QString formatDate(const QString& picture, const QDate& value);
+QString formatTime(const QString& picture, const QTime& value);
+
+// Plain text of a number: the shortest form with up to 15 significant
+// digits and a decimal comma ("1,5", "12", "0,001").
+QString floatToText(double value);
+
+// Rounds half away from zero to the given number of decimals (on the
+// value's 15 significant digits, so 2.675 gives 2.68).
+double roundHalfAway(double value, int decimals);
+
+// Display text of a field value of the given type: the display format
+// applied when there is one, otherwise the plain text (dates in the short
+// date format, date-times with the time when it is not midnight). NULL
+// gives an empty text.
+QString displayText(const QVariant& value, FieldType type,
+                    const QString& displayFormat = QString());
+
+// Display text by the value's own type.
+QString displayText(const QVariant& value,
+                    const QString& displayFormat = QString());
+
+// Reads a date literal M/D/YYYY (also YYYY-MM-DD and YYYY.MM.DD.).
+QDate parseDateLiteral(const QString& text);
+
+}  // namespace formatter
+
+}  // namespace platform

@@ -1,0 +1,409 @@
+// The common dialogs, answered as a user answers them: modal ones from a
+// timer once they are up, through their buttons and keys.
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "Biztos.h"
+#include "Folyamatjelzo.h"
+#include "Idoszakinput.h"
+#include "Informacio.h"
+#include "Pleasewait.h"
+
+namespace {
+
+// Runs `answer` with the modal dialog once it is up and active. Should a
+// check inside `answer` fail, the dialog is closed so exec() returns.
+void whenModal(std::function<void(QWidget*)> answer) {
+  auto* poll = new QTimer;
+  auto* tries = new int(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    const bool ready = dialog && dialog->isActiveWindow();
+    if (!ready && ++*tries < 400) return;
+    poll->stop();
+    poll->deleteLater();
+    delete tries;
+    if (!dialog) {
+      QFAIL("no modal dialog is shown");
+      return;
+    }
+    answer(dialog);
+    if (QApplication::activeModalWidget() == dialog) dialog->close();
+  });
+  poll->start(5);
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(QString::fromLatin1(name));
+  if (!c) qFatal("no child %s", name);
+  return c;
+}
+
+// A key pressed where the keyboard focus is in the dialog.
+void press(QWidget* dialog, Qt::Key key) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != dialog) target = dialog;
+  QTest::keyClick(target, key);
+}
+
+QString words(int count) {
+  QStringList w;
+  for (int i = 0; i < count; ++i) w << QStringLiteral("abcdefghi");
+  return w.join(u' ');
+}
+
+}  // namespace
+
+class TestDialogs : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    formInformacio = new TformInformacio;
+    formBiztos = new TformBiztos;
+    formPleaseWait = new TformPleaseWait;
+    formFolyamatjelzo = new TformFolyamatjelzo;
+    formIdoszakInput = new TformIdoszakInput;
+  }
+  void cleanupTestCase() {
+    delete formInformacio;
+    delete formBiztos;
+    delete formPleaseWait;
+    delete formFolyamatjelzo;
+    delete formIdoszakInput;
+  }
+  void cleanup() {
+    TformInformacio::interceptor = nullptr;
+    TformBiztos::interceptor = nullptr;
+  }
+
+  // --- message box -------------------------------------------------------
+
+  void wrapLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    const QString a30(30, u'a'), b30(30, u'b');
+    QTest::newRow("exactly 60 characters") << a30 + u' ' + QString(29, u'b')
+                                           << QStringList{a30 + u' ' + QString(29, u'b')};
+    QTest::newRow("61 characters break at the space") << a30 + u' ' + b30
+                                                      << QStringList{a30, b30};
+    QTest::newRow("last space among the first 60") << words(6) + QStringLiteral(" end")
+                                                   << QStringList{words(6), "end"};
+    QTest::newRow("three lines") << words(14) + u' '
+                                 << QStringList{words(6), words(6), words(2) + u' '};
+    QTest::newRow("no space: cut after 60") << QString(130, u'x')
+                                            << QStringList{QString(60, u'x'), QString(60, u'x'),
+                                                           QString(10, u'x')};
+    QTest::newRow("space right after 60") << QString(60, u'y') + QStringLiteral(" zz")
+                                          << QStringList{QString(60, u'y'), "zz"};
+    QTest::newRow("Hungarian letters count once") << QString(60, u'ő')
+                                                  << QStringList{QString(60, u'ő')};
+    QTest::newRow("line breaks kept") << QStringLiteral("Első sor\nMásodik sor")
+                                      << QStringList{"Első sor", "Második sor"};
+    QTest::newRow("empty") << QString() << QStringList{};
+  }
+  void wrapLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TformInformacio::WrapLines(text), lines);
+  }
+
+  void messageBoxGrowsWithTheLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("one line") << QStringLiteral("Az adatbázis mentése sikerült!") << 1;
+    QTest::newRow("three lines") << words(14) << 3;
+    QTest::newRow("empty") << QString() << 0;
+  }
+  void messageBoxGrowsWithTheLines() {
+    QFETCH(QString, text);
+    QFETCH(int, lineCount);
+    const int growth = (lineCount - 1) * 20;
+    bool checked = false;
+    whenModal([&](QWidget* box) {
+      QCOMPARE(box->windowTitle(), QStringLiteral("INFORMÁCIÓ"));
+      auto* label = child<QLabel>(box, "lblKerdes");
+      QCOMPARE(label->text(), TformInformacio::WrapLines(text).join(u'\n'));
+      QCOMPARE(label->height(), 20 * lineCount);
+      QCOMPARE(child<QWidget>(box, "pnlKerdes")->height(), 57 + growth);
+      auto* button = child<QPushButton>(box, "btnTovabb");
+      QCOMPARE(button->y(), 104 + growth);
+      QCOMPARE(box->height(), 160 + growth);
+      QCOMPARE(button->text(), QStringLiteral(" Tovább"));
+      QVERIFY(button->isDefault());
+      checked = true;
+      press(box, Qt::Key_Return);
+    });
+    formInformacio->ShowText(text);
+    QVERIFY(checked);
+    QVERIFY(!formInformacio->isVisible());
+    // Back at the design layout for the next message.
+    QCOMPARE(formInformacio->height(), 160);
+    QCOMPARE(formInformacio->findChild<QWidget*>("pnlKerdes")->height(), 57);
+    QCOMPARE(formInformacio->findChild<QWidget*>("btnTovabb")->y(), 104);
+    QCOMPARE(formInformacio->findChild<QWidget*>("lblKerdes")->height(), 20);
+  }
+
+  void messageBoxClosedWithItsButton() {
+    bool clicked = false;
+    whenModal([&](QWidget* box) {
+      QTest::mouseClick(child<QPushButton>(box, "btnTovabb"), Qt::LeftButton);
+      clicked = true;
+    });
+    formInformacio->ShowText(QStringLiteral("Kész."));
+    QVERIFY(clicked);
+    QVERIFY(!formInformacio->isVisible());
+  }
+
+  void messageInterceptor() {
+    QStringList shown;
+    TformInformacio::interceptor = [&](const QString& t) {
+      QVERIFY(!QApplication::activeModalWidget());
+      shown << t;
+    };
+    formInformacio->ShowText(QStringLiteral("Nincs kiválasztott gondozott!"));
+    QCOMPARE(shown, QStringList{"Nincs kiválasztott gondozott!"});
+  }
+
+  // --- confirmation ------------------------------------------------------
+
+  void confirmationAnswers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Igen clicked") << "click b_igen" << true;
+    QTest::newRow("Nem clicked") << "click b_nem" << false;
+    QTest::newRow("Enter") << "enter" << true;
+    QTest::newRow("Esc") << "esc" << false;
+  }
+  void confirmationAnswers() {
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    whenModal([how](QWidget* dialog) {
+      if (how == "enter")
+        press(dialog, Qt::Key_Return);
+      else if (how == "esc")
+        press(dialog, Qt::Key_Escape);
+      else
+        QTest::mouseClick(child<QPushButton>(dialog, how.mid(6).toLatin1().constData()),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(formBiztos->Execute(QStringLiteral("Biztos, hogy törli?")), answer);
+  }
+
+  void confirmationStartsUnansweredEachCall() {
+    whenModal([](QWidget* d) { QTest::mouseClick(child<QPushButton>(d, "b_igen"), Qt::LeftButton); });
+    QVERIFY(formBiztos->Execute(QStringLiteral("Első?")));
+    whenModal([](QWidget* d) { press(d, Qt::Key_Escape); });
+    QVERIFY(!formBiztos->Execute(QStringLiteral("Második?")));
+  }
+
+  void confirmationLayout_data() {
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("twoLines");
+    QTest::addColumn<int>("questionTop");
+    QTest::newRow("one line") << QString() << false << 28;
+    QTest::newRow("two lines") << QStringLiteral("Hódmezővásárhely") << true << 16;
+  }
+  void confirmationLayout() {
+    QFETCH(QString, detail);
+    QFETCH(bool, twoLines);
+    QFETCH(int, questionTop);
+    bool checked = false;
+    whenModal([&](QWidget* d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("MEGERŐSÍTÉS"));
+      auto* q = child<QLabel>(d, "kerdes1");
+      auto* dl = child<QLabel>(d, "kerdes2");
+      QCOMPARE(q->text(), QStringLiteral("Biztos, hogy törli a helységet?"));
+      QCOMPARE(q->y(), questionTop);
+      QCOMPARE(dl->text(), detail);
+      if (twoLines) QCOMPARE(dl->y(), 44);
+      QVERIFY(child<QPushButton>(d, "b_igen")->hasFocus());
+      checked = true;
+      press(d, Qt::Key_Escape);
+    });
+    if (twoLines)
+      formBiztos->Execute(QStringLiteral("Biztos, hogy törli a helységet?"), detail);
+    else
+      formBiztos->Execute(QStringLiteral("Biztos, hogy törli a helységet?"));
+    QVERIFY(checked);
+  }
+
+  void confirmationInterceptor() {
+    QStringList asked;
+    TformBiztos::interceptor = [&](const QString& q, const QString& d) {
+      asked << q + u'|' + d;
+      return d == QStringLiteral("igen");
+    };
+    QVERIFY(formBiztos->Execute(QStringLiteral("Felülírja?"), QStringLiteral("igen")));
+    QVERIFY(!formBiztos->Execute(QStringLiteral("Törli?")));
+    QCOMPARE(asked, (QStringList{"Felülírja?|igen", "Törli?|"}));
+  }
+
+  // --- busy and progress windows -----------------------------------------
+
+  void busyWindowShowsWithoutBlocking() {
+    formPleaseWait->ShowNow();
+    QVERIFY(formPleaseWait->isVisible());
+    QVERIFY(!formPleaseWait->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(formPleaseWait->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(formPleaseWait->size(), QSize(298, 148));
+    QVERIFY(formPleaseWait->findChild<QLabel*>() != nullptr);
+    QCOMPARE(formPleaseWait->findChild<QLabel*>()->text(), QStringLiteral("Kérem várjon!"));
+    formPleaseWait->Close();
+    QVERIFY(!formPleaseWait->isVisible());
+  }
+
+  void progressCounter() {
+    formFolyamatjelzo->StartProgress(QStringLiteral("Adatok generálása"), 120);
+    auto* label = child<QLabel>(formFolyamatjelzo, "labelFolyamat");
+    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+    QVERIFY(formFolyamatjelzo->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(formFolyamatjelzo->windowTitle(), QStringLiteral("ADATOK GENERÁLÁSA"));
+    QCOMPARE(label->text(), QStringLiteral("Adatok generálása"));
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->maximum(), 120);
+    for (int i = 0; i < 3; ++i) formFolyamatjelzo->StepProgress(true);
+    QCOMPARE(label->text(), QStringLiteral("Adatok generálása (3/120)"));
+    QCOMPARE(bar->value(), 3);
+    formFolyamatjelzo->StepProgress(false);
+    QCOMPARE(bar->value(), 4);
+    QCOMPARE(label->text(), QStringLiteral("Adatok generálása (3/120)"));
+
+    // A new start begins again from the text alone and 0.
+    formFolyamatjelzo->StartProgress(QStringLiteral("Két lépés"), 2);
+    QCOMPARE(label->text(), QStringLiteral("Két lépés"));
+    QCOMPARE(bar->value(), 0);
+    for (int i = 0; i < 3; ++i) formFolyamatjelzo->StepProgress(true);
+    QCOMPARE(label->text(), QStringLiteral("Két lépés (2/2)"));  // stops at the end
+    formFolyamatjelzo->Close();
+    QVERIFY(!formFolyamatjelzo->isVisible());
+  }
+
+  // --- period chooser ----------------------------------------------------
+
+  void periodModes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<bool>("oneDay");
+    const QDate t = QDate::currentDate();
+    const int y = t.year(), m = t.month();
+    const int qm = (m - 1) / 3 * 3 + 1;
+    QTest::newRow("0 current month") << 0 << QDate(y, m, 1) << QDate(y, m, t.daysInMonth())
+                                     << false;
+    QTest::newRow("1 current year") << 1 << QDate(y, 1, 1) << QDate(y, 12, 31) << false;
+    QTest::newRow("2 one day") << 2 << t << t << true;
+    QTest::newRow("3 current quarter") << 3 << QDate(y, qm, 1)
+                                       << QDate(y, qm + 2, QDate(y, qm + 2, 1).daysInMonth())
+                                       << false;
+    QTest::newRow("4 current half-year")
+        << 4 << (m <= 6 ? QDate(y, 1, 1) : QDate(y, 7, 1))
+        << (m <= 6 ? QDate(y, 6, 30) : QDate(y, 12, 31)) << false;
+  }
+  void periodModes() {
+    QFETCH(int, mode);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(bool, oneDay);
+    bool checked = false;
+    whenModal([&](QWidget* d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("IDŐSZAK VÁLASZTÁS"));
+      auto* pages = child<QTabWidget>(d, "pcOrszag");
+      QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsAltalanos"));
+      QCOMPARE(child<QGroupBox>(d, "gbIdoszak")->title(),
+               oneDay ? QStringLiteral(" Dátum ") : QStringLiteral(" Időszak "));
+      QCOMPARE(formIdoszakInput->pickerDatum2->isVisible(), !oneDay);
+      QCOMPARE(child<QLabel>(d, "labelKezd")->isVisible(), !oneDay);
+      QCOMPARE(formIdoszakInput->pickerDatum1->width(), oneDay ? 289 : 133);
+      QVERIFY(formIdoszakInput->pickerDatum1->hasFocus());
+      QCOMPARE(formIdoszakInput->pickerDatum1->date(), first);
+      QCOMPARE(formIdoszakInput->pickerDatum2->date(), last);
+      checked = true;
+      QTest::mouseClick(child<QPushButton>(d, "btnOk"), Qt::LeftButton);
+    });
+    QVERIFY(formIdoszakInput->Execute(mode));
+    QVERIFY(checked);
+    QCOMPARE(formIdoszakInput->pickerDatum1->date(), first);
+    QCOMPARE(formIdoszakInput->pickerDatum2->date(), last);
+    QVERIFY(!formIdoszakInput->pickerDatum1ClosedUp);
+    QVERIFY(!formIdoszakInput->pickerDatum2ClosedUp);
+  }
+
+  void pickedMonthOfALeapYear() {
+    bool checked = false;
+    whenModal([&](QWidget* d) {
+      auto* pages = child<QTabWidget>(d, "pcOrszag");
+      QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tabHonap"));
+      QCOMPARE(formIdoszakInput->dtpDatum->date(), QDate::currentDate());
+      QVERIFY(formIdoszakInput->dtpDatum->hasFocus());
+      formIdoszakInput->dtpDatum->setDate(QDate(2024, 2, 10));
+      checked = true;
+      press(d, Qt::Key_Return);
+    });
+    QVERIFY(formIdoszakInput->Execute(TformIdoszakInput::PickedMonth));
+    QVERIFY(checked);
+    QCOMPARE(formIdoszakInput->pickerDatum1->date(), QDate(2024, 2, 1));
+    QCOMPARE(formIdoszakInput->pickerDatum2->date(), QDate(2024, 2, 29));
+  }
+
+  void cancelledMonthLeavesThePickers() {
+    formIdoszakInput->pickerDatum1->setDate(QDate(2020, 5, 6));
+    formIdoszakInput->pickerDatum2->setDate(QDate(2020, 7, 8));
+    whenModal([](QWidget* d) {
+      formIdoszakInput->dtpDatum->setDate(QDate(2024, 2, 10));
+      QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+    });
+    QVERIFY(!formIdoszakInput->Execute(TformIdoszakInput::PickedMonth));
+    QCOMPARE(formIdoszakInput->pickerDatum1->date(), QDate(2020, 5, 6));
+    QCOMPARE(formIdoszakInput->pickerDatum2->date(), QDate(2020, 7, 8));
+  }
+
+  void escCancels() {
+    whenModal([](QWidget* d) { press(d, Qt::Key_Escape); });
+    QVERIFY(!formIdoszakInput->Execute(TformIdoszakInput::CurrentYear));
+  }
+
+  void unknownModeKeepsTheDates() {
+    formIdoszakInput->pickerDatum1->setDate(QDate(2019, 3, 4));
+    formIdoszakInput->pickerDatum2->setDate(QDate(2019, 9, 10));
+    whenModal([](QWidget* d) {
+      QCOMPARE(child<QTabWidget>(d, "pcOrszag")->currentWidget()->objectName(),
+               QStringLiteral("tsAltalanos"));
+      press(d, Qt::Key_Return);
+    });
+    QVERIFY(formIdoszakInput->Execute(9));
+    QCOMPARE(formIdoszakInput->pickerDatum1->date(), QDate(2019, 3, 4));
+    QCOMPARE(formIdoszakInput->pickerDatum2->date(), QDate(2019, 9, 10));
+  }
+
+  // A year typed into the first picker and confirmed with Enter is taken.
+  void typedDateIsTaken() {
+    whenModal([](QWidget* d) {
+      TDateTimePicker* p = formIdoszakInput->pickerDatum1;
+      p->setSelectedSection(QDateTimeEdit::YearSection);
+      QTest::keyClicks(p, QStringLiteral("2019"));
+      press(d, Qt::Key_Return);
+    });
+    QVERIFY(formIdoszakInput->Execute(TformIdoszakInput::CurrentYear));
+    QCOMPARE(formIdoszakInput->pickerDatum1->date(), QDate(2019, 1, 1));
+    QCOMPARE(formIdoszakInput->pickerDatum2->date(),
+             QDate(QDate::currentDate().year(), 12, 31));
+    // The pickers carry the time of day of the form's design.
+    QCOMPARE(formIdoszakInput->pickerDatum1->time(), TformIdoszakInput::DesignTime());
+  }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
