@@ -1,0 +1,69 @@
+#include "ListKeys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "Rutin.h"
+
+ListKeys::ListKeys(QWidget* form, QLineEdit* searchBox, QAbstractItemView* grid)
+    : QObject(form), form_(form), search_(searchBox), grid_(grid) {
+  // Keys are looked at before the focused control gets them.
+  qApp->installEventFilter(this);
+}
+
+ListKeys::~ListKeys() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+bool ListKeys::belongsToForm(QObject* o) const {
+  auto* w = qobject_cast<QWidget*>(o);
+  return w && form_ && (w == form_ || form_->isAncestorOf(w)) && w->window() == form_;
+}
+
+bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !form_ || !form_->isVisible() ||
+      !belongsToForm(watched))
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  QWidget* focus = QApplication::focusWidget();
+  const bool inSearch = search_ && focus == search_;
+
+  if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    if (onEscape)
+      onEscape();
+    else
+      form_->close();
+    return true;
+  }
+  if (!inSearch) {
+    const bool keypad = key->modifiers() & Qt::KeypadModifier;
+    if (keypad && key->key() == Qt::Key_Plus && onAdd) {
+      onAdd();
+      return true;
+    }
+    if (keypad && key->key() == Qt::Key_Minus && onDelete) {
+      onDelete();
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && onModify) {
+      onModify();
+      return true;
+    }
+  }
+  // Typing in the grid goes to the search box.
+  if (search_ && grid_ && (watched == grid_ || watched == grid_->viewport())) {
+    const QString text = key->text();
+    if (key->key() == Qt::Key_Backspace) {
+      search_->setText(rutin::TypeAheadText(search_->text(), QChar(8)));
+      return true;
+    }
+    if (text.size() == 1 && text[0].isPrint() &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      search_->setText(rutin::TypeAheadText(search_->text(), text[0]));
+      return true;
+    }
+  }
+  return false;
+}
