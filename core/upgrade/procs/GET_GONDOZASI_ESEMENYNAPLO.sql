@@ -13,6 +13,8 @@ DECLARE VARIABLE V_NYILVSZAM VARCHAR(10);
 DECLARE VARIABLE V_BELEPES DATE;
 DECLARE VARIABLE V_KILEPES DATE;
 DECLARE VARIABLE V_BETU VARCHAR(4);
+DECLARE VARIABLE V_CSOPORT_BETU VARCHAR(4);
+DECLARE VARIABLE V_CSOPORT VARCHAR(20);
 DECLARE VARIABLE V_ALSO VARCHAR(4);
 DECLARE VARIABLE V_FELSO VARCHAR(4);
 DECLARE VARIABLE V_KEZDET DATE;
@@ -82,18 +84,23 @@ BEGIN
              :R_TAMOGATAS, :V_NYILVSZAM DO
   BEGIN
     R_TALAKOZAS = 0;
-    R_BNO_CSOPORT = '';
 
-    /* ICD group: the lowest and highest code with the same first letter. */
+    /* ICD group: the lowest and highest code with the same first letter
+       (looked up once per letter; the codes do not change meanwhile). */
     V_BETU = substr(R_BNO_KOD, 1, 1);
-    V_ALSO = NULL;
-    V_FELSO = NULL;
-    SELECT MIN(KOD), MAX(KOD) FROM BNO WHERE KOD STARTING WITH :V_BETU
-      INTO :V_ALSO, :V_FELSO;
-    IF (V_ALSO = V_FELSO) THEN
-      R_BNO_CSOPORT = V_ALSO;
-    ELSE
-      R_BNO_CSOPORT = V_ALSO || ' - ' || V_FELSO;
+    IF (V_CSOPORT_BETU IS DISTINCT FROM V_BETU) THEN
+    BEGIN
+      V_ALSO = NULL;
+      V_FELSO = NULL;
+      SELECT MIN(KOD), MAX(KOD) FROM BNO WHERE KOD STARTING WITH :V_BETU
+        INTO :V_ALSO, :V_FELSO;
+      IF (V_ALSO = V_FELSO) THEN
+        V_CSOPORT = V_ALSO;
+      ELSE
+        V_CSOPORT = V_ALSO || ' - ' || V_FELSO;
+      V_CSOPORT_BETU = V_BETU;
+    END
+    R_BNO_CSOPORT = V_CSOPORT;
 
     IF (V_SZOVEGES = 0) THEN
       R_UGYFEL_SORSZAM = V_SORSZAM;
@@ -131,7 +138,9 @@ BEGIN
     R_NAPOK = R_VEGE - R_KEZDETE + 1;
 
     /* Minutes per service column and the number of events of this client,
-       ICD code and worker (whatever the name or flag of the row). */
+       ICD code and worker (whatever the name or flag of the row). Only the
+       client's index is used: the worker, code and date indexes select far
+       more rows than one client has. */
     R_SZOLGALTATAS1 = 0;
     R_SZOLGALTATAS2 = 0;
     R_SZOLGALTATAS3 = 0;
@@ -144,11 +153,11 @@ BEGIN
     FOR SELECT IIF(:V_NEGYEDEVES = 1, S.NEGYEDEVES_OSZLOPINDEX, S.FELEVES_OSZLOPINDEX),
                COALESCE(SUM(N.MENNYISEG), 0), COUNT(*)
           FROM NAPLO N
-          JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS
+          JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS + 0
          WHERE N.ID_UGYFEL = :R_UGYFEL
-           AND N.ID_BNO = :R_BNO
-           AND N.ID_ALKALMAZOTT = :R_ALKALMAZOTT
-           AND N.DATUM >= :P_DATUM1 AND N.DATUM <= :P_DATUM2
+           AND N.ID_BNO + 0 = :R_BNO
+           AND N.ID_ALKALMAZOTT + 0 = :R_ALKALMAZOTT
+           AND N.DATUM + 0 >= :P_DATUM1 AND N.DATUM + 0 <= :P_DATUM2
          GROUP BY 1
           INTO :V_OSZLOP, :V_PERC, :V_DB DO
     BEGIN
