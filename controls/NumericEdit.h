@@ -81,13 +81,15 @@ class TNumericEdit : public QLineEdit {
   // emits ertekEdited when the number changed.
   void Commit();
 
+  // Sets Ertek without touching the text.
+  void setErtekValue(double value);
+
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  void setErtekValue(double value);
   void adjustHeightToFont();
 
   QString formatum_;

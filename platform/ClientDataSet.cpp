@@ -1,10 +1,8 @@
 #include "ClientDataSet.h"
 
 #include <QCollator>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -13,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -93,6 +92,84 @@ struct Restore {
   Restore(T& r, T v) : ref(r), old(r) { ref = v; }
   ~Restore() { ref = old; }
 };
+
+
+// Large in-memory steps run in up to four parts side by side: how many
+// parts for n items (one below minPerPart items a part), and running
+// body(begin, end, part) over them. Part i covers [n*i/parts, n*(i+1)/parts).
+size_t partsFor(size_t n, size_t minPerPart) {
+  const size_t hw = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<size_t>(n / std::max<size_t>(minPerPart, 1), 1, std::min<size_t>(4, hw));
+}
+
+template <typename F>
+void runParts(size_t n, size_t parts, F body) {
+  if (parts <= 1) {
+    body(size_t(0), n, size_t(0));
+    return;
+  }
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < parts; ++i)
+    threads.emplace_back([&, i] { body(n * i / parts, n * (i + 1) / parts, i); });
+  body(size_t(0), n / parts, size_t(0));
+  for (auto& t : threads) t.join();
+}
+
+// std::sort on up to four threads for large arrays: the parts are sorted
+// side by side and merged.
+template <typename T, typename Less>
+void parallelSort(std::vector<T>& v, Less less) {
+  const size_t n = v.size();
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const size_t parts = n < 100000 ? 1 : std::min<size_t>(4, hw);
+  if (parts <= 1) {
+    std::sort(v.begin(), v.end(), less);
+    return;
+  }
+  std::vector<size_t> bounds;
+  for (size_t i = 0; i <= parts; ++i) bounds.push_back(n * i / parts);
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < parts; ++i)
+    threads.emplace_back([&, i] {
+      std::sort(v.begin() + ptrdiff_t(bounds[i]), v.begin() + ptrdiff_t(bounds[i + 1]), less);
+    });
+  std::sort(v.begin(), v.begin() + ptrdiff_t(bounds[1]), less);
+  for (auto& t : threads) t.join();
+  for (size_t width = 1; width < parts; width *= 2)
+    for (size_t i = 0; i + width < parts; i += 2 * width) {
+      const size_t hi = std::min(parts, i + 2 * width);
+      std::inplace_merge(v.begin() + ptrdiff_t(bounds[i]), v.begin() + ptrdiff_t(bounds[i + width]),
+                         v.begin() + ptrdiff_t(bounds[hi]), less);
+    }
+}
+
+// Sorts positions of the natural order by their key tuples; ties keep the
+// natural order. The keys travel with the positions, so comparing touches
+// no other memory.
+template <size_t NK>
+void sortByKeys(const std::vector<const double*>& cols, const std::vector<int>& base,
+                std::vector<int>& out) {
+  struct Item {
+    double k[NK];
+    int pos;
+  };
+  const size_t n = base.size();
+  std::vector<Item> items(n);
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 0; j < NK; ++j) items[i].k[j] = cols[j][size_t(base[i])];
+    items[i].pos = int(i);
+  }
+  auto less = [](const Item& a, const Item& b) {
+    for (size_t j = 0; j < NK; ++j) {
+      if (a.k[j] < b.k[j]) return true;
+      if (b.k[j] < a.k[j]) return false;
+    }
+    return a.pos < b.pos;
+  };
+  parallelSort(items, less);
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[i] = base[size_t(items[i].pos)];
+}
 
 }  // namespace
 
@@ -427,13 +504,8 @@ void ClientDataSet::setIndexFieldNames(const QString& fields) {
   pendingIndexFields_ = fields;
   const int cur = pos_ >= 0 ? view_[size_t(pos_)] : -1;
   sortFields_ = std::move(next);
-  QElapsedTimer tt; tt.start();
-  for (int f : sortFields_) keysFor(f);
-  qint64 a = tt.elapsed();
   rebuildOrder();
-  qint64 b = tt.elapsed();
   rebuildView();
-  qInfo("TRACE keys %lld sort %lld view %lld", a, b - a, tt.elapsed() - b);
   const int p = cur >= 0 ? findPos(cur) : -1;
   pos_ = p >= 0 ? p : (view_.empty() ? -1 : 0);
   bof_ = eof_ = view_.empty();
@@ -518,53 +590,56 @@ void ClientDataSet::fetch(bool refreshing) {
   pending_.clear();
   const int* src = srcCol_.data();
   const int n = nf_;
-  // Repeated texts (names, codes of joined tables) share one string: less
-  // memory, and sort keys are then built from few distinct values. A
-  // column that turns out to be mostly distinct stops being interned.
+  // Repeated texts (names and codes from joined tables) are made to share
+  // one string: much less memory, and sort keys and searches then work per
+  // distinct value (see keysFor and locate). A small open-addressing table
+  // per column, growing with the rows up to a bound, finds the repeats.
   struct Intern {
     int field;
-    QSet<QString> seen;
-    bool on = true;
-    int values = 0;
-    std::vector<QString> recent;  // direct-mapped by hash: the usual hit
+    std::vector<QString> table;
+    void put(QString& s, bool share) {
+      const size_t mask = table.size() - 1;
+      const size_t h = qHash(s);
+      for (size_t k = 0; k < 4; ++k) {
+        QString& slot = table[(h + k) & mask];
+        if (slot.isNull()) {
+          slot = s;
+          return;
+        }
+        if (slot == s) {
+          if (share) s = slot;
+          return;
+        }
+      }
+      table[h & mask] = s;  // full around here: the newest wins
+    }
+    void grow(size_t size) {
+      std::vector<QString> old(size);
+      old.swap(table);
+      for (QString& o : old)
+        if (!o.isNull()) put(o, false);
+    }
   };
   std::vector<Intern> interns;
   for (int f = 0; f < n; ++f)
     if (fields_[size_t(f)].kind == FieldKind::Data && fields_[size_t(f)].type == FieldType::Text)
-      interns.push_back({f, {}, true, 0, std::vector<QString>(4096)});
+      interns.push_back({f, std::vector<QString>(256)});
   size_t rows = 0;
   QVariant* p = nullptr;
   while (q.next()) {
     if ((rows & size_t(kBlockRows - 1)) == 0) {
       blocks_.emplace_back(new QVariant[size_t(kBlockRows) * size_t(std::max(n, 1))]);
       p = blocks_.back().get();
+      const size_t want = std::bit_ceil(std::min<size_t>(131072, std::max<size_t>(256, rows * 2)));
+      for (Intern& in : interns)
+        if (in.table.size() < want) in.grow(want);
     }
-    static const bool nostore = qEnvironmentVariableIsSet("NOSTORE");
-    static const bool nointern = qEnvironmentVariableIsSet("NOINTERN");
-    if (nostore) { QVariant t; for (int f = 0; f < n; ++f) if (src[f] >= 0) t = q.value(src[f]); continue; }
     for (int f = 0; f < n; ++f)
       if (src[f] >= 0) p[f] = q.value(src[f]);
-    if (!nointern)
     for (Intern& in : interns) {
-      if (!in.on) continue;
       QVariant& v = p[in.field];
       if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
-      QString& s = *static_cast<QString*>(v.data());
-      QString& slot = in.recent[qHash(s) & 4095];
-      if (slot == s) {
-        s = slot;
-      } else {
-        auto it = in.seen.constFind(s);
-        if (it != in.seen.cend())
-          s = *it;
-        else
-          in.seen.insert(s);
-        slot = s;
-      }
-      if (++in.values == 65536 && in.seen.size() > 60000) {
-        in.on = false;
-        in.seen.clear();
-      }
+      in.put(*static_cast<QString*>(v.data()), true);
     }
     p += n;
     ++rows;
@@ -592,9 +667,7 @@ bool ClientDataSet::hasComputedFields() const {
 void ClientDataSet::open() {
   if (isActive()) return;
   if (!persistent_) fields_.clear();
-  QElapsedTimer ot; ot.start();
   fetch(false);
-  qint64 t1 = ot.elapsed();
   state_ = State::Browse;
   try {
     lookups_.clear();
@@ -603,10 +676,8 @@ void ClientDataSet::open() {
     compileFilter();
     sortFields_ = sortFieldsOf(pendingIndexFields_);
     computeAll();
-    qint64 t2 = ot.elapsed();
     rebuildOrder();
     rebuildView();
-    qInfo("TRACE open fetch %lld calc %lld order %lld", t1, t2 - t1, ot.elapsed() - t2);
   } catch (...) {
     state_ = State::Inactive;
     disconnectLookups();
@@ -720,6 +791,14 @@ void ClientDataSet::connectLookups() {
           if (!any || !isActive() || isEditing()) return;
           recalculate();
         }));
+    // a look-up dataset that goes away leaves its fields empty
+    lookupConnections_.push_back(connect(other, &QObject::destroyed, this, [this, other] {
+      for (auto* list : {&fields_, &declared_})
+        for (FieldDef& fd : *list)
+          if (fd.lookupDataSet == other) fd.lookupDataSet = nullptr;
+      for (auto& l : lookups_)
+        if (l) l->valid = false;
+    }));
   }
 }
 
@@ -842,74 +921,99 @@ const std::vector<double>& ClientDataSet::keysFor(int field) {
   if (keys.size() == rows && rows > 0) return keys;
   keys.assign(rows, kNullKey);
   const FieldType type = fields_[size_t(field)].type;
+  const size_t parts = partsFor(rows, 50000);
   if (type == FieldType::Text) {
-    // one collation key per distinct value, then a rank per row
-    // Texts fetched alike share their data (see fetch), so a small cache
-    // on the data pointer answers most rows without hashing the text.
-    QHash<QString, int> ids;
-    std::vector<QString> distinct;
-    std::vector<int> idOf(rows, -1);
-    struct Slot {
-      const void* ptr = nullptr;
-      int id = -1;
+    // One collation key per distinct value, then a rank per row. Texts
+    // fetched alike share their data (see fetch), so a map on the data
+    // pointer answers most rows without reading the text. The rows are
+    // taken in parts side by side; each part numbers its own texts.
+    struct Part {
+      QHash<const void*, int> byPtr;
+      QHash<QString, int> ids;
+      std::vector<QString> distinct;
     };
-    std::vector<Slot> cache(65536);
-    for (size_t r = 0; r < rows; ++r) {
-      const QVariant& v = rowPtr(int(r))[field];
-      if (isNullValue(v)) continue;
-      const QString* sp = textOf(v);
-      if (!sp) {
-        const QString s = v.toString();
-        auto it = ids.constFind(s);
-        if (it == ids.cend()) {
-          it = ids.insert(s, int(distinct.size()));
-          distinct.push_back(s);
+    std::vector<Part> pp(parts);
+    std::vector<int> idOf(rows, -1);
+    runParts(rows, parts, [&](size_t b, size_t e, size_t pi) {
+      Part& P = pp[pi];
+      for (size_t r = b; r < e; ++r) {
+        const QVariant& v = rowPtr(int(r))[field];
+        if (isNullValue(v)) continue;
+        const QString* sp = textOf(v);
+        const void* ptr = sp && !sp->isEmpty() ? sp->constData() : nullptr;
+        if (ptr) {
+          auto pit = P.byPtr.constFind(ptr);
+          if (pit != P.byPtr.cend()) {
+            idOf[r] = pit.value();
+            continue;
+          }
+        }
+        const QString str = sp ? *sp : v.toString();
+        auto it = P.ids.constFind(str);
+        if (it == P.ids.cend()) {
+          it = P.ids.insert(str, int(P.distinct.size()));
+          P.distinct.push_back(str);
         }
         idOf[r] = it.value();
-        continue;
+        if (ptr) P.byPtr.insert(ptr, it.value());
       }
-      const void* ptr = sp->constData();
-      Slot& slot = cache[(quintptr(ptr) >> 4) & 65535];
-      if (slot.ptr == ptr && sp->size() > 0) {
-        idOf[r] = slot.id;
-        continue;
+    });
+    // the parts' numbers to common ones
+    QHash<QString, int> ids;
+    std::vector<QString> distinct;
+    std::vector<std::vector<int>> remap(parts);
+    for (size_t pi = 0; pi < parts; ++pi) {
+      remap[pi].resize(pp[pi].distinct.size());
+      for (size_t i = 0; i < pp[pi].distinct.size(); ++i) {
+        const QString& str = pp[pi].distinct[i];
+        auto it = ids.constFind(str);
+        if (it == ids.cend()) {
+          it = ids.insert(str, int(distinct.size()));
+          distinct.push_back(str);
+        }
+        remap[pi][i] = it.value();
       }
-      auto it = ids.constFind(*sp);
-      if (it == ids.cend()) {
-        it = ids.insert(*sp, int(distinct.size()));
-        distinct.push_back(*sp);
-      }
-      idOf[r] = it.value();
-      slot.ptr = ptr;
-      slot.id = it.value();
     }
-    QElapsedTimer kt; kt.start();
-    const QCollator& coll = hungarianCollator();
-    std::vector<QCollatorSortKey> sk;
-    sk.reserve(distinct.size());
-    for (const QString& s : distinct) sk.push_back(coll.sortKey(s));
-    std::vector<int> ord(distinct.size());
-    for (size_t i = 0; i < ord.size(); ++i) ord[i] = int(i);
+    // collation keys, a collator per part
+    const size_t nd = distinct.size();
+    const size_t kparts = partsFor(nd, 4000);
+    std::vector<std::vector<QCollatorSortKey>> skParts(kparts);
+    runParts(nd, kparts, [&](size_t b, size_t e, size_t pi) {
+      QCollator coll(QLocale(QLocale::Hungarian, QLocale::Hungary));
+      coll.setCaseSensitivity(Qt::CaseSensitive);
+      skParts[pi].reserve(e - b);
+      for (size_t i = b; i < e; ++i) skParts[pi].push_back(coll.sortKey(distinct[i]));
+    });
+    std::vector<const QCollatorSortKey*> sk;
+    sk.reserve(nd);
+    for (auto& part : skParts)
+      for (auto& k : part) sk.push_back(&k);
+    std::vector<int> ord(nd);
+    for (size_t i = 0; i < nd; ++i) ord[i] = int(i);
     std::sort(ord.begin(), ord.end(),
-              [&](int a, int b) { return sk[size_t(a)].compare(sk[size_t(b)]) < 0; });
-    std::vector<double> rank(distinct.size());
+              [&](int a, int b) { return sk[size_t(a)]->compare(*sk[size_t(b)]) < 0; });
+    std::vector<double> rank(nd);
     auto ranks = std::make_unique<TextRanks>();
-    ranks->rankOf.reserve(qsizetype(distinct.size()));
+    ranks->rankOf.reserve(qsizetype(nd));
     double cur = 0;
-    for (size_t i = 0; i < ord.size(); ++i) {
-      if (i == 0 || sk[size_t(ord[i - 1])].compare(sk[size_t(ord[i])]) != 0) cur += 1;
+    for (size_t i = 0; i < nd; ++i) {
+      if (i == 0 || sk[size_t(ord[i - 1])]->compare(*sk[size_t(ord[i])]) != 0) cur += 1;
       rank[size_t(ord[i])] = cur;
       ranks->rankOf.insert(distinct[size_t(ord[i])], cur);
     }
-    qInfo("TRACE text keys: distinct %d, after sortkeys+sort %lld", int(distinct.size()), kt.elapsed());
-    for (size_t r = 0; r < rows; ++r)
-      if (idOf[r] >= 0) keys[r] = rank[size_t(idOf[r])];
+    runParts(rows, parts, [&](size_t b, size_t e, size_t pi) {
+      const std::vector<int>& map = remap[pi];
+      for (size_t r = b; r < e; ++r)
+        if (idOf[r] >= 0) keys[r] = rank[size_t(map[size_t(idOf[r])])];
+    });
     ranks_[size_t(field)] = std::move(ranks);
   } else {
-    for (size_t r = 0; r < rows; ++r) {
-      const QVariant& v = rowPtr(int(r))[field];
-      if (!isNullValue(v)) keys[r] = numericKey(v, type);
-    }
+    runParts(rows, parts, [&](size_t b, size_t e, size_t) {
+      for (size_t r = b; r < e; ++r) {
+        const QVariant& v = rowPtr(int(r))[field];
+        if (!isNullValue(v)) keys[r] = numericKey(v, type);
+      }
+    });
   }
   return keys;
 }
@@ -953,65 +1057,6 @@ bool ClientDataSet::lessInOrder(int a, int b) {
   return seq_[size_t(a)] < seq_[size_t(b)];
 }
 
-namespace {
-
-// std::sort on up to four threads for large arrays: the parts are sorted
-// side by side and merged.
-template <typename T, typename Less>
-void parallelSort(std::vector<T>& v, Less less) {
-  const size_t n = v.size();
-  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const size_t parts = n < 100000 ? 1 : std::min<size_t>(4, hw);
-  if (parts <= 1) {
-    std::sort(v.begin(), v.end(), less);
-    return;
-  }
-  std::vector<size_t> bounds;
-  for (size_t i = 0; i <= parts; ++i) bounds.push_back(n * i / parts);
-  std::vector<std::thread> threads;
-  for (size_t i = 1; i < parts; ++i)
-    threads.emplace_back([&, i] {
-      std::sort(v.begin() + ptrdiff_t(bounds[i]), v.begin() + ptrdiff_t(bounds[i + 1]), less);
-    });
-  std::sort(v.begin(), v.begin() + ptrdiff_t(bounds[1]), less);
-  for (auto& t : threads) t.join();
-  for (size_t width = 1; width < parts; width *= 2)
-    for (size_t i = 0; i + width < parts; i += 2 * width) {
-      const size_t hi = std::min(parts, i + 2 * width);
-      std::inplace_merge(v.begin() + ptrdiff_t(bounds[i]), v.begin() + ptrdiff_t(bounds[i + width]),
-                         v.begin() + ptrdiff_t(bounds[hi]), less);
-    }
-}
-
-// Sorts positions of the natural order by their key tuples; ties keep the
-// natural order. The keys travel with the positions, so comparing touches
-// no other memory.
-template <size_t NK>
-void sortByKeys(const std::vector<const double*>& cols, const std::vector<int>& base,
-                std::vector<int>& out) {
-  struct Item {
-    double k[NK];
-    int pos;
-  };
-  const size_t n = base.size();
-  std::vector<Item> items(n);
-  for (size_t i = 0; i < n; ++i) {
-    for (size_t j = 0; j < NK; ++j) items[i].k[j] = cols[j][size_t(base[i])];
-    items[i].pos = int(i);
-  }
-  auto less = [](const Item& a, const Item& b) {
-    for (size_t j = 0; j < NK; ++j) {
-      if (a.k[j] < b.k[j]) return true;
-      if (b.k[j] < a.k[j]) return false;
-    }
-    return a.pos < b.pos;
-  };
-  parallelSort(items, less);
-  out.resize(n);
-  for (size_t i = 0; i < n; ++i) out[i] = base[size_t(items[i].pos)];
-}
-
-}  // namespace
 
 void ClientDataSet::rebuildOrder() {
   if (sortFields_.empty()) {
@@ -1078,9 +1123,16 @@ void ClientDataSet::rebuildView() {
   view_.clear();
   view_.reserve(order_.size());
   if (filterExpr_ && !onFilterRecord_) {
+    // a filter text alone reads nothing but the rows: parts side by side
     const detail::FilterExpr& e = *filterExpr_;
-    for (int r : order_)
-      if (e.matches(rowPtr(r))) view_.push_back(r);
+    const size_t n = order_.size();
+    const size_t parts = partsFor(n, 50000);
+    std::vector<std::vector<int>> out(parts);
+    runParts(n, parts, [&](size_t b, size_t en, size_t pi) {
+      for (size_t i = b; i < en; ++i)
+        if (e.matches(rowPtr(order_[i]))) out[pi].push_back(order_[i]);
+    });
+    for (auto& part : out) view_.insert(view_.end(), part.begin(), part.end());
     return;
   }
   for (int r : order_)
@@ -1278,6 +1330,8 @@ struct Matcher {
   bool null;
   QString s;
   double num;
+  // answers by the text's data pointer: texts fetched alike share it
+  std::vector<std::pair<const void*, bool>> memo;
 };
 
 }  // namespace
@@ -1301,6 +1355,7 @@ bool ClientDataSet::locate(const QString& fields, const QVariantList& values,
     if (!m.null) {
       if (m.text) {
         m.s = values[int(i)].toString();
+        m.memo.assign(4096, {nullptr, false});
       } else {
         QVariant conv;
         try {
@@ -1317,16 +1372,25 @@ bool ClientDataSet::locate(const QString& fields, const QVariantList& values,
   for (size_t p = 0; p < view_.size(); ++p) {
     const QVariant* row = rowPtr(view_[p]);
     bool ok = true;
-    for (const Matcher& m : ms) {
+    for (Matcher& m : ms) {
       const QVariant& v = row[m.field];
       const bool vn = isNullValue(v);
       if (m.null || vn) {
         ok = m.null && vn;
       } else if (m.text) {
         const QString* sp = textOf(v);
-        const QString tmp = sp ? QString() : v.toString();
-        const QString& s = sp ? *sp : tmp;
-        ok = options.partialKey ? s.startsWith(m.s, cs) : s.compare(m.s, cs) == 0;
+        if (sp && !sp->isEmpty()) {
+          auto& slot = m.memo[(quintptr(sp->constData()) >> 4) & 4095];
+          if (slot.first == sp->constData()) {
+            ok = slot.second;
+          } else {
+            ok = options.partialKey ? sp->startsWith(m.s, cs) : sp->compare(m.s, cs) == 0;
+            slot = {sp->constData(), ok};
+          }
+        } else {
+          const QString s = v.toString();
+          ok = options.partialKey ? s.startsWith(m.s, cs) : s.compare(m.s, cs) == 0;
+        }
       } else {
         ok = numericKey(v, fields_[size_t(m.field)].type) == m.num;
       }

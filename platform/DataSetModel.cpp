@@ -7,10 +7,19 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QObject* parent)
   rebuildColumns();
   rows_ = ds_ && ds_->isActive() ? ds_->recordCount() : 0;
   current_ = ds_ && ds_->isActive() ? ds_->recNo() - 1 : -1;
+  if (!ds_) return;
   connect(ds_, &ClientDataSet::dataReset, this, &DataSetModel::reset);
   connect(ds_, &ClientDataSet::fieldsChanged, this, &DataSetModel::reset);
   connect(ds_, &ClientDataSet::rowDataChanged, this, &DataSetModel::onRowChanged);
   connect(ds_, &ClientDataSet::currentRowChanged, this, &DataSetModel::onCurrentChanged);
+  // a dataset that goes away leaves an empty grid
+  connect(ds_, &QObject::destroyed, this, [this] {
+    beginResetModel();
+    columns_.clear();
+    rows_ = 0;
+    current_ = -1;
+    endResetModel();
+  });
 }
 
 void DataSetModel::rebuildColumns() {

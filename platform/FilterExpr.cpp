@@ -454,22 +454,35 @@ bool evalNode(const FilterExpr::Node* n, const QVariant* row) {
     }
     return applyOp(n->op, a, b);
   }
-  QString a, b;
+  // texts are read in place: no copies (and no shared counters touched)
+  QString ta, tb;
+  const QString* a;
+  const QString* b;
   if (l.kind == Operand::Field) {
     const QVariant& v = row[l.field];
     if (isNullValue(v)) return false;
-    a = v.toString();
+    if (v.metaType().id() == QMetaType::QString) {
+      a = static_cast<const QString*>(v.constData());
+    } else {
+      ta = v.toString();
+      a = &ta;
+    }
   } else {
-    a = l.str;
+    a = &l.str;
   }
   if (r.kind == Operand::Field) {
     const QVariant& v = row[r.field];
     if (isNullValue(v)) return false;
-    b = v.toString();
+    if (v.metaType().id() == QMetaType::QString) {
+      b = static_cast<const QString*>(v.constData());
+    } else {
+      tb = v.toString();
+      b = &tb;
+    }
   } else {
-    b = r.str;
+    b = &r.str;
   }
-  const int c = a.compare(b, n->caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  const int c = a->compare(*b, n->caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
   return applyOp(n->op, c, 0);
 }
 

@@ -41,7 +41,9 @@ case "$MODE" in
   test)
     cd "$BUILD"
     export QT_QPA_PLATFORM=offscreen
-    ctest --output-on-failure -j "$(nproc)"
+    # Timing tests (label perf) depend on the load of the machine: run them
+    # by hand with `ctest -L perf`.
+    ctest --output-on-failure -j "$(nproc)" -LE perf
     ;;
   run)
     BIN="$BUILD/bin"

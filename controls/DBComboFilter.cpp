@@ -1,0 +1,7 @@
+#include "DBComboFilter.h"
+
+TDBComboFilter::TDBComboFilter(QWidget* parent) : TDBComboBase(parent) {}
+
+TDBComboFilter::~TDBComboFilter() = default;
+
+void TDBComboFilter::addLeadingEntries() { addEntry(mindenSzoveg_, 0); }

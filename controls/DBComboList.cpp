@@ -1,0 +1,5 @@
+#include "DBComboList.h"
+
+TDBComboList::TDBComboList(QWidget* parent) : TDBComboBase(parent) {}
+
+TDBComboList::~TDBComboList() = default;

@@ -1,0 +1,104 @@
+#include "DBEdit.h"
+
+#include <QFocusEvent>
+
+#include "DBControl.h"
+
+namespace platform {
+
+namespace {
+constexpr int kUnlimited = 32767;  // QLineEdit's own default
+}
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldDataLink(this)) {
+  connect(link_, &FieldDataLink::valueChanged, this, [this] { showValue(); });
+  connect(link_, &DataLink::activeChanged, this, [this] { layoutChanged(); });
+  connect(link_, &DataLink::editingChanged, this, [this] { updateReadOnly(); });
+  connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+  connect(this, &QLineEdit::returnPressed, this, &DBEdit::finishEditing);
+  updateReadOnly();
+}
+
+DBEdit::~DBEdit() = default;
+
+void DBEdit::setDataSet(ClientDataSet* dataSet) {
+  link_->setDataSet(dataSet);
+  layoutChanged();
+}
+
+void DBEdit::setDataField(const QString& name) {
+  link_->setFieldName(name);
+  layoutChanged();
+}
+
+void DBEdit::setDataReadOnly(bool on) {
+  dataReadOnly_ = on;
+  updateReadOnly();
+}
+
+bool DBEdit::isTextField() const {
+  const Field f = link_->field();
+  return f.isValid() && isTextType(f.type());
+}
+
+void DBEdit::layoutChanged() {
+  const Field f = link_->field();
+  setMaxLength(f.isValid() && isTextType(f.type()) && f.def().size > 0 ? f.def().size
+                                                                       : kUnlimited);
+  updateReadOnly();
+  showValue();
+}
+
+void DBEdit::updateReadOnly() {
+  setReadOnly(dataReadOnly_ || !link_->isEditing() || !link_->canModify());
+}
+
+void DBEdit::showValue() {
+  pending_ = false;
+  const QString shown = hasFocus() ? link_->text() : link_->displayText();
+  if (shown != text()) setText(shown);
+}
+
+void DBEdit::userEdited(const QString& text) {
+  if (isTextField())
+    writeText(text);
+  else
+    pending_ = true;
+}
+
+void DBEdit::finishEditing() {
+  if (!pending_) return;
+  pending_ = false;
+  if (!writeText(text())) showValue();
+}
+
+bool DBEdit::writeText(const QString& text) {
+  try {
+    return link_->writeValue(text.isEmpty() ? QVariant() : QVariant(text));
+  } catch (const DataSetError& e) {
+    reportDataError(this, e.message());
+    showValue();
+    return false;
+  }
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!pending_) {
+    const QString plain = link_->text();
+    if (plain != text()) setText(plain);
+  }
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event) {
+  // A context menu taking the focus for a moment is not leaving the edit.
+  if (event->reason() != Qt::PopupFocusReason) {
+    finishEditing();
+    QLineEdit::focusOutEvent(event);
+    showValue();
+    return;
+  }
+  QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace platform

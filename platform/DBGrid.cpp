@@ -1,0 +1,134 @@
+#include "DBGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace platform {
+
+namespace {
+constexpr int kCellPadding = 8;  // room for the cell's margins and grid line
+
+// The character a key types for the search box, or a null QChar.
+QChar typedKey(const QKeyEvent* event) {
+  if (event->key() == Qt::Key_Backspace) return QChar(u'\b');
+  if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+    // AltGr arrives as Ctrl+Alt on some keyboards and does type.
+    if (!(event->modifiers() & Qt::AltModifier)) return {};
+  }
+  const QString text = event->text();
+  if (text.size() != 1 || !text.at(0).isPrint()) return {};
+  // The keypad's + - * / are the lists' commands (add, delete), not text.
+  if ((event->modifiers() & Qt::KeypadModifier) && !text.at(0).isDigit() &&
+      text.at(0) != u',' && text.at(0) != u'.')
+    return {};
+  return text.at(0);
+}
+}  // namespace
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  setAlternatingRowColors(false);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::sectionResized);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.isValid()) Q_EMIT rowActivated(index.row());
+  });
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSet(ClientDataSet* dataSet) {
+  if (dataSet == ds_ && (model_ || !dataSet)) return;
+  ds_ = dataSet;
+  QItemSelectionModel* oldSelection = selectionModel();
+  DataSetModel* oldModel = model_;
+  model_ = dataSet ? new DataSetModel(dataSet, this) : nullptr;
+  setModel(model_);
+  delete oldSelection;
+  delete oldModel;
+  if (!model_) return;
+  // The header lays its sections out afresh on a reset; that is no width
+  // the user chose.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { sizing_ = true; });
+  connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumnWidths);
+  model_->bindSelectionModel(selectionModel());
+  applyColumnWidths();
+}
+
+int DBGrid::defaultColumnWidth(int column) const {
+  if (!model_) return 0;
+  const int chars =
+      model_->headerData(column, Qt::Horizontal, DataSetModel::DisplayWidthRole).toInt();
+  const QString label = model_->headerData(column, Qt::Horizontal).toString();
+  const int cells = chars * fontMetrics().horizontalAdvance(u'0');
+  const int title = horizontalHeader()->fontMetrics().horizontalAdvance(label);
+  return std::max(cells, title) + kCellPadding;
+}
+
+void DBGrid::applyColumnWidths() {
+  if (!model_) return;
+  sizing_ = true;
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const QString name =
+        model_->headerData(c, Qt::Horizontal, DataSetModel::FieldNameRole).toString();
+    const auto kept = userWidths_.constFind(name);
+    setColumnWidth(c, kept != userWidths_.constEnd() ? *kept : defaultColumnWidth(c));
+  }
+  sizing_ = false;
+}
+
+void DBGrid::resetColumnWidths() {
+  userWidths_.clear();
+  applyColumnWidths();
+}
+
+void DBGrid::sectionResized(int column, int, int newSize) {
+  if (sizing_ || !model_) return;
+  const QString name =
+      model_->headerData(column, Qt::Horizontal, DataSetModel::FieldNameRole).toString();
+  if (!name.isEmpty()) userWidths_.insert(name, newSize);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (model_ && model_->currentRow() >= 0) {
+        Q_EMIT rowActivated(model_->currentRow());
+        event->accept();
+      } else {
+        event->ignore();
+      }
+      return;
+    case Qt::Key_Escape:
+      event->ignore();
+      return;
+    default:
+      break;
+  }
+  const QChar key = typedKey(event);
+  if (!key.isNull()) {
+    Q_EMIT keyTyped(key);
+    event->accept();
+    return;
+  }
+  if ((event->modifiers() & Qt::KeypadModifier) && !event->text().isEmpty() &&
+      event->text().at(0).isPrint()) {
+    event->ignore();  // a keypad command: on to the window
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+// Typed keys go to the list's search box, not to the view's own search.
+void DBGrid::keyboardSearch(const QString&) {}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// DBGrid: the read-only grid of the lists, a table view over a client
+// dataset through a DataSetModel.
+//
+//   DBGrid grid(this);
+//   grid.setDataSet(dm->cdsUgyfel);
+//   connect(&grid, &DBGrid::keyTyped, this, [this](QChar key) {
+//     editKereses->setText(TypeAheadText(editKereses->text(), key));
+//   });
+//   connect(&grid, &DBGrid::rowActivated, this, &TformUgyfel::btnModositClick);
+//
+// One row is selected at a time, and it is always the dataset's current
+// row: moving the cursor in code selects the row (and scrolls to it), and
+// clicking or moving with the keys moves the cursor. The columns are the
+// dataset's visible fields with their labels; each column is as wide as
+// its field's display width in digits "0", or as its label when that is
+// wider. A width the user drags is kept for that field while the grid
+// lives, also over refreshes.
+//
+// Keys: the cursor keys, Page Up/Down, Home/End and the like move the
+// cursor; a key that types a character (a letter, a digit, punctuation,
+// a space) or Backspace is not searched in the grid but handed out as
+// keyTyped(key) ('\b' for Backspace), so a list can send it to its search
+// box; the keypad's digits type too, but its + - * / are left to the
+// window (the lists add and delete with them). Enter and a double click
+// on a row emit rowActivated(row). Esc goes on to the window.
+
+#include <QHash>
+#include <QPointer>
+#include <QTableView>
+
+#include "ClientDataSet.h"
+#include "DataSetModel.h"
+
+namespace platform {
+
+class DBGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit DBGrid(QWidget* parent = nullptr);
+  ~DBGrid() override;
+
+  // Shows the dataset (nullptr: nothing). The grid makes its own model.
+  void setDataSet(ClientDataSet* dataSet);
+  ClientDataSet* dataSet() const { return ds_; }
+  DataSetModel* dataSetModel() const { return model_; }
+
+  // The width a column gets from its field, in pixels.
+  int defaultColumnWidth(int column) const;
+  // Gives every column its width again (forgetting widths the user set).
+  void resetColumnWidths();
+
+ Q_SIGNALS:
+  void keyTyped(QChar key);
+  void rowActivated(int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString& search) override;
+
+ private:
+  void applyColumnWidths();
+  void sectionResized(int column, int oldSize, int newSize);
+
+  QPointer<ClientDataSet> ds_;
+  DataSetModel* model_ = nullptr;
+  QHash<QString, int> userWidths_;  // by field name
+  bool sizing_ = false;
+};
+
+}  // namespace platform

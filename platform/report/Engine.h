@@ -1,0 +1,127 @@
+#pragma once
+// Lays a loaded template out into prepared pages: walks the bound datasets
+// band by band, evaluates the memos' expressions, grows bands with their
+// text and breaks pages.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Expression.h"
+#include "PreparedPage.h"
+#include "Report.h"
+#include "Template.h"
+
+namespace platform {
+class ClientDataSet;
+}
+
+namespace platform::report {
+
+class Engine : public expr::Context {
+ public:
+  struct Inputs {
+    const Template* tmpl = nullptr;
+    const DataBindings* own = nullptr;
+    const DataBindings* shared = nullptr;
+    const QHash<QString, QPair<QString, QVariant>>* variables = nullptr;
+    const Report::VariableGetter* getter = nullptr;
+  };
+
+  explicit Engine(Inputs in);
+  ~Engine() override;
+
+  // Throws ReportError.
+  PreparedPages run();
+
+  // Band output: items relative to the band's top-left corner.
+  struct Out {
+    QList<PreparedItem> items;
+    double height = 0;
+  };
+
+  class Target;
+
+ private:
+  class PageTarget;
+  class FlowTarget;
+
+  // expr::Context
+  expr::Value field(const QString& dataSet, const QString& field) override;
+  expr::Value variable(const QString& name) override;
+  expr::Value aggregate(const expr::Node& node) override;
+
+  [[noreturn]] void fail(const QString& reason, const ReportObject* obj) const;
+  [[noreturn]] void failAt(const QString& reason, int line, const QString& object) const;
+
+  ClientDataSet* dataSetFor(const QString& name);
+  ClientDataSet* bandDataSet(const DataBand* band);
+  void touch(ClientDataSet* ds);
+  void restoreDataSets();
+
+  const std::vector<expr::Segment>& compiled(const MemoObject* m);
+  expr::NodePtr compiledExpr(const QString& text, int line, const QString& object);
+  QString memoText(const MemoObject* m, QVariant* singleValue);
+  QString display(const expr::Value& v, const MemoObject* m) const;
+
+  // aggregates
+  struct Acc {
+    const expr::Node* node = nullptr;
+    const MemoObject* memo = nullptr;
+    const Band* owner = nullptr;
+    const DataBand* target = nullptr;
+    double sum = 0;
+    qint64 count = 0;
+    QVariant min, max;
+  };
+  void registerAggregates();
+  void registerBandAggregates(const Band* band, const ReportPage* page);
+  const DataBand* defaultDataBand(const Band* band, const ReportPage* page) const;
+  void accumulate(const DataBand* band);
+  void resetAggregates(const Band* owner);
+
+  // rendering
+  Out renderBand(const Band* band);
+  Out renderRich(const RichObject* r);
+  Out renderSubreport(const SubreportObject* s);
+
+  // printing
+  void printBand(const Band* band, Target& t);
+  void walkData(const DataBand* band, Target& t);
+  void printPageBody(const ReportPage* page, Target& t);
+
+  Inputs in_;
+  const Template& t_;
+  int pageNo_ = 0;  // current page (1-based)
+  int lineNo_ = 0;  // row number in the data band being printed
+  int depth_ = 0;   // subreport nesting
+  const ReportObject* current_ = nullptr;  // for messages
+  std::unordered_map<const MemoObject*, std::pair<QString, std::vector<expr::Segment>>> memoCache_;
+  QHash<QString, expr::NodePtr> exprCache_;
+  std::vector<Acc> accs_;
+  std::unordered_map<const expr::Node*, size_t> accIndex_;
+  struct Touched {
+    ClientDataSet* ds;
+    bool wasActive;
+    bool hadRow;
+    int bookmarkRow;
+    quint64 bookmarkGen;
+  };
+  std::vector<Touched> touched_;
+};
+
+// Cuts band output at y (mm from its top) without cutting a text line;
+// with force the cut is exact. first.items is empty when nothing fits.
+std::pair<Engine::Out, Engine::Out> splitOut(const Engine::Out& o, double y, bool force);
+
+// The text that stands for [TotalPages#] until the page count is known.
+QString totalPagesMark();
+
+}  // namespace platform::report

@@ -1,0 +1,689 @@
+#include "Template.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <cctype>
+
+#include "Expression.h"
+#include "Report.h"
+
+namespace platform::report {
+
+namespace {
+
+bool isObjectElement(QStringView n) {
+  return n == u"memo" || n == u"line" || n == u"rect" || n == u"picture" ||
+         n == u"subreport" || n == u"rich";
+}
+
+bool isNameByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '#' || u >= 0x80;  // UTF-8 letters too
+}
+
+// Length of a field or variable reference written in angle brackets at i
+// (<frdsNaplo."DATUM">, <Sorszam>, <Page#>), or 0.
+int referenceLength(const QByteArray& s, int i) {
+  int p = i + 1;
+  auto blanks = [&] {
+    while (p < s.size() && (s[p] == ' ' || s[p] == '\t')) ++p;
+  };
+  blanks();
+  const int start = p;
+  while (p < s.size() && isNameByte(s[p])) ++p;
+  if (p == start || std::isdigit(static_cast<unsigned char>(s[start]))) return 0;
+  blanks();
+  if (p < s.size() && s[p] == '.') {
+    ++p;
+    blanks();
+    if (p < s.size() && (s[p] == '"' || s[p] == '\'')) {
+      const char q = s[p++];
+      while (p < s.size() && s[p] != q && s[p] != '\n' && s[p] != '<' && s[p] != '>') ++p;
+      if (p >= s.size() || s[p] != q) return 0;
+      ++p;
+    } else {
+      const int f = p;
+      while (p < s.size() && isNameByte(s[p])) ++p;
+      if (p == f) return 0;
+    }
+    blanks();
+  }
+  if (p < s.size() && s[p] == '>') return p - i + 1;
+  return 0;
+}
+
+// True when the '<' at i can begin markup (a tag, an end tag, a comment);
+// "< 5", "<=" and "<>" cannot.
+bool startsTag(const QByteArray& s, int i) {
+  if (i + 1 >= s.size()) return false;
+  const char n = s[i + 1];
+  return std::isalpha(static_cast<unsigned char>(n)) || n == '_' || n == ':' || n == '/' ||
+         n == '!' || n == '?' || static_cast<unsigned char>(n) >= 0x80;
+}
+
+// Expressions are written the way report designers write them, with
+// references in angle brackets: [SUM(<frdsNaplo."MENNYISEG">)] in a memo's
+// text, condition='<frdsNaplo."UGYFELNEV">'. XML allows no '<' there, so
+// before parsing such a '<' is turned into "&lt;": inside attribute values
+// always, in text when it starts a reference inside square brackets opened
+// on the same line (or when it cannot begin markup, as in "a <= b").
+// Line numbers do not change.
+QByteArray escapeReferences(const QByteArray& in) {
+  QByteArray out;
+  out.reserve(in.size() + 64);
+  enum { Text, Tag, Comment, CData, Instruction } state = Text;
+  char quote = 0;
+  int depth = 0;
+  for (int i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    switch (state) {
+      case Text:
+        if (c == '<') {
+          if (in.mid(i, 4) == "<!--") state = Comment;
+          else if (in.mid(i, 9) == "<![CDATA[") state = CData;
+          else if (in.mid(i, 2) == "<?" || in.mid(i, 2) == "<!") state = Instruction;
+          else if (depth > 0 && (referenceLength(in, i) > 0 || !startsTag(in, i))) {
+            out += "&lt;";
+            continue;
+          } else {
+            state = Tag;
+            depth = 0;
+          }
+        } else if (c == '[') {
+          ++depth;
+        } else if (c == ']') {
+          depth = std::max(0, depth - 1);
+        } else if (c == '\n') {
+          depth = 0;
+        }
+        break;
+      case Tag:
+        if (quote) {
+          if (c == quote) quote = 0;
+          else if (c == '<') {
+            out += "&lt;";
+            continue;
+          }
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          state = Text;
+        }
+        break;
+      case Comment:
+        if (c == '>' && out.endsWith("--")) state = Text;
+        break;
+      case CData:
+        if (c == '>' && out.endsWith("]]")) state = Text;
+        break;
+      case Instruction:
+        if (c == '>') state = Text;
+        break;
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString dedentText(const QString& text) {
+  if (!text.startsWith(u'\n') && !text.startsWith(u"\r\n")) return text;
+  QString body = text;
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  body.remove(0, 1);
+  QStringList lines = body.split(u'\n');
+  // a last line of blanks only is the indentation of the closing tag
+  if (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  int common = -1;
+  for (const QString& l : lines) {
+    if (l.trimmed().isEmpty()) continue;
+    int n = 0;
+    while (n < l.size() && (l[n] == u' ' || l[n] == u'\t')) ++n;
+    common = common < 0 ? n : std::min(common, n);
+  }
+  if (common > 0)
+    for (QString& l : lines) l = l.mid(std::min<qsizetype>(common, l.size()));
+  return lines.join(u'\n');
+}
+
+std::unique_ptr<Template> TemplateReader::read(const QByteArray& data, const QString& fileName) {
+  auto t = std::make_unique<Template>();
+  t->fileName = fileName;
+  t->baseDir = QFileInfo(fileName).absolutePath();
+  const QByteArray text = escapeReferences(data);
+  QXmlStreamReader xml(text);
+  TemplateReader r(xml, *t);
+  bool root = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      r.currentLine_ = int(xml.lineNumber());
+      r.currentObject_ = QStringLiteral("<%1>").arg(xml.name());
+      if (xml.name() != u"report") r.fail(QStringLiteral("a sablon gyökéreleme <report> legyen"));
+      root = true;
+      r.readReport();
+      break;
+    }
+  }
+  if (xml.hasError()) r.fail(QString());
+  if (!root) throw ReportError(QStringLiteral("üres sablon"), fileName);
+
+  // subreports name their pages
+  for (const auto& o : t->objects) {
+    if (o->kind() != ObjectKind::Subreport) continue;
+    auto* s = static_cast<SubreportObject*>(o.get());
+    ReportObject* target = t->byName.value(s->pageName.toUpper());
+    if (!target || target->kind() != ObjectKind::Page)
+      throw ReportError(QStringLiteral("nincs ilyen oldal: %1").arg(s->pageName), fileName,
+                        s->sourceLine(), s->name());
+    auto* p = static_cast<ReportPage*>(target);
+    if (!p->isSubreport)
+      throw ReportError(QStringLiteral("a(z) %1 oldal nem alriport-oldal (subreport=\"true\")")
+                            .arg(s->pageName),
+                        fileName, s->sourceLine(), s->name());
+    s->page = p;
+  }
+  return t;
+}
+
+// ------------------------------------------------------------- attributes
+
+void TemplateReader::beginAttributes() {
+  pendingAttributes_.clear();
+  missingAttributes_.clear();
+  for (const QXmlStreamAttribute& a : xml_.attributes())
+    pendingAttributes_ << a.name().toString();
+  currentLine_ = int(xml_.lineNumber());
+  const QString name = xml_.attributes().value(QStringLiteral("name")).toString();
+  currentObject_ = name.isEmpty() ? QStringLiteral("<%1>").arg(xml_.name()) : name;
+}
+
+bool TemplateReader::has(const char* name) const {
+  return xml_.attributes().hasAttribute(QLatin1StringView(name));
+}
+
+QString TemplateReader::attr(const char* name, const QString& def) {
+  const QLatin1StringView n(name);
+  pendingAttributes_.removeAll(QString(n));
+  if (!xml_.attributes().hasAttribute(n)) return def;
+  return xml_.attributes().value(n).toString();
+}
+
+double TemplateReader::number(const char* name, double def, bool required) {
+  if (!has(name)) {
+    if (required) missingAttributes_ << QString(QLatin1StringView(name));
+    return def;
+  }
+  QString v = attr(name).trimmed();
+  v.replace(u',', u'.');
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok)
+    fail(QStringLiteral("%1=\"%2\": nem szám").arg(QLatin1StringView(name), attr(name)));
+  return d;
+}
+
+int TemplateReader::integer(const char* name, int def) {
+  if (!has(name)) return def;
+  bool ok = false;
+  const int v = attr(name).trimmed().toInt(&ok);
+  if (!ok)
+    fail(QStringLiteral("%1=\"%2\": nem egész szám").arg(QLatin1StringView(name), attr(name)));
+  return v;
+}
+
+bool TemplateReader::boolean(const char* name, bool def) {
+  if (!has(name)) return def;
+  const QString v = attr(name).trimmed().toLower();
+  if (v == u"true" || v == u"1" || v == u"yes" || v == u"igen") return true;
+  if (v == u"false" || v == u"0" || v == u"no" || v == u"nem") return false;
+  fail(QStringLiteral("%1=\"%2\": true vagy false legyen").arg(QLatin1StringView(name), v));
+}
+
+QColor TemplateReader::color(const char* name, const QColor& def) {
+  if (!has(name)) return def;
+  const QString v = attr(name).trimmed();
+  if (v.compare(u"none", Qt::CaseInsensitive) == 0 ||
+      v.compare(u"transparent", Qt::CaseInsensitive) == 0)
+    return QColor();
+  const QColor c = QColor::fromString(v);
+  if (!c.isValid())
+    fail(QStringLiteral("%1=\"%2\": ismeretlen szín").arg(QLatin1StringView(name), v));
+  return c;
+}
+
+TextStyle TemplateReader::fontAttributes(const TextStyle& inherited) {
+  TextStyle s = inherited;
+  if (has("fontName")) s.fontFamily = attr("fontName").trimmed();
+  s.fontSize = number("fontSize", s.fontSize);
+  if (s.fontSize <= 0) fail(QStringLiteral("fontSize: pozitív szám legyen"));
+  if (has("fontStyle")) {
+    s.bold = s.italic = s.underline = false;
+    const QStringList words =
+        attr("fontStyle").toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")),
+                                          Qt::SkipEmptyParts);
+    for (const QString& w : words) {
+      if (w == u"bold") s.bold = true;
+      else if (w == u"italic") s.italic = true;
+      else if (w == u"underline") s.underline = true;
+      else if (w != u"regular")
+        fail(QStringLiteral("fontStyle: ismeretlen betűstílus: %1 (bold, italic, underline, "
+                            "regular)")
+                 .arg(w));
+    }
+  }
+  s.color = color("textColor", s.color);
+  if (!s.color.isValid()) s.color = Qt::black;
+  if (has("align")) {
+    const QString a = attr("align").trimmed().toLower();
+    if (a == u"left") s.halign = HAlign::Left;
+    else if (a == u"center") s.halign = HAlign::Center;
+    else if (a == u"right") s.halign = HAlign::Right;
+    else if (a == u"justify") s.halign = HAlign::Justify;
+    else fail(QStringLiteral("align=\"%1\": left, center, right vagy justify").arg(a));
+  }
+  if (has("valign")) {
+    const QString a = attr("valign").trimmed().toLower();
+    if (a == u"top") s.valign = VAlign::Top;
+    else if (a == u"center") s.valign = VAlign::Center;
+    else if (a == u"bottom") s.valign = VAlign::Bottom;
+    else fail(QStringLiteral("valign=\"%1\": top, center vagy bottom").arg(a));
+  }
+  s.wordWrap = boolean("wordWrap", s.wordWrap);
+  return s;
+}
+
+FrameStyle TemplateReader::frameAttributes(const FrameStyle& def) {
+  FrameStyle f = def;
+  if (has("frame")) {
+    f.left = f.top = f.right = f.bottom = false;
+    const QStringList words =
+        attr("frame").toLower().split(QRegularExpression(QStringLiteral("[\\s,]+")),
+                                      Qt::SkipEmptyParts);
+    for (const QString& w : words) {
+      if (w == u"all") f.left = f.top = f.right = f.bottom = true;
+      else if (w == u"left") f.left = true;
+      else if (w == u"top") f.top = true;
+      else if (w == u"right") f.right = true;
+      else if (w == u"bottom") f.bottom = true;
+      else if (w != u"none")
+        fail(QStringLiteral("frame: ismeretlen oldal: %1 (all, none, left, top, right, bottom)")
+                 .arg(w));
+    }
+  }
+  f.width = number("frameWidth", f.width);
+  f.color = color("frameColor", f.color);
+  if (!f.color.isValid()) f.color = Qt::black;
+  return f;
+}
+
+void TemplateReader::geometry(ReportObject* o, bool sizeRequired) {
+  const double l = number("left", 0), tp = number("top", 0);
+  const double w = number("width", 0, sizeRequired), h = number("height", 0, sizeRequired);
+  if (w < 0 || h < 0) fail(QStringLiteral("negatív méret"));
+  o->setGeometry(QRectF(l, tp, w, h));
+}
+
+void TemplateReader::endAttributes() {
+  // a misspelt name is the likelier fault when a required one is missing too
+  if (!pendingAttributes_.isEmpty())
+    fail(QStringLiteral("ismeretlen tulajdonság: %1").arg(pendingAttributes_.join(u", ")));
+  if (!missingAttributes_.isEmpty())
+    fail(QStringLiteral("hiányzik a(z) %1 tulajdonság").arg(missingAttributes_.join(u", ")));
+}
+
+void TemplateReader::fail(const QString& reason, int line) const {
+  // a broken XML text shows up as a missing element first: name the real fault
+  if (xml_.hasError() && xml_.error() != QXmlStreamReader::UnexpectedElementError)
+    throw ReportError(QStringLiteral("hibás XML: %1").arg(xml_.errorString()), t_.fileName,
+                      int(xml_.lineNumber()));
+  throw ReportError(reason, t_.fileName, line >= 0 ? line : currentLine_, currentObject_);
+}
+
+void TemplateReader::skipElement() { xml_.skipCurrentElement(); }
+
+template <class T, class... A>
+T* TemplateReader::make(A&&... args) {
+  auto obj = std::make_unique<T>(std::forward<A>(args)...);
+  T* raw = obj.get();
+  t_.objects.push_back(std::move(obj));
+  registerName(raw);
+  return raw;
+}
+
+void TemplateReader::registerName(ReportObject* o) {
+  if (o->name().isEmpty()) return;
+  const QString key = o->name().toUpper();
+  if (ReportObject* other = t_.byName.value(key))
+    fail(QStringLiteral("a név már foglalt (%1. sor)").arg(other->sourceLine()),
+         o->sourceLine());
+  t_.byName.insert(key, o);
+}
+
+// ------------------------------------------------------------- elements
+
+void TemplateReader::readReport() {
+  beginAttributes();
+  TextStyle style = fontAttributes(TextStyle());
+  attr("name");
+  attr("description");
+  endAttributes();
+  while (xml_.readNextStartElement()) {
+    currentLine_ = int(xml_.lineNumber());
+    currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
+    if (xml_.name() == u"variables") readVariables();
+    else if (xml_.name() == u"page") readPage(style);
+    else fail(QStringLiteral("ismeretlen elem a <report> alatt: <%1>").arg(xml_.name()));
+  }
+  if (t_.pages.empty() && !xml_.hasError())
+    throw ReportError(QStringLiteral("a sablonban nincs oldal (<page>)"), t_.fileName);
+}
+
+void TemplateReader::readVariables() {
+  beginAttributes();
+  endAttributes();
+  while (xml_.readNextStartElement()) {
+    if (xml_.name() != u"variable") {
+      currentLine_ = int(xml_.lineNumber());
+      fail(QStringLiteral("ismeretlen elem a <variables> alatt: <%1>").arg(xml_.name()));
+    }
+    beginAttributes();
+    const QString name = attr("name").trimmed();
+    if (name.isEmpty()) fail(QStringLiteral("a változónak nincs neve"));
+    const QVariant value = has("value") ? QVariant(attr("value")) : QVariant();
+    endAttributes();
+    if (t_.variables.contains(name.toUpper()))
+      fail(QStringLiteral("a változó kétszer szerepel: %1").arg(name));
+    t_.variables.insert(name.toUpper(), {name, value});
+    skipElement();
+  }
+}
+
+void TemplateReader::readPage(const TextStyle& inherited) {
+  beginAttributes();
+  const int line = currentLine_;
+  auto* page = make<ReportPage>(attr("name"), line);
+  if (has("paper")) {
+    const QString p = attr("paper").trimmed().toUpper();
+    if (p == u"A4") { page->paperWidth = 210; page->paperHeight = 297; }
+    else if (p == u"A3") { page->paperWidth = 297; page->paperHeight = 420; }
+    else if (p == u"A5") { page->paperWidth = 148; page->paperHeight = 210; }
+    else fail(QStringLiteral("paper=\"%1\": A4, A3 vagy A5 (más méret: paperWidth, "
+                             "paperHeight)").arg(p));
+  }
+  page->paperWidth = number("paperWidth", page->paperWidth);
+  page->paperHeight = number("paperHeight", page->paperHeight);
+  if (has("orientation")) {
+    const QString o = attr("orientation").trimmed().toLower();
+    const double a = std::min(page->paperWidth, page->paperHeight);
+    const double b = std::max(page->paperWidth, page->paperHeight);
+    if (o == u"portrait") { page->paperWidth = a; page->paperHeight = b; }
+    else if (o == u"landscape") { page->paperWidth = b; page->paperHeight = a; }
+    else fail(QStringLiteral("orientation=\"%1\": portrait vagy landscape").arg(o));
+  }
+  const double m = number("margins", 10);
+  page->leftMargin = number("leftMargin", m);
+  page->topMargin = number("topMargin", m);
+  page->rightMargin = number("rightMargin", m);
+  page->bottomMargin = number("bottomMargin", m);
+  page->isSubreport = boolean("subreport", false);
+  const TextStyle style = fontAttributes(inherited);
+  endAttributes();
+  if (page->paperWidth <= 0 || page->paperHeight <= 0 || page->bodyWidth() <= 0 ||
+      page->paperHeight - page->topMargin - page->bottomMargin <= 0)
+    fail(QStringLiteral("a papírméret és a margók nem adnak nyomtatható területet"), line);
+  t_.pages.push_back(page);
+
+  auto single = [&](Band*& slot, BandType type) {
+    if (slot) fail(QStringLiteral("az oldalon már van <%1>").arg(xml_.name()));
+    slot = readBand(type, page, nullptr, style);
+  };
+  while (xml_.readNextStartElement()) {
+    currentLine_ = int(xml_.lineNumber());
+    currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
+    const QStringView n = xml_.name();
+    if (n == u"reportTitle") single(page->reportTitle, BandType::ReportTitle);
+    else if (n == u"pageHeader") single(page->pageHeader, BandType::PageHeader);
+    else if (n == u"columnHeader") single(page->columnHeader, BandType::ColumnHeader);
+    else if (n == u"summary") single(page->summary, BandType::Summary);
+    else if (n == u"pageFooter") single(page->pageFooter, BandType::PageFooter);
+    else if (n == u"data") page->dataBands.push_back(readData(page, nullptr, style, {}));
+    else if (n == u"group") page->dataBands.push_back(readGroup(page, nullptr, style, {}));
+    else fail(QStringLiteral("ismeretlen elem az oldalon: <%1> (sávok: reportTitle, "
+                             "pageHeader, columnHeader, data, group, summary, pageFooter)")
+                  .arg(n));
+  }
+}
+
+Band* TemplateReader::readBand(BandType type, ReportPage* page, Band* parent,
+                               const TextStyle& inherited) {
+  beginAttributes();
+  auto* band = make<Band>(type, attr("name"), currentLine_);
+  band->setGeometry(QRectF(0, 0, page->bodyWidth(), number("height", 0, true)));
+  band->setVisible(boolean("visible", true));
+  band->startNewPage = boolean("startNewPage", false);
+  band->allowSplit = boolean("allowSplit", false);
+  band->printOnFirstPage = boolean("printOnFirstPage", true);
+  band->printOnLastPage = boolean("printOnLastPage", true);
+  band->reprintOnNewPage = boolean("reprintOnNewPage", false);
+  band->page_ = page;
+  band->parent_ = parent;
+  const TextStyle style = fontAttributes(inherited);
+  endAttributes();
+  readBandContent(band, page, style);
+  return band;
+}
+
+DataBand* TemplateReader::readData(ReportPage* page, Band* parent, const TextStyle& inherited,
+                                   std::vector<Group*> groups) {
+  beginAttributes();
+  auto* band = make<DataBand>(attr("name"), currentLine_);
+  band->setGeometry(QRectF(0, 0, page->bodyWidth(), number("height", 0, true)));
+  band->setVisible(boolean("visible", true));
+  band->startNewPage = boolean("startNewPage", false);
+  band->allowSplit = boolean("allowSplit", false);
+  band->setDataSetName(attr("dataSet").trimmed());
+  band->rowCount = integer("rowCount", 1);
+  band->setColumnCount(integer("columns", 1));
+  band->setColumnWidth(number("columnWidth", 0));
+  band->filter = attr("filter").trimmed();
+  if (!band->filter.isEmpty()) {
+    try {
+      expr::parse(band->filter);
+    } catch (const expr::ExprError& e) {
+      fail(QStringLiteral("filter: %1").arg(e.message()));
+    }
+  }
+  band->page_ = page;
+  band->parent_ = parent;
+  band->groups = std::move(groups);
+  const TextStyle style = fontAttributes(inherited);
+  endAttributes();
+  readBandContent(band, page, style);
+  return band;
+}
+
+DataBand* TemplateReader::readGroup(ReportPage* page, Band* parent, const TextStyle& inherited,
+                                    std::vector<Group*> outer) {
+  beginAttributes();
+  auto g = std::make_unique<Group>();
+  g->name = attr("name");
+  g->line = currentLine_;
+  g->condition = attr("condition").trimmed();
+  if (g->condition.startsWith(u'[') && g->condition.endsWith(u']'))
+    g->condition = g->condition.mid(1, g->condition.size() - 2);
+  if (g->condition.isEmpty()) fail(QStringLiteral("a csoportnak nincs feltétele (condition)"));
+  try {
+    expr::parse(g->condition);
+  } catch (const expr::ExprError& e) {
+    fail(QStringLiteral("condition: %1").arg(e.message()));
+  }
+  const TextStyle style = fontAttributes(inherited);
+  endAttributes();
+  const int groupLine = g->line;
+  const QString groupObject = currentObject_;
+  Group* group = g.get();
+  t_.groups.push_back(std::move(g));
+  outer.push_back(group);
+
+  DataBand* data = nullptr;
+  while (xml_.readNextStartElement()) {
+    currentLine_ = int(xml_.lineNumber());
+    currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
+    const QStringView n = xml_.name();
+    if (n == u"groupHeader" || n == u"groupFooter") {
+      const bool header = n == u"groupHeader";
+      Band*& slot = header ? group->header : group->footer;
+      if (slot) fail(QStringLiteral("a csoportnak már van <%1> sávja").arg(n));
+      if (header && data) fail(QStringLiteral("a <groupHeader> az adatsáv előtt álljon"));
+      if (!header && !data) fail(QStringLiteral("a <groupFooter> az adatsáv után álljon"));
+      slot = readBand(header ? BandType::GroupHeader : BandType::GroupFooter, page, parent,
+                      style);
+    } else if (n == u"data" || n == u"group") {
+      if (data) fail(QStringLiteral("egy csoportban egy adatsáv (vagy belső csoport) lehet"));
+      data = n == u"data" ? readData(page, parent, style, outer)
+                          : readGroup(page, parent, style, outer);
+    } else {
+      fail(QStringLiteral("ismeretlen elem a csoportban: <%1> (groupHeader, data, group, "
+                          "groupFooter)")
+               .arg(n));
+    }
+  }
+  if (!data) {
+    currentObject_ = groupObject;
+    fail(QStringLiteral("a csoportban nincs adatsáv (<data>)"), groupLine);
+  }
+  return data;
+}
+
+void TemplateReader::readBandContent(Band* band, ReportPage* page, const TextStyle& style) {
+  auto* data = band->bandType() == BandType::Data ? static_cast<DataBand*>(band) : nullptr;
+  while (xml_.readNextStartElement()) {
+    currentLine_ = int(xml_.lineNumber());
+    currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
+    const QStringView n = xml_.name();
+    if (isObjectElement(n)) {
+      band->objects_.push_back(readObject(band, style));
+    } else if (n == u"child") {
+      if (band->child_) fail(QStringLiteral("egy sávnak egy <child> sávja lehet"));
+      band->child_ = readBand(BandType::Child, page, band, style);
+    } else if (data && (n == u"header" || n == u"footer")) {
+      Band*& slot = n == u"header" ? data->header : data->footer;
+      if (slot) fail(QStringLiteral("az adatsávnak már van <%1> sávja").arg(n));
+      slot = readBand(n == u"header" ? BandType::Header : BandType::Footer, page, band, style);
+    } else if (data && n == u"data") {
+      data->details.push_back(readData(page, band, style, {}));
+    } else if (data && n == u"group") {
+      data->details.push_back(readGroup(page, band, style, {}));
+    } else {
+      fail(QStringLiteral("ismeretlen elem a sávban: <%1>").arg(n));
+    }
+  }
+}
+
+ReportObject* TemplateReader::readObject(Band* band, const TextStyle& inherited) {
+  beginAttributes();
+  const QStringView n = xml_.name();
+  const int line = currentLine_;
+  ReportObject* obj = nullptr;
+  bool hasContent = false;
+  if (n == u"memo") {
+    auto* m = make<MemoObject>(attr("name"), line);
+    geometry(m);
+    m->style = fontAttributes(inherited);
+    m->frame = frameAttributes(FrameStyle());
+    m->fill = color("fill", QColor());
+    m->displayFormat = attr("format");
+    m->hideZeros = boolean("hideZeros", false);
+    m->padding = number("padding", m->padding);
+    m->paddingTop = number("paddingTop", m->paddingTop);
+    if (has("stretch")) {
+      const QString s = attr("stretch").trimmed().toLower();
+      if (s == u"none" || s == u"false") m->stretch = MemoObject::Stretch::None;
+      else if (s == u"actual" || s == u"true") m->stretch = MemoObject::Stretch::Actual;
+      else if (s == u"band") m->stretch = MemoObject::Stretch::ToBand;
+      else fail(QStringLiteral("stretch=\"%1\": none, actual vagy band").arg(s));
+    }
+    const bool textAttr = has("text");
+    m->setText(attr("text"));
+    m->setVisible(boolean("visible", true));
+    endAttributes();
+    const QString content = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    if (xml_.hasError()) fail(QStringLiteral("a memó szövegében nem lehet elem"));
+    if (!content.trimmed().isEmpty()) {
+      if (textAttr) fail(QStringLiteral("a szöveg vagy a text tulajdonságban, vagy az elem "
+                                        "tartalmában álljon, nem mindkettőben"));
+      m->setText(dedentText(content));
+    }
+    hasContent = true;
+    try {
+      expr::compileText(m->text());
+    } catch (const expr::ExprError& e) {
+      currentObject_ = m->name().isEmpty() ? QStringLiteral("<memo>") : m->name();
+      fail(e.message(), line);
+    }
+    obj = m;
+  } else if (n == u"line") {
+    auto* l = make<LineObject>(attr("name"), line);
+    geometry(l, false);
+    l->lineWidth = number("lineWidth", l->lineWidth);
+    l->color = color("color", l->color);
+    l->stretchToBand = boolean("stretchToBand", false);
+    l->setVisible(boolean("visible", true));
+    obj = l;
+  } else if (n == u"rect") {
+    auto* r = make<RectObject>(attr("name"), line);
+    geometry(r);
+    FrameStyle all;
+    all.left = all.top = all.right = all.bottom = true;
+    r->frame = frameAttributes(all);
+    r->fill = color("fill", QColor());
+    r->stretchToBand = boolean("stretchToBand", false);
+    r->setVisible(boolean("visible", true));
+    obj = r;
+  } else if (n == u"picture") {
+    auto* p = make<PictureObject>(attr("name"), line);
+    geometry(p);
+    p->keepAspect = boolean("keepAspect", true);
+    p->setVisible(boolean("visible", true));
+    const QString file = attr("file");
+    if (!file.isEmpty()) {
+      const QString path = QFileInfo(file).isAbsolute() ? file : t_.baseDir + u'/' + file;
+      if (!p->loadFromFile(path)) fail(QStringLiteral("a kép nem olvasható: %1").arg(file));
+    }
+    obj = p;
+  } else if (n == u"subreport") {
+    auto* s = make<SubreportObject>(attr("name"), line);
+    geometry(s);
+    s->pageName = attr("page").trimmed();
+    if (s->pageName.isEmpty()) fail(QStringLiteral("az alriportnak nincs oldala (page)"));
+    s->setVisible(boolean("visible", true));
+    obj = s;
+  } else {  // rich
+    auto* r = make<RichObject>(attr("name"), line);
+    geometry(r);
+    r->setVisible(boolean("visible", true));
+    const QString file = attr("file");
+    if (!file.isEmpty()) {
+      const QString path = QFileInfo(file).isAbsolute() ? file : t_.baseDir + u'/' + file;
+      try {
+        r->loadFromFile(path);
+      } catch (const ReportError& e) {
+        fail(e.reason());
+      }
+    }
+    obj = r;
+  }
+  if (!hasContent) {
+    endAttributes();
+    if (xml_.readNextStartElement())
+      fail(QStringLiteral("a(z) <%1> objektumnak nem lehet tartalma").arg(n));
+  }
+  obj->parent_ = band;
+  return obj;
+}
+
+}  // namespace platform::report

@@ -1,0 +1,82 @@
+#pragma once
+// A loaded template: the objects of the report and the reader that makes
+// them from the XML text (format: FORMAT.md).
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+#include "ReportObjects.h"
+
+class QXmlStreamReader;
+
+namespace platform::report {
+
+struct Template {
+  QString fileName;  // as given to load(), used in messages
+  QString baseDir;   // folder for relative file names in the template
+  std::vector<std::unique_ptr<ReportObject>> objects;  // owns every object
+  std::vector<std::unique_ptr<Group>> groups;
+  std::vector<ReportPage*> pages;                      // in file order
+  QHash<QString, ReportObject*> byName;                // upper-case names
+  // Variables declared in the template: upper-case name → (name, value).
+  QHash<QString, QPair<QString, QVariant>> variables;
+};
+
+class TemplateReader {
+ public:
+  // Throws ReportError with the file, line and object of the fault.
+  static std::unique_ptr<Template> read(const QByteArray& xml, const QString& fileName);
+
+ private:
+  TemplateReader(QXmlStreamReader& xml, Template& t) : xml_(xml), t_(t) {}
+
+  void readReport();
+  void readVariables();
+  void readPage(const TextStyle& inherited);
+  Band* readBand(BandType type, ReportPage* page, Band* parent, const TextStyle& inherited);
+  DataBand* readData(ReportPage* page, Band* parent, const TextStyle& inherited,
+                     std::vector<Group*> groups);
+  DataBand* readGroup(ReportPage* page, Band* parent, const TextStyle& inherited,
+                      std::vector<Group*> outer);
+  void readBandContent(Band* band, ReportPage* page, const TextStyle& style);
+  ReportObject* readObject(Band* band, const TextStyle& style);
+
+  template <class T, class... A>
+  T* make(A&&... args);
+  void registerName(ReportObject* o);
+
+  // attribute helpers; each consumed attribute is ticked off so that an
+  // unknown one can be reported
+  void beginAttributes();
+  QString attr(const char* name, const QString& def = QString());
+  bool has(const char* name) const;
+  double number(const char* name, double def, bool required = false);
+  int integer(const char* name, int def);
+  bool boolean(const char* name, bool def);
+  QColor color(const char* name, const QColor& def);
+  TextStyle fontAttributes(const TextStyle& inherited);
+  FrameStyle frameAttributes(const FrameStyle& def);
+  void geometry(ReportObject* o, bool heightRequired = true);
+  void endAttributes();
+
+  [[noreturn]] void fail(const QString& reason, int line = -1) const;
+  void skipElement();
+
+  QXmlStreamReader& xml_;
+  Template& t_;
+  QString currentObject_;
+  int currentLine_ = 0;
+  QStringList pendingAttributes_;
+  QStringList missingAttributes_;
+};
+
+// Removes the first line break and the indentation shared by all lines of a
+// memo's text written on lines of its own.
+QString dedentText(const QString& text);
+
+}  // namespace platform::report

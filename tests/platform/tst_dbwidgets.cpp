@@ -1,0 +1,532 @@
+// The data-aware widgets of the platform layer over a client dataset of the
+// sample database: what they show as the cursor moves, what a user's edit
+// writes (and when it writes nothing), and the grid's cursor in both
+// directions.
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "ClientDataSet.h"
+#include "DBCheckBox.h"
+#include "DBControl.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBMemo.h"
+#include "DBRadioGroup.h"
+#include "SampleDb.h"
+
+using namespace platform;
+
+namespace {
+const QString kConn = QStringLiteral("tst_dbwidgets");
+
+// Clients in the order of their ids (rows of the sample script).
+void declareClients(ClientDataSet& ds) {
+  ds.setConnectionName(kConn);
+  ds.setCommandText(QStringLiteral("SELECT * FROM UGYFEL ORDER BY ID_UGYFEL"));
+  ds.addField(FieldDef::int32("ID_UGYFEL").hidden().key());
+  ds.addField(FieldDef::text("NEV", 40).label("Név"));
+  ds.addField(FieldDef::text("TAJSZAM", 12).label("TAJ szám"));
+  ds.addField(FieldDef::date("BELEPES").label("Belépés").format("yyyy.MM.dd."));
+  ds.addField(FieldDef::int16("NEME").label("Neme").hidden());
+  ds.addField(FieldDef::int16("STATUS").label("Támogatás").hidden());
+  ds.addField(FieldDef::float64("MENNYISEG").label("Időtartam").format("#0 perc"));
+  ds.addField(FieldDef::text("ORSZAG", 20).hidden());
+  ds.addField(FieldDef::text("COMMENT", 200).hidden());
+}
+
+bool gotoClient(ClientDataSet& ds, int id) {
+  return ds.locate(QStringLiteral("ID_UGYFEL"), id);
+}
+
+// Gives the widget a shown, active window and the keyboard focus.
+void focusIn(QWidget* w) {
+  w->window()->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+  w->window()->activateWindow();
+  w->setFocus(Qt::OtherFocusReason);
+  QTRY_VERIFY(w->hasFocus());
+}
+
+// Types a text key by key as a keyboard would, accented letters included
+// (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    const Qt::Key key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, w, key, QString(c), Qt::NoModifier);
+  }
+}
+
+// Collects what the widgets report instead of showing a message box.
+struct ErrorCatcher {
+  QStringList messages;
+  DataErrorHandler old;
+  ErrorCatcher() {
+    old = setDataErrorHandler([this](QWidget*, const QString& m) { messages << m; });
+  }
+  ~ErrorCatcher() { setDataErrorHandler(old); }
+};
+
+}  // namespace
+
+class TestDBWidgets : public QObject {
+  Q_OBJECT
+
+ private:
+  sampledb::Fixture fx_;
+
+ private slots:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    QString err;
+    QVERIFY2(fx_.init(&err), qPrintable(err));
+  }
+  void init() { QVERIFY(fx_.open(kConn).isOpen()); }
+  void cleanup() { sampledb::Fixture::close(kConn); }
+
+  // ---- DBEdit ---------------------------------------------------------
+
+  void editMaxLengthFromTheField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("maxLength");
+    QTest::newRow("VARCHAR(40)") << "NEV" << 40;
+    QTest::newRow("VARCHAR(12)") << "TAJSZAM" << 12;
+    QTest::newRow("number: no limit") << "MENNYISEG" << 32767;
+  }
+  void editMaxLengthFromTheField() {
+    QFETCH(QString, field);
+    QFETCH(int, maxLength);
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBEdit edit;
+    edit.setDataSet(&ds);
+    edit.setDataField(field);
+    QCOMPARE(edit.maxLength(), maxLength);
+  }
+
+  void editFollowsTheCursor() {
+    ClientDataSet ds;
+    declareClients(ds);
+    DBEdit edit;
+    edit.setDataField(QStringLiteral("NEV"));
+    edit.setDataSet(&ds);
+    QCOMPARE(edit.text(), QString());  // closed
+    ds.open();
+    QCOMPARE(edit.text(), QStringLiteral("Pál Péter"));
+    ds.next();
+    QCOMPARE(edit.text(), QStringLiteral("Ödön Ede"));
+    QVERIFY(gotoClient(ds, 9));  // NULL name
+    QCOMPARE(edit.text(), QString());
+    ds.last();
+    QCOMPARE(edit.text(), QStringLiteral("Pál Péter"));
+    // a change made in code shows too
+    ds.edit();
+    ds.fieldByName("NEV").setValue(QStringLiteral("Péterfy Pál"));
+    QCOMPARE(edit.text(), QStringLiteral("Péterfy Pál"));
+    ds.cancel();
+    QCOMPARE(edit.text(), QStringLiteral("Pál Péter"));
+    ds.close();
+    QCOMPARE(edit.text(), QString());
+  }
+
+  void editTypingWritesOnlyInEditState() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QVERIFY(gotoClient(ds, 2));
+    DBEdit edit;
+    edit.setDataSet(&ds);
+    edit.setDataField(QStringLiteral("NEV"));
+    focusIn(&edit);
+
+    // browsing: the edit takes no typing and the row stays
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    QCOMPARE(edit.text(), QStringLiteral("Ödön Ede"));
+    QCOMPARE(ds.fieldByName("NEV").asString(), QStringLiteral("Ödön Ede"));
+    QCOMPARE(ds.state(), ClientDataSet::State::Browse);
+
+    // editing: every keystroke goes into the field
+    ds.edit();
+    QVERIFY(!edit.isReadOnly());
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("n"));
+    QCOMPARE(ds.fieldByName("NEV").asString(), QStringLiteral("Ödön Eden"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    typeText(&edit, QStringLiteral("ké"));
+    QCOMPARE(ds.fieldByName("NEV").asString(), QStringLiteral("Ödön Edeké"));
+    // a text set in code is not an edit: nothing is written
+    edit.setText(QStringLiteral("Kódból"));
+    QCOMPARE(ds.fieldByName("NEV").asString(), QStringLiteral("Ödön Edeké"));
+    // clearing the text makes the field NULL
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QVERIFY(ds.fieldByName("NEV").isNull());
+    typeText(&edit, QStringLiteral("Új Név"));
+    ds.post();
+    QCOMPARE(ds.fieldByName("NEV").asString(), QStringLiteral("Új Név"));
+    QVERIFY(edit.isReadOnly());
+    // the size of the column limits the typing
+    ds.edit();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QString(45, u'a'));
+    QCOMPARE(ds.fieldByName("NEV").asString(), QString(40, u'a'));
+    ds.cancel();
+    QCOMPARE(edit.text(), QStringLiteral("Új Név"));
+  }
+
+  void editNumberWrittenOnEnter() {
+    ErrorCatcher errors;
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();  // client 1: 10.5 minutes
+    DBEdit edit;
+    edit.setDataSet(&ds);
+    edit.setDataField(QStringLiteral("MENNYISEG"));
+    QCOMPARE(edit.text(), QStringLiteral("11 perc"));  // display format without the focus
+    focusIn(&edit);
+    QCOMPARE(edit.text(), QStringLiteral("10,5"));     // plain text for editing
+    ds.edit();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("12,25"));
+    QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 10.5);  // not yet
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 12.25);
+    // a text that is no number is refused, told, and the value shown again
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("sok"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(errors.messages.size(), 1);
+    QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 12.25);
+    QCOMPARE(edit.text(), QStringLiteral("12,25"));
+    ds.cancel();
+  }
+
+  // ---- DBMemo ---------------------------------------------------------
+
+  void memoFollowsAndWrites() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBMemo memo;
+    memo.setDataSet(&ds);
+    memo.setDataField(QStringLiteral("COMMENT"));
+    QCOMPARE(memo.maxLength(), 200);
+    QCOMPARE(memo.toPlainText(), QStringLiteral("idő: 10:30"));
+    ds.next();
+    QCOMPARE(memo.toPlainText(), QString());
+    QSignalSpy edited(&memo, &DBMemo::edited);
+    focusIn(&memo);
+
+    QTest::keyClicks(&memo, QStringLiteral("semmi"));  // browsing
+    QCOMPARE(memo.toPlainText(), QString());
+    QVERIFY(ds.fieldByName("COMMENT").isNull());
+
+    ds.edit();
+    typeText(&memo, QStringLiteral("első"));
+    QTest::keyClick(&memo, Qt::Key_Return);
+    typeText(&memo, QStringLiteral("második"));
+    QCOMPARE(ds.fieldByName("COMMENT").asString(), QStringLiteral("első\nmásodik"));
+    QCOMPARE(edited.count(), 12);  // one per key
+    memo.setPlainText(QStringLiteral("kódból"));  // not the user's
+    QCOMPARE(ds.fieldByName("COMMENT").asString(), QStringLiteral("első\nmásodik"));
+    QCOMPARE(edited.count(), 12);  // one per key
+    // no more than the column holds
+    memo.selectAll();
+    QTest::keyClicks(&memo, QString(210, u'x'));
+    QCOMPARE(ds.fieldByName("COMMENT").asString(), QString(200, u'x'));
+    ds.cancel();
+    QCOMPARE(memo.toPlainText(), QString());
+  }
+
+  // ---- DBCheckBox ------------------------------------------------------
+
+  void checkBoxShowsTheField_data() {
+    QTest::addColumn<int>("client");
+    QTest::addColumn<int>("state");
+    QTest::newRow("STATUS 1") << 2 << int(Qt::Checked);
+    QTest::newRow("STATUS 0") << 1 << int(Qt::Unchecked);
+    QTest::newRow("STATUS NULL") << 3 << int(Qt::PartiallyChecked);
+    QTest::newRow("STATUS 2: neither") << 4 << int(Qt::PartiallyChecked);
+  }
+  void checkBoxShowsTheField() {
+    QFETCH(int, client);
+    QFETCH(int, state);
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBCheckBox box(QStringLiteral("Támogatott"));
+    box.setDataSet(&ds);
+    box.setDataField(QStringLiteral("STATUS"));
+    box.setValueChecked(1);
+    box.setValueUnchecked(0);
+    QVERIFY(gotoClient(ds, client));
+    QCOMPARE(int(box.checkState()), state);
+  }
+
+  void checkBoxClickWritesInEditStateOnly() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QVERIFY(gotoClient(ds, 2));  // STATUS 1
+    DBCheckBox box(QStringLiteral("Támogatott"));
+    box.setDataSet(&ds);
+    box.setDataField(QStringLiteral("STATUS"));
+    box.setValueChecked(1);
+    box.setValueUnchecked(0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy edited(&box, &DBCheckBox::edited);
+
+    QTest::mouseClick(&box, Qt::LeftButton);  // browsing
+    QCOMPARE(box.checkState(), Qt::Checked);
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 1);
+    QCOMPARE(edited.count(), 0);
+
+    ds.edit();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCOMPARE(box.checkState(), Qt::Unchecked);
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 0);
+    QTest::keyClick(&box, Qt::Key_Space);
+    QCOMPARE(box.checkState(), Qt::Checked);
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 1);
+    QCOMPARE(edited.count(), 2);
+    ds.post();
+
+    // a NULL field: the first click ticks
+    QVERIFY(gotoClient(ds, 3));
+    QCOMPARE(box.checkState(), Qt::PartiallyChecked);
+    ds.edit();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCOMPARE(box.checkState(), Qt::Checked);
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 1);
+    ds.cancel();
+    QCOMPARE(box.checkState(), Qt::PartiallyChecked);
+  }
+
+  // ---- DBRadioGroup ----------------------------------------------------
+
+  void radioGroupIndexAndValue() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBRadioGroup group(QStringLiteral("Támogatás"));
+    group.setItems({QStringLiteral("nincs"), QStringLiteral("van"), QStringLiteral("szünetel")});
+    group.setDataSet(&ds);
+    group.setDataField(QStringLiteral("STATUS"));
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QSignalSpy edited(&group, &DBRadioGroup::edited);
+
+    QCOMPARE(group.itemIndex(), 0);  // client 1: STATUS 0
+    QVERIFY(gotoClient(ds, 4));
+    QCOMPARE(group.itemIndex(), 2);
+    QVERIFY(gotoClient(ds, 3));      // NULL: no button
+    QCOMPARE(group.itemIndex(), -1);
+
+    QTest::mouseClick(group.button(1), Qt::LeftButton);  // browsing
+    QCOMPARE(group.itemIndex(), -1);
+    QVERIFY(ds.fieldByName("STATUS").isNull());
+
+    ds.edit();
+    QTest::mouseClick(group.button(1), Qt::LeftButton);
+    QCOMPARE(group.itemIndex(), 1);
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 1);
+    QTest::mouseClick(group.button(1), Qt::LeftButton);  // again: stays chosen
+    QCOMPARE(group.itemIndex(), 1);
+    QTest::mouseClick(group.button(2), Qt::LeftButton);
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 2);
+    QCOMPARE(edited.count(), 3);
+    QCOMPARE(edited.last().first().toInt(), 2);
+    group.setItemIndex(0);  // in code: nothing written
+    QCOMPARE(ds.fieldByName("STATUS").asInteger(), 2);
+    QCOMPARE(edited.count(), 3);
+    ds.cancel();
+    QCOMPARE(group.itemIndex(), -1);
+  }
+
+  void radioGroupWithValues() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBRadioGroup group;
+    group.setItems({QStringLiteral("hazai"), QStringLiteral("osztrák")});
+    group.setValues({QStringLiteral("Magyarország"), QStringLiteral("Ausztria")});
+    group.setDataSet(&ds);
+    group.setDataField(QStringLiteral("ORSZAG"));
+    QCOMPARE(group.itemIndex(), 0);
+    QVERIFY(gotoClient(ds, 6));
+    QCOMPARE(group.itemIndex(), 1);
+    ds.edit();
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QTest::mouseClick(group.button(0), Qt::LeftButton);
+    QCOMPARE(ds.fieldByName("ORSZAG").asString(), QStringLiteral("Magyarország"));
+    ds.cancel();
+  }
+
+  // ---- DBGrid ---------------------------------------------------------
+
+  void gridColumnsFromTheFields() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBGrid grid;
+    grid.setDataSet(&ds);
+    // visible fields only: NEV, TAJSZAM, BELEPES, MENNYISEG
+    QCOMPARE(grid.model()->columnCount(), 4);
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("TAJ szám"));
+    const int zero = grid.fontMetrics().horizontalAdvance(u'0');
+    QVERIFY(grid.columnWidth(0) >= 40 * zero);  // NEV: 40 characters
+    QVERIFY(grid.columnWidth(0) < 42 * zero);
+    QVERIFY(grid.columnWidth(1) >= 12 * zero);
+    QVERIFY(grid.columnWidth(1) < grid.columnWidth(0));
+    // a label wider than the field's width widens the column
+    const int label = grid.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Időtartam"));
+    QVERIFY(grid.columnWidth(3) >= label);
+
+    // a width the user sets survives a refresh; the others are the fields'
+    const int defaultTaj = grid.columnWidth(1);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView* header = grid.horizontalHeader();
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge - 100, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 100, y));
+    const int dragged = grid.columnWidth(0);
+    QCOMPARE(dragged, header->sectionSize(0));
+    QVERIFY(dragged < 40 * zero);
+    ds.refresh();
+    QCOMPARE(grid.columnWidth(0), dragged);
+    QCOMPARE(grid.columnWidth(1), defaultTaj);
+    ds.fieldByName("TAJSZAM").setDisplayWidth(30);
+    QVERIFY(grid.columnWidth(1) >= 30 * zero);
+  }
+
+  void gridFollowsTheCursor() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBGrid grid;
+    grid.resize(500, 120);  // a few rows at a time
+    grid.setDataSet(&ds);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.currentIndex().row(), 0);
+
+    QVERIFY(gotoClient(ds, 7));
+    QCOMPARE(grid.currentIndex().row(), 6);
+    QCOMPARE(grid.selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid.selectionModel()->selectedRows().first().row(), 6);
+    ds.last();
+    QCOMPARE(grid.currentIndex().row(), 14);
+    // scrolled so the current row can be seen
+    const QRect rowRect = grid.visualRect(grid.currentIndex());
+    QVERIFY(grid.viewport()->rect().contains(rowRect.center()));
+    QVERIFY(grid.verticalScrollBar()->value() > 0);
+
+    // a filter: the grid shows the rows let through and the current one
+    ds.setFilter(QStringLiteral("STATUS = 1"));
+    ds.setFiltered(true);  // clients 2, 6, 13
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(grid.currentIndex().row(), ds.recNo() - 1);
+    QCOMPARE(grid.model()->index(grid.currentIndex().row(), 0).data().toString(),
+             ds.fieldByName("NEV").asString());
+  }
+
+  void gridMovesTheCursor() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBGrid grid;
+    grid.resize(500, 400);
+    grid.setDataSet(&ds);
+    focusIn(&grid);
+
+    const QRect third = grid.visualRect(grid.model()->index(2, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(ds.fieldByName("ID_UGYFEL").asInteger(), 3);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(ds.fieldByName("ID_UGYFEL").asInteger(), 4);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(ds.fieldByName("ID_UGYFEL").asInteger(), 15);
+    QVERIFY(ds.eof() == false || ds.recNo() == 15);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(ds.recNo(), 1);
+  }
+
+  void gridHandsTypedKeysOut() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QVERIFY(gotoClient(ds, 5));
+    // the list window around the grid, which takes the keypad's commands
+    struct ListWindow : QWidget {
+      QList<int> keys;
+      void keyPressEvent(QKeyEvent* e) override {
+        if (e->modifiers() & Qt::KeypadModifier) keys << e->key();
+      }
+    } window;
+    auto* grid = new DBGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->setDataSet(&ds);
+    focusIn(grid);
+    QSignalSpy typed(grid, &DBGrid::keyTyped);
+
+    typeText(grid, QStringLiteral("Ab é1"));
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);  // a shortcut, not typing
+    QTest::keyClick(grid, Qt::Key_7, Qt::KeypadModifier);   // keypad digits type
+    QTest::keyClick(grid, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_Minus, Qt::KeypadModifier);
+    QStringList keys;
+    for (const auto& args : typed) keys << QString(args.first().value<QChar>());
+    QCOMPARE(keys, (QStringList{"A", "b", " ", "é", "1", "\b", "7"}));
+    QCOMPARE(window.keys, (QList<int>{Qt::Key_Plus, Qt::Key_Minus}));
+    // typing does not search the grid: the cursor stays
+    QCOMPARE(ds.fieldByName("ID_UGYFEL").asInteger(), 5);
+  }
+
+  void gridEnterAndDoubleClickActivate() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QDialog dialog;
+    auto* grid = new DBGrid(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(grid);
+    dialog.resize(500, 400);
+    grid->setDataSet(&ds);
+    focusIn(grid);
+    QSignalSpy activated(grid, &DBGrid::rowActivated);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.last().first().toInt(), 1);
+    const QRect fifth = grid->visualRect(grid->model()->index(4, 0));
+    // a double click: a press and release, then the second press
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fifth.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, fifth.center());
+    QCOMPARE(activated.count(), 2);
+    QCOMPARE(activated.last().first().toInt(), 4);
+    QCOMPARE(ds.recNo(), 5);
+    QVERIFY(dialog.isVisible());
+    // Esc goes on to the window, which closes
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 1);
+  }
+};
+
+QTEST_MAIN(TestDBWidgets)
+#include "tst_dbwidgets.moc"
