@@ -1,5 +1,7 @@
 #include "Fomenu.h"
 
+#include <QHash>
+
 #include "ui_Fomenu.h"
 
 #include <QAbstractButton>
@@ -375,6 +377,24 @@ void TformFomenu::Prgramfrisstse1Click() {
 
 void TformFomenu::Kilps1Click() { close(); }
 
+namespace {
+QHash<QString, std::function<void()>>& openers() {
+  static QHash<QString, std::function<void()>> map;
+  return map;
+}
+}  // namespace
+
+void TformFomenu::SetOpener(const QString& item, std::function<void()> open) {
+  openers().insert(item, std::move(open));
+}
+
+bool TformFomenu::HasOpener(const QString& item) { return openers().contains(item); }
+
+void TformFomenu::RunOpener(const QString& item) {
+  const auto it = openers().constFind(item);
+  if (it != openers().constEnd() && *it) (*it)();
+}
+
 // ------------------------------------------- forms opened from the menus
 //
 // Each of these opens a form of its own (named in the comment); the menu
@@ -382,10 +402,12 @@ void TformFomenu::Kilps1Click() { close(); }
 
 void TformFomenu::Radezidttnyilvntarts1Click() {
   // Client register: TformUgyfel::Execute.
+  RunOpener(QStringLiteral("Radezidttnyilvntarts1"));
 }
 
 void TformFomenu::Vrlistanyilvntarts1Click() {
   // Waiting list: TformUgyfel2::Execute.
+  RunOpener(QStringLiteral("Vrlistanyilvntarts1"));
 }
 
 void TformFomenu::rzsadatokbelltsai1Click() {
@@ -394,15 +416,18 @@ void TformFomenu::rzsadatokbelltsai1Click() {
 
 void TformFomenu::Gondozsoknyilvntartsa1Click() {
   // Care diary of every client: TformNaplo::Execute with client id 0.
+  RunOpener(QStringLiteral("Gondozsoknyilvntartsa1"));
 }
 
 void TformFomenu::Radezidttanknt1Click() {
   // Group entry per client: TformGondozasCsoportosUgyfelAdatlap::Execute
   // (samePeriod false).
+  RunOpener(QStringLiteral("Radezidttanknt1"));
 }
 
 void TformFomenu::Napibontsban1Click() {
   // Group entry per day: TformGondozasCsoportosNapiAdatlap::Execute.
+  RunOpener(QStringLiteral("Napibontsban1"));
 }
 
 void TformFomenu::ltalnoslekrdezs1Click() {

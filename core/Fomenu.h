@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The main window: the menu bar and the column of speed buttons from which
 // every part of the program is opened. Its first activation maximises it
 // and logs the user in; after each login the user's rights and the care
@@ -56,6 +58,12 @@ class TformFomenu : public QMainWindow {
   QList<QObject*> TaggedComponents() const;
   // The Tag of a menu item, submenu or button (0 when it has none).
   static int TagOf(const QObject* component);
+
+  // Forms of the client and report folders are opened through openers the
+  // program's entry registers, keyed by the menu item's name
+  // ("Radezidttnyilvntarts1" …); an item without an opener does nothing.
+  static void SetOpener(const QString& item, std::function<void()> open);
+  static bool HasOpener(const QString& item);
 
  public Q_SLOTS:
   // The first activation: maximise, log in (cancel closes the program),
@@ -120,6 +128,7 @@ class TformFomenu : public QMainWindow {
   void ShowUserName();
   static void SetItemVisible(QObject* component, bool visible);
   static void LetMessagesThrough();
+  static void RunOpener(const QString& item);
 
   std::unique_ptr<Ui::TformFomenu> ui;
   QList<Tagged> tagged_;

@@ -15,11 +15,17 @@
 #include "FontSubstitutes.h"
 #include "Folyamatjelzo.h"
 #include "Fomenu.h"
+#include "Gondozascsoportosnapiadatlap.h"
+#include "Gondozascsoportosugyfeladatlap.h"
 #include "Idoszakinput.h"
 #include "Ikon.h"
 #include "Informacio.h"
+#include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
+#include "DBControl.h"
 #include "Udm.h"
+#include "Udmfr.h"
+#include "Udml.h"
 #include "Update.h"
 
 namespace {
@@ -28,12 +34,26 @@ void ShowStartError(const QString& text) {
   QMessageBox::critical(nullptr, QStringLiteral("Morvalik"), text);
 }
 
+// The main window opens the forms of the client and report folders through
+// openers registered here.
+void WireMenus() {
+  TformFomenu::SetOpener(QStringLiteral("Napibontsban1"),
+                         [] { formGondozasCsoportosNapiAdatlap->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
+                         [] { formGondozasCsoportosUgyfelAdatlap->Execute(false); });
+}
+
 // Creates the forms and data modules in their order. Returns false when the
 // data module cannot reach its database (the user has been told why).
 bool CreateForms(QApplication& app) {
   // 1
   formFomenu = new TformFomenu;
   QWidget* owner = formFomenu;
+  // A value a data-aware control cannot store is reported like the data
+  // module's own messages.
+  platform::setDataErrorHandler([](QWidget*, const QString& text) {
+    if (dm) dm->message(text);
+  });
 
   // 2: connects, upgrades the schema, opens the shared datasets.
   dm = new Tdm(&app);
@@ -58,7 +78,7 @@ bool CreateForms(QApplication& app) {
   // 11 formJogosultsag
   formIkon = new TformIkon(owner);                      // 12
   // 13 formOpcio
-  // 14 dmfr
+  dmfr = new Tdmfr(&app);                               // 14
   // 15 formSql
   // 16 formUgyfelInputCheck
   formBejelentkezes = new TformBejelentkezes(owner);    // 17
@@ -74,10 +94,11 @@ bool CreateForms(QApplication& app) {
   // 27 formUgyfelAdatlap
   // 28 formStatisztikaEredmeny
   // 29 formSzolgaltatasAdatlap
-  // 30 dml
+  dml = new Tdml(dm, &app);                             // 30
+  dml->DataModuleCreate();
   // 31 formNyomtatoAdatlap
   // 32 formNyomtato
-  // 33 formNyomtatasBeallit
+  formNyomtatasBeallit = new TformNyomtatasBeallit(owner);  // 33
   // 34 formOrszagAdatlap
   // 35 formEletkorTartomanyAdatlap
   // 36 formBNOAdatlap
@@ -96,14 +117,15 @@ bool CreateForms(QApplication& app) {
   // 49 formUgyfelArchivum
   // 50 formAktivEllatottLista
   formFolyamatjelzo = new TformFolyamatjelzo(owner);    // 51
-  // 52 formGondozasCsoportosNapiAdatlap
-  // 53 formGondozasCsoportosUgyfelAdatlap
+  formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);      // 52
+  formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);  // 53
   // 54 dmd
   // 55 formDokumentumAdatlap
   // 56 formDokumentumtipusInput
   // 57 formDokumentumtipusAdatlap
   // 58 formUgyfel2
   // 59 formUgyfel2Adatlap
+  WireMenus();
   return true;
 }
 
@@ -120,6 +142,9 @@ void FreeForms() {
   formIdoszakInput = nullptr;
   formUpdate = nullptr;
   formFolyamatjelzo = nullptr;
+  formNyomtatasBeallit = nullptr;
+  formGondozasCsoportosNapiAdatlap = nullptr;
+  formGondozasCsoportosUgyfelAdatlap = nullptr;
 }
 
 }  // namespace

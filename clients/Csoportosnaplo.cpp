@@ -1,0 +1,362 @@
+#include "Csoportosnaplo.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+#include <optional>
+
+#include "Biztos.h"
+#include "DataSetModel.h"
+#include "Informacio.h"
+#include "Pleasewait.h"
+#include "Rutin.h"
+#include "SqlParams.h"
+#include "Udm.h"
+
+namespace csoportosnaplo {
+
+using platform::ClientDataSet;
+using platform::FieldDef;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+const QString kFlagPrefix = QStringLiteral("R_SZOLGALTATAS");
+const QString kColumnSuffix = QStringLiteral("SZOV");
+
+// A statement prepared once and run with different values; the named
+// parameters are bound by the project's own binder.
+class Statement {
+ public:
+  explicit Statement(const QSqlDatabase& db) : query_(db) {}
+
+  bool prepare(const QString& sql) {
+    const platform::ParsedSql parsed = platform::parseNamedParams(sql);
+    names_ = parsed.names;
+    return query_.prepare(parsed.text);
+  }
+  bool exec(const platform::SqlParams& params) {
+    for (int i = 0; i < names_.size(); ++i)
+      query_.bindValue(i, platform::bindValue(params.find(names_[i])));
+    return query_.exec();
+  }
+  // The first column of the first row, or nothing when there is no row.
+  std::optional<QVariant> firstValue() {
+    if (!query_.next()) return std::nullopt;
+    QVariant v = query_.value(0);
+    query_.finish();
+    return v;
+  }
+  QString error() const { return query_.lastError().text(); }
+  void finish() { query_.finish(); }
+
+ private:
+  QSqlQuery query_;
+  QStringList names_;
+};
+
+// What a new care row takes from its client.
+struct ClientValues {
+  int bno = 0;
+  int tamogatas = 1;
+};
+
+// Runs the statements of one save inside the open transaction; false with
+// the database's message at the first failure.
+bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope>& scopes,
+                const QList<Cell>& cells, QString* error) {
+  auto failed = [error](const Statement& st) {
+    if (error) *error = st.error();
+    return false;
+  };
+
+  // The columns' services as parameters :S1, :S2 ...
+  QStringList serviceParams;
+  platform::SqlParams deleteParams;
+  for (int id : ids) {
+    if (id == 0) continue;
+    const QString name = QStringLiteral("S%1").arg(serviceParams.size() + 1);
+    serviceParams << u':' + name;
+    deleteParams.set(name, id, QMetaType::Int);
+  }
+
+  if (!serviceParams.isEmpty() && !scopes.isEmpty()) {
+    Statement del(db);
+    if (!del.prepare(S("DELETE FROM NAPLO WHERE ID_UGYFEL = :P_UGYFEL AND DATUM BETWEEN "
+                       ":P_DATUM1 AND :P_DATUM2 AND ID_SZOLGALTATAS IN (") +
+                     serviceParams.join(QStringLiteral(", ")) + u')'))
+      return failed(del);
+    for (const Scope& s : scopes) {
+      deleteParams.set(S("P_UGYFEL"), s.client, QMetaType::Int);
+      deleteParams.set(S("P_DATUM1"), s.from, QMetaType::QDate);
+      deleteParams.set(S("P_DATUM2"), s.to, QMetaType::QDate);
+      if (!del.exec(deleteParams)) return failed(del);
+    }
+  }
+  if (cells.isEmpty()) return true;
+
+  Statement bno(db);
+  Statement tamogatas(db);
+  Statement ins(db);
+  if (!bno.prepare(S("SELECT FIRST 1 ID_BNO FROM UGYFELBNO WHERE ID_UGYFEL = :P_UGYFEL "
+                     "ORDER BY KEZDET DESC")))
+    return failed(bno);
+  if (!tamogatas.prepare(S("SELECT TAMOGATAS FROM UGYFEL WHERE ID_UGYFEL = :P_UGYFEL")))
+    return failed(tamogatas);
+  if (!ins.prepare(S("INSERT INTO NAPLO(DATUM, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, "
+                     "ID_SZOLGALTATAS, MENNYISEG, TAMOGATAS) VALUES(:P_DATUM, :P_UGYFEL, "
+                     ":P_ALKALMAZOTT, :P_BNO, :P_SZOLGALTATAS, :P_MENNYISEG, :P_TAMOGATAS)")))
+    return failed(ins);
+
+  QHash<int, ClientValues> known;
+  platform::SqlParams p;
+  for (const Cell& c : cells) {
+    auto it = known.find(c.client);
+    if (it == known.end()) {
+      ClientValues v;
+      platform::SqlParams client;
+      client.set(S("P_UGYFEL"), c.client, QMetaType::Int);
+      if (!bno.exec(client)) return failed(bno);
+      if (const auto b = bno.firstValue(); b && !b->isNull()) v.bno = b->toInt();
+      if (!tamogatas.exec(client)) return failed(tamogatas);
+      if (const auto t = tamogatas.firstValue(); t && !t->isNull()) v.tamogatas = t->toInt();
+      it = known.insert(c.client, v);
+    }
+    p.set(S("P_DATUM"), c.date, QMetaType::QDate);
+    p.set(S("P_UGYFEL"), c.client, QMetaType::Int);
+    p.set(S("P_ALKALMAZOTT"), 1, QMetaType::Int);
+    p.set(S("P_BNO"), it->bno, QMetaType::Int);
+    p.set(S("P_SZOLGALTATAS"), c.service, QMetaType::Int);
+    p.set(S("P_MENNYISEG"), 1, QMetaType::Int);
+    p.set(S("P_TAMOGATAS"), it->tamogatas, QMetaType::Int);
+    if (!ins.exec(p)) return failed(ins);
+  }
+  return true;
+}
+
+}  // namespace
+
+QString FlagField(int n) { return kFlagPrefix + QString::number(n); }
+
+QString ColumnField(int n) { return kFlagPrefix + QString::number(n) + kColumnSuffix; }
+
+int ColumnOfField(const QString& fieldName) {
+  const QString name = fieldName.toUpper();
+  if (!name.startsWith(kFlagPrefix) || !name.endsWith(kColumnSuffix)) return 0;
+  bool ok = false;
+  const int n = name.mid(kFlagPrefix.size(), name.size() - kFlagPrefix.size() - kColumnSuffix.size())
+                    .toInt(&ok);
+  return ok && n >= 1 && n <= kServiceColumns ? n : 0;
+}
+
+static void AddServiceFields(ClientDataSet& ds) {
+  for (int n = 1; n <= kServiceColumns; ++n)
+    ds.addField(FieldDef::int32(FlagField(n)).hidden());
+}
+
+static void AddColumnFields(ClientDataSet& ds) {
+  // Titled with the service's name when shown; as wide as the title.
+  for (int n = 1; n <= kServiceColumns; ++n)
+    ds.addField(FieldDef::text(ColumnField(n), 1).width(3).calculated().hidden());
+}
+
+void SetUpNapiDataSet(ClientDataSet& ds) {
+  ds.setObjectName(S("cdsCsoportosNaploNapi"));
+  ds.setCommandText(S("SELECT CSN.*, U.NEV, U.TAJSZAM FROM\n"
+                      "GET_CSOPORTOS_NAPLO_NAPI(:P_DATUM) CSN LEFT OUTER JOIN UGYFEL U ON "
+                      "U.ID_UGYFEL = CSN.R_UGYFEL"));
+  ds.setParam(S("P_DATUM"), QVariant(), QMetaType::QDate);
+  ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")).width(30));
+  ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
+  AddServiceFields(ds);
+  ds.addField(FieldDef::int32(S("R_UGYFEL")).hidden().key());
+  AddColumnFields(ds);
+  ds.addIndex(S("byNev"), S("NEV"));
+}
+
+void SetUpUgyfelDataSet(ClientDataSet& ds) {
+  ds.setObjectName(S("cdsCsoportosNaploUgyfel"));
+  ds.setCommandText(S("SELECT CSN.*\nFROM\n"
+                      "GET_CSOPORTOS_NAPLO_UGYFEL(:P_UGYFEL, :P_DATUM1, :P_DATUM2) CSN"));
+  ds.setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
+  ds.setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+  ds.setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+  ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).width(13).key());
+  AddServiceFields(ds);
+  AddColumnFields(ds);
+  ds.addIndex(S("byDatum"), S("R_DATUM"));
+}
+
+std::array<int, kServiceColumns> FlagFieldIndexes(const ClientDataSet& ds) {
+  std::array<int, kServiceColumns> fields{};
+  for (int n = 1; n <= kServiceColumns; ++n) fields[size_t(n - 1)] = ds.fieldIndex(FlagField(n));
+  return fields;
+}
+
+bool IsHeaderRow(const ClientDataSet& ds, int pos) {
+  const int client = ds.fieldIndex(S("R_UGYFEL"));
+  if (client >= 0) return ds.valueAt(pos, client).toInt() == -1;
+  const int date = ds.fieldIndex(S("R_DATUM"));
+  return date >= 0 && ds.valueAt(pos, date).isNull();
+}
+
+ServiceIds HeaderServiceIds(ClientDataSet& ds) {
+  ServiceIds ids{};
+  const auto flags = FlagFieldIndexes(ds);
+  for (int pos = 0; pos < ds.recordCount(); ++pos) {
+    if (!IsHeaderRow(ds, pos)) continue;
+    for (int n = 0; n < kServiceColumns; ++n) ids[size_t(n)] = ds.valueAt(pos, flags[size_t(n)]).toInt();
+    break;
+  }
+  return ids;
+}
+
+QHash<int, QString> ServiceNames() {
+  QHash<int, QString> names;
+  QSqlQuery q(dm->database());
+  q.setForwardOnly(true);
+  if (!q.exec(S("SELECT ID_SZOLGALTATAS, NEV FROM SZOLGALTATAS")))
+    throw EDatabaseError(q.lastError().text());
+  while (q.next()) names.insert(q.value(0).toInt(), q.value(1).toString());
+  return names;
+}
+
+void ShowServiceColumns(ClientDataSet& ds, const ServiceIds& ids) {
+  const QHash<int, QString> names = ServiceNames();
+  for (int n = 1; n <= kServiceColumns; ++n) {
+    platform::Field f = ds.fieldByName(ColumnField(n));
+    const int id = ids[size_t(n - 1)];
+    if (id != 0) f.setDisplayLabel(names.value(id));
+    f.setVisible(id != 0);
+  }
+}
+
+void ToggleFlag(ClientDataSet& ds, int n) {
+  if (ds.isEmpty() || n < 1 || n > kServiceColumns) return;
+  platform::Field flag = ds.fieldByName(FlagField(n));
+  ds.edit();
+  flag.setValue(flag.asInteger() == 1 ? 0 : 1);
+  ds.post();
+}
+
+bool SaveGroupEntry(const ServiceIds& ids, const QList<Scope>& scopes,
+                    const QList<Cell>& cells, QString* error) {
+  QSqlDatabase db = dm->database();
+  if (!db.transaction()) {
+    if (error) *error = db.lastError().text();
+    return false;
+  }
+  // The statements are gone before the transaction ends.
+  if (!WriteEntry(db, ids, scopes, cells, error)) {
+    db.rollback();
+    return false;
+  }
+  if (!db.commit()) {
+    if (error) *error = db.lastError().text();
+    db.rollback();
+    return false;
+  }
+  return true;
+}
+
+// ---- the grid side -----------------------------------------------------
+
+QPixmap TickPicture() {
+  QPixmap pm(14, 14);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(QColor(0, 0, 0));
+  pen.setWidthF(2.4);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p.setPen(pen);
+  QPainterPath path;
+  path.moveTo(2.0, 7.5);
+  path.lineTo(5.5, 11.0);
+  path.lineTo(12.0, 3.0);
+  p.drawPath(path);
+  return pm;
+}
+
+ServiceCellDelegate::ServiceCellDelegate(const QPixmap& tick, QObject* parent)
+    : QStyledItemDelegate(parent), tick_(tick) {}
+
+int ServiceCellDelegate::ServiceColumn(const QModelIndex& index) {
+  const auto* model = qobject_cast<const platform::DataSetModel*>(index.model());
+  if (!model || !model->dataSet()) return 0;
+  const int field = model->fieldOfColumn(index.column());
+  if (field < 0) return 0;
+  return ColumnOfField(model->dataSet()->fieldDef(field).name);
+}
+
+bool ServiceCellDelegate::Ticked(const QModelIndex& index) {
+  const int n = ServiceColumn(index);
+  if (n == 0) return false;
+  const auto* model = static_cast<const platform::DataSetModel*>(index.model());
+  const ClientDataSet* ds = model->dataSet();
+  if (index.row() < 0 || index.row() >= ds->recordCount()) return false;
+  const QVariant flag = ds->valueAt(index.row(), ds->fieldIndex(FlagField(n)));
+  return !flag.isNull() && flag.toInt() == 1;
+}
+
+void ServiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (!Ticked(index)) return;
+  const QRect r = option.rect;
+  const QSize pic = tick_.deviceIndependentSize().toSize();
+  painter->drawPixmap(r.left() + r.width() / 2 - pic.width() / 2,
+                      r.top() + r.height() / 2 - pic.height() / 2, tick_);
+}
+
+void GoToFirstServiceCell(QAbstractItemView* grid) {
+  QAbstractItemModel* model = grid->model();
+  if (!model || model->rowCount() == 0) return;
+  int column = 0;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (ServiceCellDelegate::ServiceColumn(model->index(0, c)) > 0) {
+      column = c;
+      break;
+    }
+  grid->setCurrentIndex(model->index(0, column));
+}
+
+void Inform(const QString& text) {
+  if (formInformacio) {
+    formInformacio->ShowText(text);
+    return;
+  }
+  TformInformacio box;
+  box.ShowText(text);
+}
+
+bool Confirm(const QString& question) {
+  if (formBiztos) return formBiztos->Execute(question);
+  TformBiztos box;
+  return box.Execute(question);
+}
+
+void ShowBusy() {
+  if (formPleaseWait) formPleaseWait->ShowNow();
+}
+
+void CloseBusy() {
+  if (formPleaseWait) formPleaseWait->Close();
+}
+
+QSize StoredWindowSize(const QString& section) {
+  const int w = rutin::ReadRegistryValue(section, S("Szélesség"), 798).toInt();
+  const int h = rutin::ReadRegistryValue(section, S("Magasság"), 534).toInt();
+  return QSize(w, h);
+}
+
+void StoreWindowSize(const QString& section, const QSize& size) {
+  rutin::WriteRegistryValue(section, S("Szélesség"), size.width());
+  rutin::WriteRegistryValue(section, S("Magasság"), size.height());
+}
+
+}  // namespace csoportosnaplo

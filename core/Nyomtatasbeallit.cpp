@@ -1,0 +1,480 @@
+#include "Nyomtatasbeallit.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <stdexcept>
+
+#include "ClientDataSet.h"
+#include "Formatter.h"
+#include "Informacio.h"
+#include "Pleasewait.h"
+#include "Rutin.h"
+#include "Udm.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "report/Report.h"
+#include "ui_Nyomtatasbeallit.h"
+
+using platform::ClientDataSet;
+using platform::report::ExportFormat;
+using platform::report::Report;
+using platform::report::ReportError;
+
+TformNyomtatasBeallit* formNyomtatasBeallit = nullptr;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// A reason the printout cannot be made, in words for the user.
+class PrintError : public std::runtime_error {
+ public:
+  explicit PrintError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  const QString& text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+// Column layout of a band printing one column per row of a dataset inside
+// a subreport: n columns filling the subreport's width exactly.
+void layOutColumns(Report& r, const char* band, const char* memo, const char* sub, int n,
+                   const QString& whatIsMissing) {
+  if (n <= 0)
+    throw PrintError(S("A nyomtatvány nem készíthető el: nincs egy %1 sem.").arg(whatIsMissing));
+  const double width = r.subreport(S(sub))->width() / n;
+  platform::report::DataBand* b = r.dataBand(S(band));
+  b->setColumnCount(n);
+  b->setColumnWidth(width);
+  r.memo(S(memo))->setWidth(width);
+}
+
+// A number as the event diaries show their averages: taken at single
+// precision, then written with the picture.
+QString singleFormatted(const QVariant& v, const char* picture) {
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (!ok && !v.toString().trimmed().isEmpty())
+    throw PrintError(S("A nyomtatvány egyik értéke nem szám: %1").arg(v.toString()));
+  return platform::formatter::formatFloat(S(picture), double(float(d)));
+}
+
+int optionValue(const char* field) {
+  ClientDataSet* o = dm ? dm->cdsOpcio : nullptr;
+  if (!o || !o->isActive() || o->isEmpty()) return 0;
+  return o->fieldByName(S(field)).asInteger();
+}
+
+}  // namespace
+
+TformNyomtatasBeallit::TformNyomtatasBeallit(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TformNyomtatasBeallit>()) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(size());
+  setObjectName(S("formNyomtatasBeallit"));
+
+  radioGroup_ = new QButtonGroup(this);
+  radioGroup_->addButton(ui->radioKepernyo, Screen);
+  radioGroup_->addButton(ui->radioNyomtato, Printer);
+  radioGroup_->addButton(ui->radioFajl, File);
+  ui->radioKepernyo->setChecked(true);
+  connect(radioGroup_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    if (on) radioCelClick();
+  });
+  connect(ui->comboNyomtato, &TDBComboBase::changed, this, [this] { comboNyomtatoChange(); });
+  connect(ui->speedSablon, &QToolButton::clicked, this, &TformNyomtatasBeallit::speedSablonClick);
+  connect(ui->bRendben, &QPushButton::clicked, this, &TformNyomtatasBeallit::bRendbenClick);
+  connect(ui->bMegse, &QPushButton::clicked, this, &TformNyomtatasBeallit::bMegseClick);
+  // Esc is "Bezárás".
+  connect(this, &QDialog::rejected, this, [this] { confirmed_ = false; });
+}
+
+TformNyomtatasBeallit::~TformNyomtatasBeallit() {
+  if (formNyomtatasBeallit == this) formNyomtatasBeallit = nullptr;
+}
+
+// ---------------------------------------------------------------- helpers
+
+int TformNyomtatasBeallit::RequiredValues(int reportId) {
+  switch (reportId) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 1;
+    case 4: return 3;
+    case 5: case 9: case 11: case 12: return 8;
+    case 7: return 6;
+    case 10: return 1;
+    case 17: return 15;
+    default: return 0;
+  }
+}
+
+QString TformNyomtatasBeallit::ResolvePath(const QString& cataloguePath) {
+  QString p = cataloguePath.trimmed();
+  p.replace(u'\\', u'/');
+  if (p.isEmpty() || QDir::isAbsolutePath(p)) return p;
+  const QString base = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
+  return QDir(base).filePath(p);
+}
+
+QString TformNyomtatasBeallit::ValueText(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return QString();
+  switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return platform::formatter::floatToText(v.toDouble());
+    case QMetaType::QDate:
+      return platform::formatter::formatDate(platform::formatter::shortDateFormat(), v.toDate());
+    case QMetaType::QDateTime:
+      return platform::formatter::displayText(v);
+    case QMetaType::Bool:
+      return v.toBool() ? S("True") : S("False");
+    default:
+      return v.toString();
+  }
+}
+
+int TformNyomtatasBeallit::destination() const { return radioGroup_->checkedId(); }
+
+void TformNyomtatasBeallit::setDestination(int destination) {
+  if (QAbstractButton* b = radioGroup_->button(destination)) b->setChecked(true);
+}
+
+void TformNyomtatasBeallit::Tell(const QString& text) {
+  if (formInformacio)
+    formInformacio->ShowText(text);
+  else if (TformInformacio::interceptor)
+    TformInformacio::interceptor(text);
+  else
+    QMessageBox::warning(parentWidget(), windowTitle(), text);
+}
+
+// ---------------------------------------------------------------- the call
+
+bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values,
+                                        bool printerOnly) {
+  reportId_ = reportId;
+  values_ = values;
+  printerOnly_ = printerOnly;
+  bannerWidth_ = ui->dokumentumNeve->width();
+  try {
+    PrepareDialog();
+    ui->editAllomany->clear();
+
+    QVariantList row;
+    catalogued_ = dm->SelectRow(
+        S("SELECT NEV, JELZO, ALLOMANY FROM NYOMTATVANY WHERE ID_NYOMTATVANY = ") +
+            QString::number(reportId),
+        row, 3);
+    // no row reads as an empty name, kind 0 and no file
+    reportName_ = catalogued_ ? row.value(0).toString() : QString();
+    templateKind_ = !catalogued_ ? 0 : (row.value(1).isNull() ? -1 : row.value(1).toInt());
+    templateFile_ = catalogued_ ? row.value(2).toString() : QString();
+    catalogueTemplateFile_ = templateFile_;
+
+    if (templateKind_ == 0) {
+      templateFile_.clear();
+      ui->editAllomany->setText(catalogueTemplateFile_);
+    } else if (templateKind_ == 1) {
+      HideTemplateChooser();
+    }
+
+    ui->dokumentumNeve->setText(reportName_);
+    FitBanner();
+    exec();
+    ui->dokumentumNeve->resize(bannerWidth_, ui->dokumentumNeve->height());
+
+    if (confirmed_) RunReport();
+  } catch (const PrintError& e) {
+    Tell(e.text());
+  } catch (const ReportError& e) {
+    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+  } catch (const platform::DataSetError& e) {
+    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+  } catch (const EDatabaseError& e) {
+    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+  } catch (const std::exception& e) {
+    Tell(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
+  }
+  // the diary's caller shows the busy window while it gathers the rows
+  if (reportId == DiaryReportId && formPleaseWait) formPleaseWait->Close();
+  ui->dokumentumNeve->resize(bannerWidth_, ui->dokumentumNeve->height());
+  RestoreLayout();
+  return confirmed_;
+}
+
+void TformNyomtatasBeallit::PrepareDialog() {
+  confirmed_ = false;
+  pageHeight_ = ui->pageControl->height();
+  rendbenTop_ = ui->bRendben->y();
+  megseTop_ = ui->bMegse->y();
+  formHeight_ = height();
+
+  rutin::OpenOrRefresh(*dm->cdsNyomtato);
+  setDestination(printerOnly_ ? Printer : Screen);
+  radioCelClick();
+  ui->radioCel->setEnabled(!printerOnly_);
+
+  ui->comboNyomtato->setDataSet(dm->cdsNyomtato);
+  ui->comboNyomtato->load();
+  ui->comboNyomtato->IDBeallit(
+      dm->SelectValue(S("SELECT ID_NYOMTATO FROM NYOMTATO WHERE ALAPERTELMEZETT = 1"), 0).toInt());
+  ui->bRendben->setFocus();
+}
+
+void TformNyomtatasBeallit::radioCelClick() {
+  const int item = destination();
+  ui->comboNyomtato->setVisible(item == Screen || item == Printer);
+  ui->comboFormatum->setVisible(ui->groupNyomtato->isEnabled() && item == File);
+  ui->labelNyomtato->setText(item == File ? S(" Formátum ") : S(" Nyomtató "));
+  if (item == Screen) ui->comboFormatum->setCurrentIndex(0);
+}
+
+void TformNyomtatasBeallit::comboNyomtatoChange() {
+  if (templateKind_ == 0) ResetTemplateFile();
+}
+
+void TformNyomtatasBeallit::ResetTemplateFile() {
+  ui->editAllomany->setText(catalogueTemplateFile_);
+}
+
+void TformNyomtatasBeallit::speedSablonClick() {
+  const int printer = ui->comboNyomtato->selectID();
+  bool characterPrinter = false;
+  if (printer != 0) {
+    const QVariant type = dm->cdsNyomtato->lookup(S("ID_NYOMTATO"), {printer}, S("TIPUS"));
+    characterPrinter = !type.isNull() && type.toInt() != 0;
+  }
+  const QString filter = characterPrinter ? S("txt fájlok (*.txt)") : S("RTF fájlok (*.rtf)");
+  const QString title = S("Sablon megnyitása");
+  const QString file = openFileInterceptor
+                           ? openFileInterceptor(title, filter)
+                           : QFileDialog::getOpenFileName(this, title, QString(), filter);
+  if (!file.isEmpty()) ui->editAllomany->setText(QFileInfo(file).absoluteFilePath());
+}
+
+void TformNyomtatasBeallit::bRendbenClick() {
+  confirmed_ = true;
+  accept();
+}
+
+void TformNyomtatasBeallit::bMegseClick() {
+  confirmed_ = false;
+  reject();
+}
+
+void TformNyomtatasBeallit::HideTemplateChooser() {
+  ui->groupSablon->hide();
+  const int d = ui->groupSablon->height() + 8;
+  ui->pageControl->resize(ui->pageControl->width(), ui->pageControl->height() - d);
+  ui->bRendben->move(ui->bRendben->x(), ui->bRendben->y() - d);
+  ui->bMegse->move(ui->bMegse->x(), ui->bMegse->y() - d);
+  setFixedSize(width(), height() - d);
+}
+
+void TformNyomtatasBeallit::RestoreLayout() {
+  ui->groupSablon->show();
+  if (pageHeight_ <= 0) return;  // nothing remembered yet
+  ui->pageControl->resize(ui->pageControl->width(), pageHeight_);
+  ui->bRendben->move(ui->bRendben->x(), rendbenTop_);
+  ui->bMegse->move(ui->bMegse->x(), megseTop_);
+  setFixedSize(width(), formHeight_);
+}
+
+void TformNyomtatasBeallit::FitBanner() {
+  const QFontMetrics fm(TAblaknev::BannerFont());
+  const int wanted = ui->dokumentumNeve->width() + fm.horizontalAdvance(ui->dokumentumNeve->Text());
+  // past the form's edge the text would be cut off anyway
+  const int widest = width() - 2 * ui->dokumentumNeve->x();
+  ui->dokumentumNeve->resize(std::min(wanted, widest), ui->dokumentumNeve->height());
+}
+
+// ---------------------------------------------------------------- the engine
+
+void TformNyomtatasBeallit::RunReport() {
+  if (!catalogued_)
+    throw PrintError(S("A(z) %1. nyomtatvány nem szerepel a nyomtatványok között.").arg(reportId_));
+  if (!dmfr) throw PrintError(S("A nyomtatás adatai nem érhetők el (dmfr)."));
+
+  const int dest = destination();
+  if (dest != Screen && dest != Printer && dest != File)
+    throw PrintError(S("Nincs kiválasztva, hová készüljön a nyomtatvány."));
+  const int printer = ui->comboNyomtato->selectID();
+  if (dest != File && printer != 0) {
+    ClientDataSet* p = dm->cdsNyomtato;
+    if (p->locate(S("ID_NYOMTATO"), printer, dm->LocateExact)) {
+      const platform::Field type = p->fieldByName(S("TIPUS"));
+      if (!type.isNull() && type.asInteger() != 0)
+        throw PrintError(S("A(z) \"%1\" karakteres nyomtató: képernyőre és nyomtatóra csak "
+                           "grafikus nyomtatóval készíthető nyomtatvány.")
+                             .arg(p->fieldByName(S("NEV")).asString()));
+    }
+  }
+  const int need = RequiredValues(reportId_);
+  if (values_.size() < need)
+    throw PrintError(S("A(z) %1. nyomtatványhoz %2 érték kell, de csak %3 érkezett.")
+                         .arg(reportId_)
+                         .arg(need)
+                         .arg(values_.size()));
+
+  std::unique_ptr<Report> own;
+  Report* report = nullptr;
+  if (reportId_ == AgreementReportId) {
+    report = dmfr->rptAltalanos();
+  } else {
+    const QString path = ResolvePath(templateFile_);
+    if (path.isEmpty())
+      throw PrintError(S("A(z) \"%1\" nyomtatványnak nincs sablonfájlja.").arg(reportName_));
+    if (!QFileInfo(path).isFile())
+      throw PrintError(S("A nyomtatvány sablonfájlja nem található:\n%1").arg(path));
+    own = std::make_unique<Report>();
+    own->load(path);
+    report = own.get();
+  }
+  report->setBindings(dmfr->Bindings());
+  FillTemplate(*report);
+  report->prepare();
+
+  if (outputInterceptor && outputInterceptor(*report, dest)) return;
+  QWidget* owner = parentWidget();
+  switch (dest) {
+    case Screen:
+      report->showPreview(owner);
+      break;
+    case Printer:
+      report->print(owner);
+      break;
+    case File:
+      report->exportWithDialog(ExportFormat(std::clamp(ui->comboFormatum->currentIndex(), 0, 5)),
+                               owner);
+      break;
+  }
+}
+
+// Which template objects each report fills (value i = values_[i]):
+//   1      labelIdoszak := 0; a column per service in the three subreports
+//   2      as 1, and labelIdoszak2 := 1
+//   3      labelIdoszak := 0; a column per worker row in the subreports
+//   4      lblNev1/lblNev2 := labels of NEV/NEV2 of the statistics result;
+//          the second name column shown when 0 is true; memoSumIdotartam
+//          := 1; memoFeltetel := 2, its band childFeltetel hidden when empty
+//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7
+//   17     as 5, and the figures 1 and 8 to 14
+//   6      richSzoveg of the general report loads the chosen rich text
+//   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
+//          columns and sums hidden in the day-care mode
+//   10     memoFeltetel := 0; the register number shown as a number or as
+//          text, as the options say
+//   13 15 16  memoIdoszak: the year (and month) of the day-care period
+void TformNyomtatasBeallit::FillTemplate(Report& r) {
+  const auto text = [this](int i) { return ValueText(values_.value(i)); };
+  const auto setText = [&r](const char* memo, const QString& t) { r.memo(S(memo))->setPlainText(t); };
+  const auto show = [&r](const char* name, bool on) {
+    platform::report::ReportObject* o = r.findObject(S(name));
+    if (!o)
+      throw ReportError(S("a sablonban nincs ilyen objektum: %1").arg(S(name)), r.fileName());
+    o->setVisible(on);
+  };
+
+  switch (reportId_) {
+    case 1:
+    case 2: {
+      setText("labelIdoszak", text(0));
+      if (reportId_ == 2) setText("labelIdoszak2", text(1));
+      const int n = dml ? dml->cdsSzolgaltatas->recordCount() : 0;
+      const QString what = S("szolgáltatás");
+      layOutColumns(r, "masterOraszam", "memoOraszam", "subOraszam", n, what);
+      layOutColumns(r, "masterSzolgaltatas", "memoSzolgaltatas", "subSzolgaltatas", n, what);
+      layOutColumns(r, "masterOssz", "memoOssz", "subOssz", n, what);
+      break;
+    }
+    case 3: {
+      setText("labelIdoszak", text(0));
+      const int n = dml ? dml->cdsAlkalmazott->recordCount() : 0;
+      const QString what = S("alkalmazott");
+      layOutColumns(r, "masterOraszam", "memoOraszam", "subOraszam", n, what);
+      layOutColumns(r, "masterAlkalmazott", "memoAlkalmazott", "subAlkalmazott", n, what);
+      layOutColumns(r, "masterOssz", "memoOssz", "subOssz", n, what);
+      break;
+    }
+    case 4: {
+      setText("lblNev1", dm->cdsStat->fieldByName(S("NEV")).displayLabel());
+      const bool second = values_.value(0).toBool();
+      show("lblNev2", second);
+      show("memoNev2", second);
+      if (second) setText("lblNev2", dm->cdsStat->fieldByName(S("NEV2")).displayLabel());
+      setText("memoSumIdotartam", text(1));
+      setText("memoFeltetel", text(2));
+      show("childFeltetel", !text(2).isEmpty());
+      break;
+    }
+    case 5:
+    case 9:
+    case 11:
+    case 12:
+    case 17: {
+      setText("labelIdoszak", text(0));
+      setText("memoOsszNapszam", singleFormatted(values_.value(2), "0"));
+      setText("memoOsszAtlag", singleFormatted(values_.value(3), "0.###"));
+      setText("memoOsszTamogatasNapszam", text(4));
+      setText("memoOsszTamogatasAtlag", text(5));
+      setText("memoOsszNemTamogatasNapszam", text(6));
+      setText("memoOsszNemTamogatasAtlag", text(7));
+      if (reportId_ == 17) {
+        setText("memoOsszEllatott", text(10));
+        setText("memoOsszNemTamogatasEllatott", text(8));
+        setText("memoOsszTamogatasEllatott", text(9));
+        setText("memoSumNapok", text(1));
+        setText("memoSumRadezid", text(13));
+        setText("memoSumUj", text(11));
+        setText("memoSumKilep", text(12));
+        setText("memoSumVarakozo", text(14));
+      }
+      break;
+    }
+    case AgreementReportId: {
+      const QString file = ResolvePath(ui->editAllomany->text());
+      if (file.isEmpty()) throw PrintError(S("Nincs megadva a nyomtatvány sablonja."));
+      r.rich(S("richSzoveg"))->loadFromFile(file);
+      break;
+    }
+    case DiaryReportId: {
+      QStringList lines;
+      for (int i = 0; i < 6; ++i)
+        if (!text(i).isEmpty()) lines << text(i);
+      r.memo(S("memoFeltetel"))->setPlainLines(lines);
+      const bool minutes = optionValue("NAPPALI") != 1;
+      for (const char* name : {"memoIdo", "dataIdo", "sumIdo", "memoSum"}) show(name, minutes);
+      break;
+    }
+    case 10: {
+      r.memo(S("memoFeltetel"))->setPlainLines({text(0)});
+      const bool textual = optionValue("SZOVEGES_NYILVSZAM") == 1;
+      show("memoSorszam", !textual);
+      show("memoNYILVANTARTASI_SZAM", textual);
+      break;
+    }
+    case 13:
+    case 15:
+    case 16: {
+      ClientDataSet* ds = !dml ? nullptr
+                          : reportId_ == 13 ? dml->cdsNappaliEsemenynaplo
+                          : reportId_ == 15 ? dml->cdsNappaliEsemenynaploHavi
+                                            : dml->cdsNappaliEsemenynaploEves;
+      const QDate from = ds ? ds->param(S("P_DATUM1")).toDate() : QDate();
+      if (!from.isValid()) throw PrintError(S("A nyomtatványhoz nincs megadva az időszak."));
+      QString line = S("Dátum: ") + QString::number(from.year()) + S(" Év ");
+      if (reportId_ == 13) line += QString::number(from.month()) + S(" Hó");
+      r.memo(S("memoIdoszak"))->setPlainLines({line});
+      break;
+    }
+    default:
+      break;
+  }
+}

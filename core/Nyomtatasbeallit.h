@@ -1,0 +1,135 @@
+#pragma once
+// The print dialog "NYOMTATÁS BEÁLLÍTÁSAI", through which every printout of
+// the program goes. A caller names the report by its id in the report
+// catalogue (table NYOMTATVANY: name, template kind, template file) and
+// hands over the values the report's texts need:
+//
+//   QVariantList values(6);                 // report 7: the diary
+//   values[0] = "Időszak : 2024. 01. 01. - 2024. 12. 31.";
+//   formNyomtatasBeallit->PrintReport(7, values);
+//
+// The dialog shows the report's name and asks where the output goes: the
+// screen (a preview), a printer, or a file in one of six formats. On
+// "Tovább" it loads the template from Reports/ beside the program, fills
+// the named objects the report id prescribes (see RequiredValues and the
+// table in the .cpp), prepares the report from the report datasets of dmfr
+// and sends it on. Whatever goes wrong on the way (no catalogue row, a
+// missing template file, a template fault, a character printer chosen for
+// the screen or the printer, too few values) is shown to the user in the
+// message box; nothing fails silently.
+//
+// The result is true when the user went on with "Tovább" (whether or not
+// output could be made), false after "Bezárás" or Esc.
+//
+// Tests and callers that must not block:
+//   - outputInterceptor, when set, gets the prepared report and the
+//     destination before the output; returning true means "handled" and
+//     nothing is shown, printed or written;
+//   - openFileInterceptor answers the template chooser's open-file dialog;
+//   - the export file name is asked through
+//     platform::report::Report::setFileNameProvider;
+//   - messages go through TformInformacio::interceptor.
+// Reset them when done.
+//
+// One instance, formNyomtatasBeallit, made at start-up (after dm and dmfr).
+
+#include <QDialog>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TformNyomtatasBeallit;
+}
+
+namespace platform::report {
+class Report;
+}
+
+class QButtonGroup;
+
+class TformNyomtatasBeallit : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The destinations of radioCel.
+  enum Destination { Screen = 0, Printer = 1, File = 2 };
+
+  // The agreement form (rich-text template, printed by dmfr's general
+  // report) and the care diary.
+  static constexpr int AgreementReportId = 6;
+  static constexpr int DiaryReportId = 7;
+
+  static inline std::function<bool(platform::report::Report& report, int destination)>
+      outputInterceptor;
+  static inline std::function<QString(const QString& title, const QString& filter)>
+      openFileInterceptor;
+  // The folder the catalogue's template paths are relative to; empty: the
+  // program's own folder.
+  static inline QString programDir;
+
+  explicit TformNyomtatasBeallit(QWidget* parent = nullptr);
+  ~TformNyomtatasBeallit() override;
+
+  // The one entry. values: the report's values by position (QString,
+  // numbers, booleans); printerOnly fixes the destination to the printer.
+  bool PrintReport(int reportId, const QVariantList& values = {}, bool printerOnly = false);
+
+  // How many values a report reads (the caller must pass at least these).
+  static int RequiredValues(int reportId);
+  // The file a catalogue path names: backslashes as slashes, relative to
+  // programDir (or the program's folder).
+  static QString ResolvePath(const QString& cataloguePath);
+  // The text a value prints as (numbers with a decimal comma, dates in the
+  // short date format).
+  static QString ValueText(const QVariant& value);
+
+  // State of the current (or last) call.
+  int reportId() const { return reportId_; }
+  int templateKind() const { return templateKind_; }
+  const QString& templateFile() const { return templateFile_; }
+  bool confirmed() const { return confirmed_; }
+  int destination() const;
+  void setDestination(int destination);
+
+ public Q_SLOTS:
+  void radioCelClick();
+  void comboNyomtatoChange();
+  void speedSablonClick();
+  void bRendbenClick();
+  void bMegseClick();
+
+ private:
+  void PrepareDialog();
+  void HideTemplateChooser();
+  void RestoreLayout();
+  void FitBanner();
+  void ResetTemplateFile();
+  // Loads, fills, prepares and outputs the report; throws on failure.
+  void RunReport();
+  void FillTemplate(platform::report::Report& report);
+  void Tell(const QString& text);
+
+  std::unique_ptr<Ui::TformNyomtatasBeallit> ui;
+  QButtonGroup* radioGroup_ = nullptr;
+
+  int reportId_ = 0;
+  QVariantList values_;
+  bool printerOnly_ = false;
+  bool confirmed_ = false;
+  int templateKind_ = -1;
+  QString templateFile_;
+  QString catalogueTemplateFile_;
+  QString reportName_;
+  bool catalogued_ = false;
+
+  // The design layout, put back after each call.
+  int pageHeight_ = 0;
+  int rendbenTop_ = 0;
+  int megseTop_ = 0;
+  int formHeight_ = 0;
+  int bannerWidth_ = 0;
+};
+
+extern TformNyomtatasBeallit* formNyomtatasBeallit;

@@ -1,0 +1,484 @@
+#include "Udml.h"
+
+#include <stdexcept>
+
+#include "Rutin.h"
+#include "Udm.h"
+
+using platform::ClientDataSet;
+using platform::FieldDef;
+using platform::FieldType;
+
+Tdml* dml = nullptr;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// R_<first> ... R_<last> as integer fields.
+void addNumberedInts(ClientDataSet& ds, const QString& prefix, int first, int last,
+                     const QString& suffix = QString()) {
+  for (int i = first; i <= last; ++i)
+    ds.addField(FieldDef::int32(prefix + QString::number(i) + suffix));
+}
+
+QString sqlTypeOf(const FieldDef& d) {
+  switch (d.type) {
+    case FieldType::Int16: return S("SMALLINT");
+    case FieldType::Int32: return S("INTEGER");
+    case FieldType::Int64: return S("BIGINT");
+    case FieldType::Double: return S("DOUBLE PRECISION");
+    case FieldType::Decimal: return S("NUMERIC(18,4)");
+    case FieldType::Date: return S("DATE");
+    case FieldType::Time: return S("TIME");
+    case FieldType::DateTime: return S("TIMESTAMP");
+    case FieldType::Bool: return S("SMALLINT");
+    case FieldType::Blob: return S("BLOB SUB_TYPE TEXT");
+    case FieldType::Text: break;
+  }
+  return S("VARCHAR(%1)").arg(std::max(1, d.size));
+}
+
+}  // namespace
+
+Tdml::Tdml(Tdm* dataModule, QObject* parent) : QObject(parent), dm_(dataModule ? dataModule : dm) {
+  setObjectName(S("dml"));
+  if (!dm_) throw std::logic_error("dml: the central data module (dm) must be made first");
+  CreateDataSets();
+}
+
+Tdml::~Tdml() {
+  if (dml == this) dml = nullptr;
+}
+
+ClientDataSet* Tdml::NewDataSet(const QString& name) {
+  auto* ds = new ClientDataSet(name, this);
+  ds->setConnectionName(dm_->connectionName());
+  dataSets_.append(ds);
+  return ds;
+}
+
+ClientDataSet* Tdml::FindDataSet(const QString& name) const {
+  for (ClientDataSet* ds : dataSets_)
+    if (ds->objectName().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return ds;
+  return nullptr;
+}
+
+void Tdml::MakeInMemory(ClientDataSet& ds) {
+  QStringList cols;
+  for (int i = 0; i < ds.fieldCount(); ++i) {
+    const FieldDef& d = ds.fieldDef(i);
+    if (d.kind != platform::FieldKind::Data) continue;
+    cols << S("CAST(NULL AS %1) AS %2").arg(sqlTypeOf(d), d.name);
+  }
+  ds.setCommandText(S("SELECT ") + cols.join(S(", ")) + S(" FROM RDB$DATABASE WHERE 1 = 0"));
+  ds.setUpdateTableName(S("RDB$DATABASE"));
+}
+
+void Tdml::CreateDataSets() {
+  // ---------------------------------------------------------- care hours
+  cdsGondozasReszletes = NewDataSet(S("cdsGondozasReszletes"));
+  cdsGondozasReszletes->setCommandText(
+      S("SELECT * FROM GET_RADEZIDI_ORASZAM(:DATUM1, :DATUM2, :UGYFEL, :EVES) ORDER BY R_SORREND"));
+  cdsGondozasReszletes->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
+  cdsGondozasReszletes->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
+  cdsGondozasReszletes->setParam(S("UGYFEL"), QVariant(), QMetaType::Int);
+  cdsGondozasReszletes->setParam(S("EVES"), QVariant(), QMetaType::Int);
+
+  cdsRadezidtt = NewDataSet(S("cdsRadezidtt"));
+  cdsRadezidtt->setCommandText(S(
+      "SELECT DISTINCT N.ID_UGYFEL, (SELECT R_ERTEK FROM get_archivumbejegyzes(1,N.ID_UGYFEL,1,"
+      "U.NEV,:DATUM2,'00:00:00')) AS NEV FROM NAPLO N, UGYFEL U WHERE DATUM >= :DATUM1 AND "
+      "DATUM <= :DATUM2 AND U.ID_UGYFEL = N.ID_UGYFEL ORDER BY U.NEV"));
+  cdsRadezidtt->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
+  cdsRadezidtt->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
+  cdsRadezidtt->addField(FieldDef::int32(S("ID_UGYFEL")).key());
+  cdsRadezidtt->addField(FieldDef::text(S("NEV"), 40));
+
+  cdsGondozasReszletesOssz = NewDataSet(S("cdsGondozasReszletesOssz"));
+  cdsGondozasReszletesOssz->setCommandText(
+      S("SELECT * FROM GET_RADEZIDI_ORASZAM(:DATUM1, :DATUM2, 0, :EVES) ORDER BY R_SORREND"));
+  cdsGondozasReszletesOssz->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
+  cdsGondozasReszletesOssz->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
+  cdsGondozasReszletesOssz->setParam(S("EVES"), QVariant(), QMetaType::Int);
+  for (ClientDataSet* ds : {cdsGondozasReszletes, cdsGondozasReszletesOssz}) {
+    ds->addField(FieldDef::int32(S("R_SZOLGALTATAS")));
+    ds->addField(FieldDef::int32(S("R_SORREND")));
+    ds->addField(FieldDef::float64(S("R_MENNYISEG")));
+    ds->addField(FieldDef::float64(S("R_ORA")));
+    ds->addField(FieldDef::float64(S("R_PERC")));
+  }
+
+  cdsSzolgaltatas = NewDataSet(S("cdsSzolgaltatas"));
+  cdsSzolgaltatas->setCommandText(S("SELECT * FROM SZOLGALTATAS ORDER BY SORREND"));
+  cdsSzolgaltatas->addField(FieldDef::int16(S("ID_SZOLGALTATAS")).key());
+  cdsSzolgaltatas->addField(FieldDef::text(S("NEV"), 40));
+  cdsSzolgaltatas->addField(FieldDef::int16(S("SORREND")));
+  cdsSzolgaltatas->addField(FieldDef::text(S("RIPORT_NEV"), 50));
+
+  cdsHonap = NewDataSet(S("cdsHonap"));
+  cdsHonap->addField(FieldDef::int32(S("SORSZAM")));
+  cdsHonap->addField(FieldDef::text(S("NEV"), 20));
+  cdsHonap->addField(FieldDef::date(S("DATUM1")));
+  cdsHonap->addField(FieldDef::date(S("DATUM2")));
+  MakeInMemory(*cdsHonap);
+
+  cdsGondozasNapi = NewDataSet(S("cdsGondozasNapi"));
+  cdsGondozasNapi->setCommandText(
+      S("SELECT * FROM GET_RADEZIDK_ORASZAMA(:DATUM1, :DATUM2, :SZOLGALTATAS) ORDER BY R_SORREND"));
+  cdsGondozasNapi->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
+  cdsGondozasNapi->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
+  cdsGondozasNapi->setParam(S("SZOLGALTATAS"), QVariant(), QMetaType::Int);
+
+  cdsGondozasNapiFej = NewDataSet(S("cdsGondozasNapiFej"));
+  cdsGondozasNapiFej->setCommandText(S("SELECT * FROM SZOLGALTATAS ORDER BY SORREND"));
+  cdsGondozasNapiFej->addField(FieldDef::int16(S("ID_SZOLGALTATAS")).key());
+  cdsGondozasNapiFej->addField(FieldDef::text(S("NEV"), 40));
+  cdsGondozasNapiFej->addField(FieldDef::int16(S("SORREND")));
+
+  cdsGondozasNapiOssz = NewDataSet(S("cdsGondozasNapiOssz"));
+  cdsGondozasNapiOssz->setCommandText(
+      S("SELECT * FROM GET_RADEZIDK_ORASZAMA(:DATUM1, :DATUM2, 0) ORDER BY R_SORREND"));
+  cdsGondozasNapiOssz->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
+  cdsGondozasNapiOssz->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
+  for (ClientDataSet* ds : {cdsGondozasNapi, cdsGondozasNapiOssz}) {
+    ds->addField(FieldDef::int32(S("R_ALKALMAZOTT")));
+    ds->addField(FieldDef::text(S("R_NEV"), 40));
+    ds->addField(FieldDef::float64(S("R_MENNYISEG")));
+    ds->addField(FieldDef::float64(S("R_ORA")));
+    ds->addField(FieldDef::float64(S("R_PERC")));
+  }
+
+  // The active workers and the procedure's two total rows.
+  cdsAlkalmazott = NewDataSet(S("cdsAlkalmazott"));
+  cdsAlkalmazott->setCommandText(
+      S("SELECT R_ALKALMAZOTT, R_NEV FROM GET_RADEZIDK_ORASZAMA(CURRENT_DATE, CURRENT_DATE, -1) "
+        "ORDER BY R_SORREND"));
+  cdsAlkalmazott->addField(FieldDef::int32(S("R_ALKALMAZOTT")));
+  cdsAlkalmazott->addField(FieldDef::text(S("R_NEV"), 40));
+  cdsAlkalmazott->addField(FieldDef::text(S("R_NEV2"), 40).calculated());
+  cdsAlkalmazott->setOnCalcFields([this](ClientDataSet& ds) { cdsAlkalmazottCalcFields(ds); });
+
+  // ---------------------------------------------------------- event diaries
+  // Totals per code and subsidy flag, filled by the event-diary launchers;
+  // declared first, the diary rows look their figures up in it.
+  cdsGondozasNegyedevOssz = NewDataSet(S("cdsGondozasNegyedevOssz"));
+  cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("GONDOZASNAPOK")));
+  cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("LETSZAM")));
+  cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("ID_BNO")));
+  cdsGondozasNegyedevOssz->addField(FieldDef::float64(S("ATLAG")));
+  cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("TAMOGATAS")));
+  MakeInMemory(*cdsGondozasNegyedevOssz);
+
+  cdsGondozasNegyedev = NewDataSet(S("cdsGondozasNegyedev"));
+  cdsGondozasNegyedev->setCommandText(
+      S("SELECT * FROM GET_GONDOZASI_ESEMENYNAPLO(:DATUM1, :DATUM2) ORDER BY R_TAMOGATAS DESC, "
+        "R_BNO_KOD, R_BNO, R_UGYFEL_SORSZAM, R_UGYFEL"));
+  cdsGondozasNegyedev->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
+  cdsGondozasNegyedev->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
+  {
+    ClientDataSet& ds = *cdsGondozasNegyedev;
+    const QString keysHere = S("R_BNO;R_TAMOGATAS"), keysThere = S("ID_BNO;TAMOGATAS");
+    ds.addField(FieldDef::int32(S("R_BNO")));
+    ds.addField(FieldDef::text(S("R_BNO_KOD"), 4));
+    ds.addField(FieldDef::int32(S("R_UGYFEL")));
+    ds.addField(FieldDef::text(S("R_UGYFEL_SORSZAM"), 10));
+    ds.addField(FieldDef::text(S("R_UGYFELNEV"), 40));
+    ds.addField(FieldDef::int32(S("R_ALKALMAZOTT")));
+    ds.addField(FieldDef::text(S("R_ALKALMAZOTTNEV"), 40));
+    for (int i = 1; i <= 8; ++i)
+      ds.addField(FieldDef::float64(S("R_SZOLGALTATAS") + QString::number(i)));
+    ds.addField(FieldDef::date(S("R_KEZDETE")));
+    ds.addField(FieldDef::date(S("R_VEGE")));
+    ds.addField(FieldDef::int32(S("R_NAPOK")));
+    ds.addField(FieldDef::int32(S("R_ATLAG")));
+    ds.addField(FieldDef::int32(S("GONDOZASNAPOK"))
+                    .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("GONDOZASNAPOK")));
+    ds.addField(FieldDef::int32(S("LETSZAM"))
+                    .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("LETSZAM")));
+    ds.addField(FieldDef::float64(S("ATLAG"))
+                    .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("ATLAG")));
+    ds.addField(FieldDef::int16(S("R_TAMOGATAS")));
+    ds.addField(FieldDef::text(S("R_BNO_CSOPORT"), 20));
+    ds.addField(FieldDef::float64(S("R_MENNYISEG")).hidden());
+    ds.addField(FieldDef::int32(S("R_TALAKOZAS")));
+  }
+
+  // ---------------------------------------------------------- one client's data
+  cdsRadezidttAdatok = NewDataSet(S("cdsRadezidttAdatok"));
+  cdsRadezidttAdatok->setCommandText(S(
+      "SELECT U.*, (SELECT FIRST 1 B.KOD FROM NAPLO N, BNO B WHERE N.ID_UGYFEL = U.ID_UGYFEL AND "
+      "N.ID_BNO = B.ID_BNO ORDER BY N.DATUM, N.ID_NAPLO) AS BNO_KOD, (SELECT FIRST 1 B.NEV FROM "
+      "NAPLO N, BNO B WHERE N.ID_UGYFEL = U.ID_UGYFEL AND N.ID_BNO = B.ID_BNO ORDER BY N.DATUM, "
+      "N.ID_NAPLO) AS BNO_NEV FROM UGYFEL U WHERE ID_UGYFEL = :UGYFEL"));
+  cdsRadezidttAdatok->setParam(S("UGYFEL"), QVariant(), QMetaType::Int);
+  {
+    ClientDataSet& ds = *cdsRadezidttAdatok;
+    ds.addField(FieldDef::int32(S("ID_UGYFEL")).key());
+    ds.addField(FieldDef::text(S("NEV"), 40));
+    ds.addField(FieldDef::text(S("SZULETESINEV"), 40));
+    ds.addField(FieldDef::text(S("SZULONEV"), 40));
+    ds.addField(FieldDef::text(S("SZULETESIHELY"), 40));
+    ds.addField(FieldDef::date(S("SZULETESIIDO")));
+    ds.addField(FieldDef::text(S("TAJSZAM"), 12));
+    ds.addField(FieldDef::text(S("IRSZAM"), 10));
+    ds.addField(FieldDef::text(S("HELYSEG"), 30));
+    ds.addField(FieldDef::text(S("CIM"), 40));
+    ds.addField(FieldDef::text(S("ALLAMPOLGARSAG"), 30));
+    ds.addField(FieldDef::text(S("COMMENT"), 200));
+    ds.addField(FieldDef::date(S("BELEPES")));
+    ds.addField(FieldDef::text(S("HOZZATARTOZO_NEV"), 40));
+    ds.addField(FieldDef::int32(S("SORSZAM")));
+    ds.addField(FieldDef::date(S("KILEPES")));
+    ds.addField(FieldDef::text(S("HOZZATARTOZO_IRSZAM"), 10));
+    ds.addField(FieldDef::text(S("HOZZATARTOZO_HELYSEG"), 30));
+    ds.addField(FieldDef::text(S("HOZZATARTOZO_CIM"), 40));
+    ds.addField(FieldDef::text(S("TARTOZKODAS"), 60));
+    ds.addField(FieldDef::int16(S("NEME")));
+    ds.addField(FieldDef::int16(S("ELETKOR")));
+    ds.addField(FieldDef::int16(S("UJBELEPO")));
+    ds.addField(FieldDef::text(S("BNO_KOD"), 4));
+    ds.addField(FieldDef::text(S("BNO_NEV"), 120));
+  }
+
+  // ---------------------------------------------------------- client chooser
+  // The chooser puts its own statement here at run time.
+  cdsTmpUgyfel = NewDataSet(S("cdsTmpUgyfel"));
+  cdsTmpUgyfel->setCommandText(S(
+      "SELECT DISTINCT 1 AS BEJELOLVE, U.ID_UGYFEL, U.NEV, U.SZULETESINEV, U.TAJSZAM, U.IRSZAM, "
+      "U.HELYSEG, U.CIM, U.SORSZAM, U.SZULONEV, U.BELEPES, U.SZULETESIIDO, U.NYILVANTARTASI_SZAM "
+      "FROM UGYFEL U ORDER BY U.NEV"));
+  {
+    ClientDataSet& ds = *cdsTmpUgyfel;
+    ds.addField(FieldDef::int32(S("BEJELOLVE")).label(S("Kijelölve")));
+    ds.addField(FieldDef::int32(S("ID_UGYFEL")).hidden().key());
+    ds.addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8));
+    ds.addField(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10).label(S("Nyilv.szám")));
+    ds.addField(FieldDef::text(S("NEV"), 40).label(S("Név")));
+    ds.addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
+    ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
+    ds.addField(FieldDef::text(S("IRSZAM"), 10).label(S("Ir. szám")));
+    ds.addField(FieldDef::text(S("HELYSEG"), 30).label(S("Helység")));
+    ds.addField(FieldDef::text(S("CIM"), 40).label(S("Utca, házszám")));
+    ds.addField(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve")));
+    ds.addField(FieldDef::date(S("BELEPES")).label(S("Ellátás kezdete")).format(S("yyyy.MM.dd.")));
+    ds.addField(FieldDef::date(S("SZULETESIIDO")).label(S("Születési dátum")));
+    ds.addIndex(S("byNev"), S("NEV;TAJSZAM"));
+    ds.addIndex(S("bySzuletesinev"), S("SZULETESINEV;NEV"));
+    ds.addIndex(S("bySzulonev"), S("SZULONEV;NEV"));
+    ds.addIndex(S("byTAJ"), S("TAJSZAM;NEV"));
+    ds.addIndex(S("byBelepes"), S("BELEPES;NEV;SZULETESIIDO"));
+    ds.addIndex(S("bySorszam"), S("SORSZAM;NEV"));
+    ds.addIndex(S("byNyilvantartasiSzam"), S("NYILVANTARTASI_SZAM;NEV"));
+  }
+
+  // The chooser's result: a row appended with ID_WORK and ID_UGYFEL and
+  // applied becomes a TMPUGYFEL row; the client's columns are read only.
+  // ID_UGYFEL is the work row's, ID_UGYFEL_1 the client table's.
+  cdsUgyfelLista = NewDataSet(S("cdsUgyfelLista"));
+  cdsUgyfelLista->setCommandText(
+      S("SELECT T.*, U.ID_UGYFEL AS ID_UGYFEL_1, U.* FROM TMPUGYFEL T, UGYFEL U "
+        "WHERE T.ID_UGYFEL = U.ID_UGYFEL AND T.ID_WORK = :WORK"));
+  cdsUgyfelLista->setParam(S("WORK"), QVariant(), QMetaType::Int);
+  cdsUgyfelLista->setUpdateTableName(S("TMPUGYFEL"));
+  {
+    ClientDataSet& ds = *cdsUgyfelLista;
+    auto ro = [](FieldDef d) { return d.notWrittenBack(); };
+    ds.addField(FieldDef::int32(S("ID_WORK")).key());
+    ds.addField(FieldDef::int32(S("ID_UGYFEL")).key());
+    ds.addField(ro(FieldDef::int32(S("ID_UGYFEL_1"))));
+    ds.addField(ro(FieldDef::text(S("NEV"), 40).label(S("Név"))));
+    ds.addField(ro(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név"))));
+    ds.addField(ro(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve"))));
+    ds.addField(ro(FieldDef::text(S("SZULETESIHELY"), 40).label(S("Születési hely"))));
+    ds.addField(ro(FieldDef::date(S("SZULETESIIDO")).label(S("Születési dátum"))));
+    ds.addField(ro(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám"))));
+    ds.addField(ro(FieldDef::text(S("IRSZAM"), 10).label(S("Ir. szám"))));
+    ds.addField(ro(FieldDef::text(S("HELYSEG"), 30).label(S("Helység"))));
+    ds.addField(ro(FieldDef::text(S("CIM"), 40).label(S("Utca, házszám"))));
+    ds.addField(ro(FieldDef::text(S("ALLAMPOLGARSAG"), 30).label(S("Állampolgárság"))));
+    ds.addField(ro(FieldDef::text(S("COMMENT"), 200).label(S("Megjegyzés"))));
+    ds.addField(ro(FieldDef::date(S("BELEPES")).label(S("Ellátás kezdete"))));
+    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_NEV"), 40).label(S("Hozzátartozó neve"))));
+    ds.addField(ro(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám"))));
+    ds.addField(ro(FieldDef::date(S("KILEPES")).label(S("Ellátás vége"))));
+    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_IRSZAM"), 10)));
+    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_HELYSEG"), 30)));
+    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_CIM"), 40)));
+    ds.addField(ro(FieldDef::text(S("TARTOZKODAS"), 60)));
+    ds.addField(ro(FieldDef::int16(S("NEME"))));
+    ds.addField(ro(FieldDef::int16(S("ELETKOR"))));
+    ds.addField(ro(FieldDef::int16(S("UJBELEPO"))));
+    ds.addField(ro(FieldDef::int16(S("TAMOGATAS"))));
+    ds.addField(ro(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10)));
+    ds.addIndex(S("byNev"), S("NEV"));
+  }
+
+  // ---------------------------------------------------------- lists, yearly report
+  cdsListaEredmeny = NewDataSet(S("cdsListaEredmeny"));
+  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")));
+  cdsListaEredmeny->addField(FieldDef::int16(S("SORTIPUS")).hidden());
+  cdsListaEredmeny->addField(FieldDef::float64(S("ERTEK")).hidden());
+  cdsListaEredmeny->addField(FieldDef::text(S("FORMATUM"), 15).hidden());
+  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")));
+  MakeInMemory(*cdsListaEredmeny);
+
+  cdsEvesKimutatasLetszam = NewDataSet(S("cdsEvesKimutatasLetszam"));
+  cdsEvesKimutatasLetszam->setCommandText(S(
+      "SELECT DATUM, COUNT(DISTINCT ID_UGYFEL) AS SZAMA, SUM(MENNYISEG) AS ORA  FROM NAPLO N "
+      "WHERE   N.DATUM >= :P_DATUM1 AND N.DATUM <= :P_DATUM2 AND ID_UGYFEL > 0 AND "
+      "((:TAMOGATAS = 0) OR (:TAMOGATAS = 1 AND (SELECT R_TAMOGATAS FROM "
+      "GET_UGYFEL_TAMOGATAS(:P_DATUM2,N.ID_UGYFEL)) = 1)) GROUP BY DATUM"));
+  cdsEvesKimutatasLetszam->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+  cdsEvesKimutatasLetszam->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+  cdsEvesKimutatasLetszam->setParam(S("TAMOGATAS"), QVariant(), QMetaType::Int);
+  cdsEvesKimutatasLetszam->addField(FieldDef::date(S("DATUM")).key());
+  cdsEvesKimutatasLetszam->addField(FieldDef::int32(S("SZAMA")));
+  cdsEvesKimutatasLetszam->addField(FieldDef::float64(S("ORA")));
+
+  cdsAktivEllatottak = NewDataSet(S("cdsAktivEllatottak"));
+  cdsAktivEllatottak->addField(FieldDef::date(S("DATUM")).label(S("Dátum")));
+  cdsAktivEllatottak->addField(FieldDef::int32(S("ID_UGYFEL")).hidden());
+  cdsAktivEllatottak->addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")));
+  cdsAktivEllatottak->addField(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10).label(S("Nyilv.szám")));
+  cdsAktivEllatottak->addField(FieldDef::text(S("NEV"), 40).label(S("Név")));
+  cdsAktivEllatottak->addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
+  cdsAktivEllatottak->addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
+  MakeInMemory(*cdsAktivEllatottak);
+
+  // ---------------------------------------------------------- group entries
+  // The ...SZOV columns have no handler: the entry grids draw them.
+  cdsCsoportosNaploNapi = NewDataSet(S("cdsCsoportosNaploNapi"));
+  cdsCsoportosNaploNapi->setCommandText(
+      S("SELECT CSN.*, U.NEV, U.TAJSZAM FROM GET_CSOPORTOS_NAPLO_NAPI(:P_DATUM) CSN LEFT OUTER "
+        "JOIN UGYFEL U ON U.ID_UGYFEL = CSN.R_UGYFEL"));
+  cdsCsoportosNaploNapi->setParam(S("P_DATUM"), QVariant(), QMetaType::QDate);
+  {
+    ClientDataSet& ds = *cdsCsoportosNaploNapi;
+    ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")));
+    ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
+    for (int i = 1; i <= 12; ++i)
+      ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
+    ds.addField(FieldDef::int32(S("R_UGYFEL")).hidden().key());
+    for (int i = 1; i <= 12; ++i)
+      ds.addField(FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).calculated());
+    ds.addIndex(S("byNev"), S("NEV"));
+    ds.setIndexName(S("byNev"));
+  }
+
+  cdsCsoportosNaploUgyfel = NewDataSet(S("cdsCsoportosNaploUgyfel"));
+  cdsCsoportosNaploUgyfel->setCommandText(
+      S("SELECT CSN.* FROM GET_CSOPORTOS_NAPLO_UGYFEL(:P_UGYFEL, :P_DATUM1, :P_DATUM2) CSN"));
+  cdsCsoportosNaploUgyfel->setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
+  cdsCsoportosNaploUgyfel->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+  cdsCsoportosNaploUgyfel->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+  {
+    ClientDataSet& ds = *cdsCsoportosNaploUgyfel;
+    ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).key());
+    for (int i = 1; i <= 12; ++i)
+      ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
+    for (int i = 1; i <= 12; ++i)
+      ds.addField(FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).calculated());
+    ds.addIndex(S("byDatum"), S("R_DATUM"));
+    ds.setIndexName(S("byDatum"));
+  }
+
+  // ---------------------------------------------------------- day care
+  const QString esemenynaplo =
+      S("SELECT NE.* FROM %1(:P_UGYFEL, :P_DATUM1, :P_DATUM2) NE, SZOLGALTATAS SZ WHERE "
+        "NE.R_SZOLGALTATAS = SZ.ID_SZOLGALTATAS ORDER BY SZ.SORREND");
+  cdsNappaliEsemenynaplo = NewDataSet(S("cdsNappaliEsemenynaplo"));
+  cdsNappaliEsemenynaplo->setCommandText(esemenynaplo.arg(S("NAPPLAI_ESEMNYNAPLO")));
+  cdsNappaliEsemenynaploHavi = NewDataSet(S("cdsNappaliEsemenynaploHavi"));
+  cdsNappaliEsemenynaploHavi->setCommandText(esemenynaplo.arg(S("NAPPLAI_ESEMNYNAPLO_HAVI")));
+  for (ClientDataSet* ds : {cdsNappaliEsemenynaplo, cdsNappaliEsemenynaploHavi}) {
+    ds->setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
+    ds->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+    ds->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+    ds->addField(FieldDef::int32(S("R_UGYFEL")));
+    ds->addField(FieldDef::text(S("R_UGYFELNEV"), 40));
+    ds->addField(FieldDef::int32(S("R_SZOLGALTATAS")));
+    ds->addField(FieldDef::text(S("R_SZOLGALTATASNEV"), 40));
+    addNumberedInts(*ds, S("R_"), 1, ds == cdsNappaliEsemenynaplo ? 31 : 12);
+    ds->addField(FieldDef::int32(S("R_OSSZESEN")));
+  }
+
+  cdsNapplaiHaviOsszesito = NewDataSet(S("cdsNapplaiHaviOsszesito"));
+  cdsNapplaiHaviOsszesito->setCommandText(
+      S("SELECT * FROM NAPPLAI_HAVI_OSSZESITO(:P_DATUM1, :P_DATUM2) ORDER BY R_EV, R_HONAP"));
+  cdsNapplaiHaviOsszesito->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+  cdsNapplaiHaviOsszesito->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+  cdsNapplaiHaviOsszesito->addField(FieldDef::int32(S("R_EV")));
+  cdsNapplaiHaviOsszesito->addField(FieldDef::int32(S("R_HONAP")));
+  addNumberedInts(*cdsNapplaiHaviOsszesito, S("R_"), 1, 31);
+  cdsNapplaiHaviOsszesito->addField(FieldDef::int32(S("R_OSSZESEN")));
+
+  cdsNappaliEsemenynaploEves = NewDataSet(S("cdsNappaliEsemenynaploEves"));
+  cdsNappaliEsemenynaploEves->setCommandText(
+      S("SELECT NE.* FROM NAPPLAI_ESEMNYNAPLO_EVES(:P_DATUM1, :P_DATUM2) NE, SZOLGALTATAS SZ "
+        "WHERE NE.R_SZOLGALTATAS = SZ.ID_SZOLGALTATAS ORDER BY SZ.SORREND"));
+  cdsNappaliEsemenynaploEves->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+  cdsNappaliEsemenynaploEves->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+  cdsNappaliEsemenynaploEves->addField(FieldDef::int32(S("R_SZOLGALTATAS")));
+  cdsNappaliEsemenynaploEves->addField(FieldDef::text(S("R_SZOLGALTATASNEV"), 40));
+  addNumberedInts(*cdsNappaliEsemenynaploEves, S("R_"), 1, 12);
+  cdsNappaliEsemenynaploEves->addField(FieldDef::int32(S("R_OSSZESEN")));
+
+  // ---------------------------------------------------------- master-detail
+  // A refresh of the dataset layer ends with an after-scroll too, so one
+  // connection covers "after scroll" and "after refresh".
+  connect(cdsRadezidtt, &ClientDataSet::afterScroll, this, &Tdml::cdsRadezidttAfterScroll);
+  connect(cdsHonap, &ClientDataSet::afterScroll, this, &Tdml::cdsHonapAfterScroll);
+  connect(cdsGondozasNapiFej, &ClientDataSet::afterScroll, this,
+          &Tdml::cdsGondozasNapiFejAfterScroll);
+}
+
+void Tdml::DataModuleCreate() {
+  for (ClientDataSet* ds :
+       {cdsGondozasReszletes, cdsRadezidtt, cdsGondozasReszletesOssz, cdsSzolgaltatas, cdsHonap,
+        cdsGondozasNapiFej, cdsAlkalmazott, cdsGondozasNegyedevOssz, cdsGondozasNegyedev,
+        cdsTmpUgyfel, cdsUgyfelLista, cdsListaEredmeny, cdsAktivEllatottak,
+        cdsCsoportosNaploNapi})
+    if (!ds->isActive()) ds->open();
+}
+
+// ---------------------------------------------------------------- handlers
+
+void Tdml::cdsRadezidttAfterScroll() {
+  // report 1: the hours of one client after another
+  const QVariant client = cdsRadezidtt->isEmpty()
+                              ? QVariant()
+                              : cdsRadezidtt->fieldByName(S("ID_UGYFEL")).value();
+  cdsGondozasReszletes->setParam(S("UGYFEL"), client, QMetaType::Int);
+  rutin::OpenOrRefresh(*cdsGondozasReszletes);
+}
+
+void Tdml::cdsHonapAfterScroll() {
+  // report 2: the hours of one month after another
+  if (!HonapScrollOn) return;
+  const bool none = cdsHonap->isEmpty();
+  cdsGondozasReszletes->setParam(
+      S("DATUM1"), none ? QVariant() : cdsHonap->fieldByName(S("DATUM1")).value(), QMetaType::QDate);
+  cdsGondozasReszletes->setParam(
+      S("DATUM2"), none ? QVariant() : cdsHonap->fieldByName(S("DATUM2")).value(), QMetaType::QDate);
+  rutin::OpenOrRefresh(*cdsGondozasReszletes);
+}
+
+void Tdml::cdsGondozasNapiFejAfterScroll() {
+  // report 3: the workers' minutes of one service after another
+  const QVariant service = cdsGondozasNapiFej->isEmpty()
+                               ? QVariant()
+                               : cdsGondozasNapiFej->fieldByName(S("ID_SZOLGALTATAS")).value();
+  cdsGondozasNapi->setParam(S("SZOLGALTATAS"), service, QMetaType::Int);
+  rutin::OpenOrRefresh(*cdsGondozasNapi);
+}
+
+QString Tdml::WorkerDisplayName(const QString& rNev) {
+  if (rNev == u"Osszesen (percben)") return S("Összesen (percben)");
+  if (rNev == u"Osszesen (oraban)") return S("Összesen (órában)");
+  return rNev;
+}
+
+void Tdml::cdsAlkalmazottCalcFields(ClientDataSet& ds) {
+  ds.fieldByName(S("R_NEV2")).setValue(WorkerDisplayName(ds.fieldByName(S("R_NEV")).asString()));
+}

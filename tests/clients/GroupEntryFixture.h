@@ -1,0 +1,158 @@
+#pragma once
+// What the tests of the two group-entry forms share: a database with a
+// small day-care month, the care rows read back as text, and the helpers
+// that answer the modal windows the forms show.
+//
+// The month (March 2021), worked out by hand:
+//
+//   services  id  name                 SORREND  valid
+//             1   Étkeztetés           2        always
+//             2   Foglalkoztatás       1        always
+//             3   Tanácsadás           2        always (same SORREND as 1:
+//                                                the lower id comes first)
+//             4   Csoportfoglalkozás   3        until 2021-03-09
+//             5   Kirándulás           4        from 2021-03-15
+//
+//   On 2021-03-10 the columns are 2, 1, 3; over the whole of March too.
+//
+//   clients   id  name           TAJ        TAMOGATAS  latest BNO
+//             1   Kovács Anna    111111110  1          9 (7 is older)
+//             2   Bíró Béla      123456788  0          5
+//             3   Ács Cecília    (none)     NULL       none
+//
+//   care rows (date, client, service, worker, quantity, comment)
+//             2021-03-10  1  2  5  30  'eredeti'
+//             2021-03-10  1  4  5  30  'megtartandó'   (service not valid)
+//             2021-03-10  2  3  6  1   -               (twice)
+//             2021-03-10  2  1  6  1   -
+//             2021-03-11  1  2  5  30  'másnap'
+//             2021-03-20  1  5  5  1   'kirándulás'    (no column in March)
+//             2021-04-01  1  2  5  1   'április'
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "Udm.h"
+
+namespace groupentry {
+
+inline QStringList SeedStatements() {
+  return {
+      "DELETE FROM NAPLO",
+      "DELETE FROM UGYFELBNO",
+      "DELETE FROM SZOLGALTATAS",
+      "DELETE FROM UGYFEL",
+      "INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND) VALUES (1, 'Étkeztetés', 2)",
+      "INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND) VALUES (2, 'Foglalkoztatás', 1)",
+      "INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND) VALUES (3, 'Tanácsadás', 2)",
+      "INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND, DATUM2) "
+      "VALUES (4, 'Csoportfoglalkozás', 3, '2021-03-09')",
+      "INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND, DATUM1) "
+      "VALUES (5, 'Kirándulás', 4, '2021-03-15')",
+      "INSERT INTO UGYFEL (ID_UGYFEL, NEV, TAJSZAM, TAMOGATAS, BELEPES) "
+      "VALUES (1, 'Kovács Anna', '111111110', 1, '2020-01-01')",
+      "INSERT INTO UGYFEL (ID_UGYFEL, NEV, TAJSZAM, TAMOGATAS, BELEPES) "
+      "VALUES (2, 'Bíró Béla', '123456788', 0, '2020-01-01')",
+      "INSERT INTO UGYFEL (ID_UGYFEL, NEV, TAJSZAM, TAMOGATAS, BELEPES) "
+      "VALUES (3, 'Ács Cecília', NULL, NULL, '2020-01-01')",
+      "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (1, 7, '2020-01-01')",
+      "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (1, 9, '2021-01-01')",
+      "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (2, 5, '2019-05-01')",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG, "
+      "COMMENT) VALUES ('2021-03-10', 1, 2, 5, 7, 30, 'eredeti')",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG, "
+      "COMMENT) VALUES ('2021-03-10', 1, 4, 5, 7, 30, 'megtartandó')",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG) "
+      "VALUES ('2021-03-10', 2, 3, 6, 5, 1)",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG) "
+      "VALUES ('2021-03-10', 2, 3, 6, 5, 1)",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG) "
+      "VALUES ('2021-03-10', 2, 1, 6, 5, 1)",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG, "
+      "COMMENT) VALUES ('2021-03-11', 1, 2, 5, 7, 30, 'másnap')",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG, "
+      "COMMENT) VALUES ('2021-03-20', 1, 5, 5, 7, 1, 'kirándulás')",
+      "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG, "
+      "COMMENT) VALUES ('2021-04-01', 1, 2, 5, 7, 1, 'április')",
+  };
+}
+
+// Runs statements on dm's connection, each in a transaction of its own; the first failure
+// is returned as text (empty when all ran).
+inline QString Run(const QStringList& statements) {
+  QSqlDatabase db = dm->database();
+  for (const QString& sql : statements) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) return sql + QStringLiteral(": ") + q.lastError().text();
+  }
+  return QString();
+}
+
+// The care rows as "date|client|service|worker|bno|quantity|subsidy|comment"
+// in date, client, service order; withId puts ID_NAPLO in front.
+inline QStringList NaploRows(bool withId = false, const QString& where = QString()) {
+  QSqlQuery q(dm->database());
+  q.setForwardOnly(true);
+  const QString sql =
+      QStringLiteral("SELECT ID_NAPLO, DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, "
+                     "MENNYISEG, TAMOGATAS, COMMENT FROM NAPLO %1 "
+                     "ORDER BY DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_NAPLO")
+          .arg(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where);
+  if (!q.exec(sql)) return {QStringLiteral("error: ") + q.lastError().text()};
+  QStringList rows;
+  while (q.next()) {
+    QStringList cells;
+    for (int i = withId ? 0 : 1; i < q.record().count(); ++i) {
+      const QVariant v = q.value(i);
+      if (v.isNull())
+        cells << QStringLiteral("-");
+      else if (v.typeId() == QMetaType::QDate)
+        cells << v.toDate().toString(Qt::ISODate);
+      else if (v.typeId() == QMetaType::Double)
+        cells << QString::number(v.toDouble());
+      else
+        cells << v.toString();
+    }
+    rows << cells.join(u'|');
+  }
+  return rows;
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name) {
+  T* c = w->findChild<T*>(QString::fromLatin1(name));
+  if (!c) qFatal("no child %s", name);
+  return c;
+}
+
+// Runs `answer` once `target` (or, when null, any window) is the active
+// modal window. Should `answer` return early on a failed check, the window
+// is closed so its exec() returns.
+inline void WhenModal(QWidget* target, std::function<void(QWidget*)> answer) {
+  auto* poll = new QTimer;
+  auto* tries = new int(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, tries, target, answer] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    const bool ready = dialog && (!target || dialog == target);
+    if (!ready && ++*tries < 2000) return;
+    poll->stop();
+    poll->deleteLater();
+    delete tries;
+    if (!ready) {
+      if (dialog) dialog->close();
+      QFAIL("the expected window is not shown");
+      return;
+    }
+    answer(dialog);
+    if (QApplication::activeModalWidget() == dialog) dialog->close();
+  });
+  poll->start(5);
+}
+
+}  // namespace groupentry

@@ -1,0 +1,648 @@
+// The print dialog driven as a user would (destination, printer, format,
+// template chooser, "Tovább" / "Bezárás"), the report catalogue, the fills
+// per report id, the messages of failed printouts, and the care diary's
+// printout (report 7) from Reports/naplo.fr3 over a real database.
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "Ablaknev.h"
+#include "DBComboFilter.h"
+#include "DmFixture.h"
+#include "Informacio.h"
+#include "Nyomtatasbeallit.h"
+#include "Rutin.h"
+#include "Udm.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "report/Report.h"
+#include "report/ReportPreview.h"
+
+using platform::ClientDataSet;
+using platform::report::PreparedPages;
+using platform::report::Report;
+
+namespace {
+
+// Texts placed by one template object, page after page.
+QStringList textsOf(const PreparedPages& pages, const QString& object) {
+  QStringList out;
+  for (const auto& p : pages)
+    for (const auto* it : p.itemsOf(object)) out << it->text();
+  return out;
+}
+
+int firstNumber(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("(\\d+)"));
+  const auto m = re.match(text);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(data);
+}
+
+}  // namespace
+
+class TestNyomtatas : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Tdm> m_;
+  std::unique_ptr<Tdml> l_;
+  std::unique_ptr<Tdmfr> fr_;
+  std::unique_ptr<TformNyomtatasBeallit> form_;
+  QTemporaryDir dir_;
+  QStringList messages_;
+
+  // What reached the output: the prepared pages, the destination, and a
+  // look at the report before it goes.
+  int outputs_ = 0;
+  int destination_ = -1;
+  PreparedPages pages_;
+  bool passOutput_ = false;
+  std::function<void(Report&)> inspect_;
+  bool dialogSeen_ = false;
+
+  bool exec(const QString& sql) { return m_->ExecSql(sql); }
+
+  template <class T>
+  static T* child(const char* name) {
+    T* w = formNyomtatasBeallit->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qFatal("no widget %s", name);
+    return w;
+  }
+
+  // Calls the dialog for a report; `user` acts on it once it is on the
+  // screen and must leave it with a button or a key.
+  bool printReport(int id, const QVariantList& values, std::function<void()> user) {
+    dialogSeen_ = false;
+    QTimer::singleShot(0, this, [this, user] {
+      dialogSeen_ = formNyomtatasBeallit->isVisible();
+      user();
+      if (formNyomtatasBeallit->isVisible()) formNyomtatasBeallit->reject();  // never hang
+    });
+    return formNyomtatasBeallit->PrintReport(id, values);
+  }
+  static void click(const char* button) {
+    QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
+  }
+  static void goOn() { click("bRendben"); }
+
+  // The diary's dataset as the diary leaves it: the period of 2024, the
+  // client filter on or off.
+  void openDiary(int client) {
+    ClientDataSet& ds = *m_->cdsNaplo;
+    ds.setParam("DATUM1", QDate(2024, 1, 1));
+    ds.setParam("DATUM2", QDate(2024, 12, 31));
+    ds.setParam("VANELLATAS1", 0);
+    ds.setParam("ELLATAS1", QDate(2024, 1, 1));
+    ds.setParam("VANELLATAS2", 0);
+    ds.setParam("ELLATAS2", QDate(2024, 12, 31));
+    rutin::OpenOrRefresh(ds);
+    m_->NaploFilterClient = client != 0;
+    m_->NaploFilterClientId = client;
+    ds.setFiltered(client != 0);
+    ds.setIndexName("byDatum");
+  }
+  void setOption(const char* field, int value) {
+    QVERIFY(exec(QStringLiteral("UPDATE OPCIO SET %1 = %2").arg(QLatin1String(field)).arg(value)));
+    rutin::OpenOrRefresh(*m_->cdsOpcio);
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    m_ = testdb::openDm(testdb::copyOfUpgraded("nyomtatas"), &messages_);
+    QVERIFY(exec("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (1, 'F20', 'Paranoid schizophrenia')"));
+    QVERIFY(exec("INSERT INTO UGYFEL (ID_UGYFEL, NEV, TAJSZAM, BELEPES, NEME) VALUES "
+                 "(1, 'Ábel Ödön', '123456788', '2024-01-01', 0)"));
+    QVERIFY(exec("INSERT INTO UGYFEL (ID_UGYFEL, NEV, BELEPES, NEME) VALUES "
+                 "(2, 'Zentai Ágnes', '2024-01-01', 1)"));
+    QVERIFY(exec("INSERT INTO ALKALMAZOTT (ID_ALKALMAZOTT, NEV, STATUS) VALUES (1, 'Kovács Anna', 0)"));
+    // 30 days of client 1 from 1 January (10, 11, ... 39 minutes), 15 days
+    // of client 2 from 1 March (45 minutes each), one row of 2023.
+    const QString row = QStringLiteral(
+        "INSERT INTO NAPLO (ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, DATUM, MENNYISEG, "
+        "COMMENT) VALUES (%1, 1, 1, %2, '%3', %4, %5)");
+    for (int i = 0; i < 30; ++i)
+      QVERIFY(exec(row.arg(1).arg(100 + i % 3).arg(QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate))
+                       .arg(10 + i).arg(i == 0 ? "'első látogatás'" : "NULL")));
+    for (int i = 0; i < 15; ++i)
+      QVERIFY(exec(row.arg(2).arg(103).arg(QDate(2024, 3, 1).addDays(i).toString(Qt::ISODate))
+                       .arg(45).arg("NULL")));
+    QVERIFY(exec(row.arg(1).arg(100).arg("2023-12-31").arg(999).arg("NULL")));
+    QVERIFY(exec("INSERT INTO NYOMTATO (ID_NYOMTATO, NEV, TIPUS, ALAPERTELMEZETT) VALUES "
+                 "(1, 'Epson LX', 1, 0)"));
+    QVERIFY(exec("INSERT INTO NYOMTATO (ID_NYOMTATO, NEV, TIPUS, ALAPERTELMEZETT) VALUES "
+                 "(2, 'HP Laser', 0, 0)"));
+
+    l_ = std::make_unique<Tdml>(m_.get());
+    dml = l_.get();
+    fr_ = std::make_unique<Tdmfr>();
+    dmfr = fr_.get();
+    dml->DataModuleCreate();
+    form_ = std::make_unique<TformNyomtatasBeallit>();
+    formNyomtatasBeallit = form_.get();
+
+    // The program's folder: the diary's template as the build delivers it.
+    TformNyomtatasBeallit::programDir = dir_.path();
+    QDir().mkpath(dir_.filePath("Reports"));
+    QVERIFY(QFile::copy(QStringLiteral(RADEZID_SOURCE_DIR "/Reports/naplo.fr3"),
+                        dir_.filePath("Reports/naplo.fr3")));
+
+    TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+    TformNyomtatasBeallit::outputInterceptor = [this](Report& r, int destination) {
+      ++outputs_;
+      destination_ = destination;
+      pages_ = r.preparedPages();
+      if (inspect_) inspect_(r);
+      return !passOutput_;
+    };
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+  }
+
+  void init() {
+    messages_.clear();
+    outputs_ = 0;
+    destination_ = -1;
+    pages_.clear();
+    passOutput_ = false;
+    inspect_ = nullptr;
+  }
+
+  void cleanupTestCase() {
+    TformInformacio::interceptor = nullptr;
+    TformNyomtatasBeallit::outputInterceptor = nullptr;
+    TformNyomtatasBeallit::openFileInterceptor = nullptr;
+    TformNyomtatasBeallit::programDir.clear();
+    Report::setFileNameProvider(nullptr);
+    form_.reset();
+    fr_.reset();
+    l_.reset();
+  }
+
+  // ---------------------------------------------------------------- dialog
+
+  void closingRunsNothing_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Bezárás") << false;
+    QTest::newRow("Esc") << true;
+  }
+  void closingRunsNothing() {
+    QFETCH(bool, escape);
+    openDiary(0);
+    const bool result = printReport(7, QVariantList(6), [escape] {
+      if (escape)
+        QTest::keyClick(formNyomtatasBeallit, Qt::Key_Escape);
+      else
+        click("bMegse");
+    });
+    QVERIFY(dialogSeen_);
+    QVERIFY(!result);
+    QCOMPARE(outputs_, 0);
+    QVERIFY(messages_.isEmpty());
+  }
+
+  void reportTemplateHidesTheChooser() {
+    openDiary(0);
+    int height = 0, chooser = 0, rendbenTop = 0;
+    bool chooserShown = true;
+    QString banner;
+    printReport(7, QVariantList(6), [&] {
+      height = formNyomtatasBeallit->height();
+      chooser = child<QGroupBox>("groupSablon")->height();
+      chooserShown = child<QGroupBox>("groupSablon")->isVisible();
+      rendbenTop = child<QPushButton>("bRendben")->y();
+      banner = child<TAblaknev>("dokumentumNeve")->Text();
+      click("bMegse");
+    });
+    QCOMPARE(banner, QString("Gondozási napló"));
+    QVERIFY(!chooserShown);
+    QCOMPARE(height, 377 - (chooser + 8));
+    QCOMPARE(rendbenTop, 326 - (chooser + 8));
+    // back at design size for the next call
+    QCOMPARE(formNyomtatasBeallit->height(), 377);
+    QCOMPARE(child<QPushButton>("bRendben")->y(), 326);
+  }
+
+  void richTextTemplateChooser() {
+    QString fileAtStart, filter, rtfFilter, afterChoosing, afterPrinter, characterFilter;
+    bool chooserShown = false;
+    int height = 0;
+    TformNyomtatasBeallit::openFileInterceptor = [&](const QString&, const QString& f) {
+      filter = f;
+      return dir_.filePath("masik.rtf");
+    };
+    printReport(6, {}, [&] {
+      height = formNyomtatasBeallit->height();
+      chooserShown = child<QGroupBox>("groupSablon")->isVisible();
+      fileAtStart = child<QLineEdit>("editAllomany")->text();
+      click("speedSablon");
+      rtfFilter = filter;
+      afterChoosing = child<QLineEdit>("editAllomany")->text();
+      // another printer puts the catalogue's template back
+      auto* combo = child<TDBComboFilter>("comboNyomtato");
+      combo->setFocus();
+      QTest::keyClick(combo, Qt::Key_Down);
+      afterPrinter = child<QLineEdit>("editAllomany")->text();
+      // a character printer is given text templates
+      click("speedSablon");
+      characterFilter = filter;
+      click("bMegse");
+    });
+    TformNyomtatasBeallit::openFileInterceptor = nullptr;
+    QVERIFY(chooserShown);
+    QCOMPARE(height, 377);
+    QCOMPARE(fileAtStart, QString("Reports\\Sablon\\megallapodas.rtf"));
+    QCOMPARE(rtfFilter, QString("RTF fájlok (*.rtf)"));
+    QCOMPARE(characterFilter, QString("txt fájlok (*.txt)"));
+    QCOMPARE(afterChoosing, QFileInfo(dir_.filePath("masik.rtf")).absoluteFilePath());
+    QCOMPARE(afterPrinter, fileAtStart);
+  }
+
+  void defaultPrinterIsPreselected_data() {
+    QTest::addColumn<int>("defaultPrinter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << 0 << "-- alapértelmezett nyomtató --";
+    QTest::newRow("the laser printer") << 2 << "HP Laser";
+  }
+  void defaultPrinterIsPreselected() {
+    QFETCH(int, defaultPrinter);
+    QFETCH(QString, shown);
+    QVERIFY(exec(QStringLiteral("UPDATE NYOMTATO SET ALAPERTELMEZETT = CASE WHEN ID_NYOMTATO = %1 "
+                                "THEN 1 ELSE 0 END").arg(defaultPrinter)));
+    QString text;
+    int entries = 0;
+    printReport(7, QVariantList(6), [&] {
+      text = child<TDBComboFilter>("comboNyomtato")->currentText();
+      entries = child<TDBComboFilter>("comboNyomtato")->count();
+      click("bMegse");
+    });
+    QVERIFY(exec("UPDATE NYOMTATO SET ALAPERTELMEZETT = 0"));
+    QCOMPARE(text, shown);
+    QCOMPARE(entries, 3);
+  }
+
+  void fileDestinationShowsTheFormats() {
+    bool printerShown = true, formatShown = false, formatShownOnScreen = true;
+    QString label, format;
+    printReport(7, QVariantList(6), [&] {
+      formatShownOnScreen = !child<QComboBox>("comboFormatum")->isHidden();
+      child<QComboBox>("comboFormatum")->setCurrentIndex(3);  // left from an earlier pick
+      click("radioFajl");
+      printerShown = !child<TDBComboFilter>("comboNyomtato")->isHidden();
+      formatShown = !child<QComboBox>("comboFormatum")->isHidden();
+      label = child<QLabel>("labelNyomtato")->text();
+      click("radioKepernyo");  // the screen puts PDF back
+      click("radioFajl");
+      format = child<QComboBox>("comboFormatum")->currentText();
+      click("bMegse");
+    });
+    QVERIFY(!formatShownOnScreen);
+    QVERIFY(!printerShown);
+    QVERIFY(formatShown);
+    QCOMPARE(label, QString(" Formátum "));
+    QCOMPARE(format, QString("PDF dokumentum"));
+  }
+
+  void exportWritesTheChosenFormat_data() {
+    QTest::addColumn<int>("formatIndex");
+    QTest::addColumn<bool>("characterPrinter");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("PDF") << 0 << false << QByteArray("%PDF");
+    QTest::newRow("RTF, character printer in the hidden combo") << 5 << true << QByteArray("{\\rtf");
+  }
+  void exportWritesTheChosenFormat() {
+    QFETCH(int, formatIndex);
+    QFETCH(bool, characterPrinter);
+    QFETCH(QByteArray, start);
+    openDiary(0);
+    const QString path = dir_.filePath(QStringLiteral("naplo%1").arg(formatIndex));
+    QString suggested;
+    Report::setFileNameProvider([&](platform::report::ExportFormat, const QString& s, QWidget*) {
+      suggested = s;
+      return path;
+    });
+    passOutput_ = true;
+    const bool result = printReport(7, {"Időszak : 2024. 01. 01. - 2024. 12. 31.", "", "", "", "", ""}, [&] {
+      if (characterPrinter) {
+        auto* combo = child<TDBComboFilter>("comboNyomtato");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);  // "Epson LX"
+      }
+      click("radioFajl");
+      child<QComboBox>("comboFormatum")->setCurrentIndex(formatIndex);
+      goOn();
+    });
+    Report::setFileNameProvider(nullptr);
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(destination_, int(TformNyomtatasBeallit::File));
+    QVERIFY(suggested.startsWith("naplo."));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(8).startsWith(start));
+  }
+
+  // ---------------------------------------------------------------- failures shown
+
+  void failuresAreShown_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("values");
+    QTest::addColumn<bool>("characterPrinter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing template names the file") << 1 << 1 << false
+                                                     << "Reports/gondozasreszletes.fr3";
+    QTest::newRow("no catalogue row") << 99 << 0 << false << "99. nyomtatvány nem szerepel";
+    QTest::newRow("too few values") << 7 << 2 << false << "6 érték kell, de csak 2 érkezett";
+    QTest::newRow("character printer for the screen") << 7 << 6 << true << "Epson LX";
+  }
+  void failuresAreShown() {
+    QFETCH(int, id);
+    QFETCH(int, values);
+    QFETCH(bool, characterPrinter);
+    QFETCH(QString, expected);
+    openDiary(0);
+    const bool result = printReport(id, QVariantList(values), [&] {
+      if (characterPrinter) {
+        auto* combo = child<TDBComboFilter>("comboNyomtato");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+      }
+      goOn();
+    });
+    QVERIFY(result);  // the user went on
+    QCOMPARE(outputs_, 0);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains(expected), qPrintable(messages_.first()));
+  }
+
+  void templateFaultsAreShown_data() {
+    QTest::addColumn<QByteArray>("memo");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("object the report fills is missing")
+        << QByteArray(R"(<memo name="memoSorszam" width="20" height="5">[frdsAktivEllatottak."SORSZAM"]</memo>)")
+        << "memoNYILVANTARTASI_SZAM";
+    QTest::newRow("broken expression, with its line")
+        << QByteArray(R"(<memo name="memoSorszam" width="20" height="5">[frdsAktivEllatottak."SORSZAM" db]</memo>
+<memo name="memoNYILVANTARTASI_SZAM" width="20" height="5"/>)")
+        << "aktivellatott.fr3:6: memoSorszam";
+  }
+  void templateFaultsAreShown() {
+    QFETCH(QByteArray, memo);
+    QFETCH(QString, expected);
+    writeFile(dir_.filePath("Reports/aktivellatott.fr3"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report>\n<page name=\"Page1\">\n"
+              "<reportTitle name=\"t\" height=\"10\"><memo name=\"memoFeltetel\" width=\"100\" height=\"5\"/></reportTitle>\n"
+              "<data name=\"MasterData1\" dataSet=\"frdsAktivEllatottak\" height=\"5\">\n" +
+                  memo + "\n</data>\n</page>\n</report>\n");
+    const bool result = printReport(10, {"2024. 03. 01."}, [] { goOn(); });
+    QVERIFY(result);
+    QCOMPARE(outputs_, 0);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains(expected), qPrintable(messages_.first()));
+  }
+
+  // ---------------------------------------------------------------- fills by id
+
+  void eventDiaryFigures_data() {
+    QTest::addColumn<double>("days");
+    QTest::addColumn<double>("average");
+    QTest::addColumn<QString>("daysText");
+    QTest::addColumn<QString>("averageText");
+    QTest::newRow("rounded up; one decimal") << 7.6 << 2.5 << "8" << "2,5";
+    QTest::newRow("half away from zero; three decimals") << 0.5 << 1.2345 << "1" << "1,235";
+    QTest::newRow("whole numbers") << 12.0 << 3.1 << "12" << "3,1";
+  }
+  void eventDiaryFigures() {
+    QFETCH(double, days);
+    QFETCH(double, average);
+    QFETCH(QString, daysText);
+    QFETCH(QString, averageText);
+    QByteArray memos;
+    for (const char* n : {"labelIdoszak", "memoOsszNapszam", "memoOsszAtlag", "memoOsszTamogatasNapszam",
+                          "memoOsszTamogatasAtlag", "memoOsszNemTamogatasNapszam",
+                          "memoOsszNemTamogatasAtlag", "memoOsszEllatott",
+                          "memoOsszNemTamogatasEllatott", "memoOsszTamogatasEllatott", "memoSumNapok",
+                          "memoSumRadezid", "memoSumUj", "memoSumKilep", "memoSumVarakozo"})
+      memos += QByteArray("<memo name=\"") + n + "\" width=\"50\" height=\"5\"/>\n";
+    writeFile(dir_.filePath("Reports/esemenynaplo_2020.fr3"),
+              "<report><page name=\"Page1\"><reportTitle name=\"t\" height=\"90\">\n" + memos +
+                  "</reportTitle></page></report>");
+    QVariantList v(15);
+    v[0] = "2024. I. félév";
+    v[1] = 182;
+    v[2] = days;
+    v[3] = average;
+    v[5] = 1.25;
+    v[11] = 3;
+    v[14] = 0;
+    const bool result = printReport(17, v, [] { goOn(); });
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(textsOf(pages_, "memoOsszNapszam"), QStringList{daysText});
+    QCOMPARE(textsOf(pages_, "memoOsszAtlag"), QStringList{averageText});
+    QCOMPARE(textsOf(pages_, "labelIdoszak"), QStringList{"2024. I. félév"});
+    QCOMPARE(textsOf(pages_, "memoSumNapok"), QStringList{"182"});
+    QCOMPARE(textsOf(pages_, "memoOsszTamogatasAtlag"), QStringList{"1,25"});
+    QCOMPARE(textsOf(pages_, "memoSumUj"), QStringList{"3"});
+    QCOMPARE(textsOf(pages_, "memoSumVarakozo"), QStringList{"0"});
+  }
+
+  void serviceColumnsFillTheSubreports() {
+    QByteArray xml = "<report><page name=\"Page1\"><reportTitle name=\"t\" height=\"40\">\n"
+                     "<memo name=\"labelIdoszak\" width=\"100\" height=\"5\"/>\n"
+                     "<memo name=\"labelIdoszak2\" top=\"5\" width=\"100\" height=\"5\"/>\n";
+    const QList<QPair<QByteArray, int>> triples = {{"Oraszam", 240}, {"Szolgaltatas", 180}, {"Ossz", 120}};
+    int top = 10;
+    for (const auto& t : triples)
+      xml += "<subreport name=\"sub" + t.first + "\" top=\"" + QByteArray::number(top += 8) +
+             "\" width=\"" + QByteArray::number(t.second) + "\" height=\"6\" page=\"page" + t.first + "\"/>\n";
+    xml += "</reportTitle></page>\n";
+    for (const auto& t : triples)
+      xml += "<page name=\"page" + t.first + "\" subreport=\"true\"><data name=\"master" + t.first +
+             "\" dataSet=\"frdsSzolgaltatas\" height=\"6\"><memo name=\"memo" + t.first +
+             "\" width=\"10\" height=\"6\">[frdsSzolgaltatas.\"NEV\"]</memo></data></page>\n";
+    xml += "</report>";
+    writeFile(dir_.filePath("Reports/gondozasevesossz.fr3"), xml);
+    rutin::OpenOrRefresh(*dml->cdsSzolgaltatas);
+    const int n = dml->cdsSzolgaltatas->recordCount();
+    QVERIFY(n >= 2);
+    QList<int> columns;
+    QList<double> bandWidths, memoWidths;
+    inspect_ = [&](Report& r) {
+      for (const auto& t : triples) {
+        columns << r.dataBand("master" + t.first)->columnCount();
+        bandWidths << r.dataBand("master" + t.first)->columnWidth();
+        memoWidths << r.findObject("memo" + t.first)->width();
+      }
+    };
+    const bool result = printReport(2, {"2024. év", "január - december"}, [] { goOn(); });
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(columns, QList<int>({n, n, n}));
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(bandWidths[i], triples[i].second / double(n));
+      QCOMPARE(memoWidths[i], bandWidths[i]);
+    }
+    QCOMPARE(textsOf(pages_, "labelIdoszak2"), QStringList{"január - december"});
+    // every service printed once, side by side
+    QCOMPARE(textsOf(pages_, "memoOraszam").size(), n);
+  }
+
+  void agreementFromTheRichTextTemplate() {
+    writeFile(dir_.filePath("Reports/Sablon/megallapodas.rtf"),
+              "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs22 "
+              "Meg\\'e1llapod\\'e1s\\par N\\'e9v: [NEV]\\par TAJ sz\\'e1m: [TAJSZAM]\\par "
+              "Els\\'f5 k\\'f3d: [BNO_KOD]\\par}");
+    dml->cdsRadezidttAdatok->setParam("UGYFEL", 1);
+    rutin::OpenOrRefresh(*dml->cdsRadezidttAdatok);
+    const bool result = printReport(6, {}, [] { goOn(); });
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    const QString all = platform::report::allTexts(pages_).join('\n');
+    QVERIFY2(all.contains("Név: Ábel Ödön"), qPrintable(all));
+    QVERIFY(all.contains("TAJ szám: 123456788"));
+    QVERIFY(all.contains("Első kód: F20"));
+  }
+
+  // ---------------------------------------------------------------- report 7
+
+  void careDiaryPrintout_data() {
+    QTest::addColumn<int>("client");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("firstName");
+    const QString period = "Időszak : 2024. 01. 01. - 2024. 12. 31.";
+    QTest::newRow("all clients")
+        << 0 << QVariantList{period, "", "", "", "", ""} << QStringList{period} << 2 << "Ábel Ödön";
+    QTest::newRow("one client: slots 0 and 2 only")
+        << 2 << QVariantList{period, "", "Radezidtt : Zentai Ágnes", "", "", ""}
+        << QStringList{period, "Radezidtt : Zentai Ágnes"} << 1 << "Zentai Ágnes";
+    QTest::newRow("every condition, in slot order")
+        << 2
+        << QVariantList{period, "Ellátás : 2024. 12. 31. -ig", "Radezidtt : Zentai Ágnes",
+                        "Szolgáltatás : Gondozás", "BNO : Paranoid schizophrenia",
+                        "Alkalmazott : Kovács Anna"}
+        << QStringList{period, "Ellátás : 2024. 12. 31. -ig", "Radezidtt : Zentai Ágnes",
+                       "Szolgáltatás : Gondozás", "BNO : Paranoid schizophrenia",
+                       "Alkalmazott : Kovács Anna"}
+        << 1 << "Zentai Ágnes";
+  }
+  void careDiaryPrintout() {
+    QFETCH(int, client);
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, conditions);
+    QFETCH(int, pages);
+    QFETCH(QString, firstName);
+    openDiary(client);
+    const QString where = client ? QStringLiteral(" AND ID_UGYFEL = %1").arg(client) : QString();
+    const int rows = m_->SelectValue("SELECT COUNT(*) FROM NAPLO WHERE DATUM BETWEEN '2024-01-01' AND "
+                                     "'2024-12-31'" + where, -1).toInt();
+    const int minutes = m_->SelectValue("SELECT SUM(MENNYISEG) FROM NAPLO WHERE DATUM BETWEEN "
+                                        "'2024-01-01' AND '2024-12-31'" + where, -1).toInt();
+    QCOMPARE(m_->cdsNaplo->recordCount(), rows);
+
+    const bool result = printReport(7, values, [] { goOn(); });
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(outputs_, 1);
+    QCOMPARE(destination_, int(TformNyomtatasBeallit::Screen));
+
+    QCOMPARE(pages_.size(), pages);
+    QCOMPARE(pages_.first().items.isEmpty(), false);
+    // the condition lines, once, under the title of the first page
+    const auto conditionItems = pages_.first().itemsOf("memoFeltetel");
+    QCOMPARE(conditionItems.size(), 1);
+    QCOMPARE(conditionItems.first()->lines, conditions);
+    QCOMPARE(textsOf(pages_, "memoFeltetel").size(), 1);
+    QCOMPARE(textsOf(pages_, "memoCim"), QStringList{"Gondozási napló"});
+
+    // one line per diary row, in the diary's order
+    const QStringList dates = textsOf(pages_, "dataDatum");
+    QCOMPARE(dates.size(), rows);
+    QCOMPARE(dates.first(), client ? QString("2024.03.01.") : QString("2024.01.01."));
+    QCOMPARE(dates.last(), QString("2024.03.15."));
+    QCOMPARE(textsOf(pages_, "dataUgyfel").first(), firstName);
+    QCOMPARE(textsOf(pages_, "dataBno").first(), QString("F20"));
+    QCOMPARE(textsOf(pages_, "dataAlkalmazott").first(), QString("Kovács Anna"));
+    QCOMPARE(textsOf(pages_, "dataIdo").first(), client ? QString("45 perc") : QString("10 perc"));
+    if (!client) QCOMPARE(textsOf(pages_, "dataMegjegyzes").first(), QString("első látogatás"));
+
+    // the sums: per page in the footer, in all at the end
+    QCOMPARE(textsOf(pages_, "memoSum"), QStringList{QStringLiteral("Összesen: %1 perc").arg(minutes)});
+    QCOMPARE(textsOf(pages_, "memoAlkalom"), QStringList{QStringLiteral("Alkalmak száma: %1").arg(rows)});
+    const QStringList pageSums = textsOf(pages_, "sumIdo");
+    QCOMPARE(pageSums.size(), pages);
+    int total = 0;
+    for (const QString& s : pageSums) total += firstNumber(s);
+    QCOMPARE(total, minutes);
+    QCOMPARE(textsOf(pages_, "memoOldal").last(), QStringLiteral("%1. oldal / %1").arg(pages));
+  }
+
+  void careDiaryInDayCareHasNoTimes() {
+    openDiary(0);
+    setOption("NAPPALI", 1);
+    const bool result = printReport(7, {"Időszak : 2024", "", "", "", "", ""}, [] { goOn(); });
+    setOption("NAPPALI", 0);
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    for (const char* hidden : {"memoIdo", "dataIdo", "sumIdo", "memoSum"})
+      QVERIFY2(textsOf(pages_, hidden).isEmpty(), hidden);
+    QCOMPARE(textsOf(pages_, "dataDatum").size(), m_->cdsNaplo->recordCount());
+    QCOMPARE(textsOf(pages_, "memoAlkalom").size(), 1);
+  }
+
+  void careDiaryInThePreviewWindow() {
+    openDiary(0);
+    passOutput_ = true;
+    QString previewClass;
+    int previewPages = -1;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* preview = qobject_cast<platform::report::ReportPreview*>(QApplication::activeModalWidget());
+      if (!preview) return;
+      poll.stop();
+      previewClass = preview->metaObject()->className();
+      previewPages = preview->view()->pageCount();
+      preview->button("btnClose")->click();
+    });
+    poll.start();
+    const bool result = printReport(7, {"Időszak : 2024", "", "", "", "", ""}, [] { goOn(); });
+    poll.stop();
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(previewClass, QString("platform::report::ReportPreview"));
+    QCOMPARE(previewPages, 2);
+  }
+
+  void careDiaryOnThePrinter() {
+    openDiary(1);
+    const bool result = printReport(7, {"Időszak : 2024", "", "", "", "", ""}, [] {
+      click("radioNyomtato");
+      goOn();
+    });
+    QVERIFY(result);
+    QCOMPARE(destination_, int(TformNyomtatasBeallit::Printer));
+    QCOMPARE(textsOf(pages_, "dataDatum").size(), 30);
+  }
+};
+
+QTEST_MAIN(TestNyomtatas)
+#include "tst_nyomtatas.moc"
