@@ -101,6 +101,19 @@ int main(int argc, char** argv) {
   line("diary: raw fetch of a year", rawDiary);
   line("diary: open cdsNaplo for a year (incl. names on a date)", cdsDiary);
   line("diary: ratio", cdsDiary / rawDiary, "x");
+  {
+    // The same fetch without the client names on a date, to tell the
+    // layer's share from the handler's.
+    auto calc = [m = m.get()](platform::ClientDataSet& ds) { m->cdsNaploCalcFields(ds); };
+    n->setOnCalcFields(nullptr);
+    t.restart();
+    n->refresh();
+    line("diary: refresh without the names on a date", ms(t));
+    n->setOnCalcFields(calc);
+    t.restart();
+    n->refresh();
+    line("diary: refresh with them", ms(t));
+  }
   std::printf("diary rows: %d\n", n->recordCount());
 
   t.restart();

@@ -103,8 +103,12 @@ void ApplyOrCancelUpdates(platform::ClientDataSet& ds) {
 }
 
 void OpenOrRefresh(platform::ClientDataSet& ds) {
-  if (!ds.isActive()) ds.open();
-  ds.refresh();
+  // A dataset that has just been opened holds the current rows already;
+  // fetching them a second time would only double the wait.
+  if (!ds.isActive())
+    ds.open();
+  else
+    ds.refresh();
 }
 
 bool DataSetHasField(const platform::ClientDataSet& ds, const QString& name) {

@@ -49,7 +49,7 @@ QString TypeAheadText(const QString& current, QChar key);
 // Applies the pending changes of a dataset; the changes the database
 // refused are cancelled afterwards (the user has been told why).
 void ApplyOrCancelUpdates(platform::ClientDataSet& ds);
-// Opens a closed dataset, then refreshes it.
+// Opens a closed dataset, or refreshes an open one.
 void OpenOrRefresh(platform::ClientDataSet& ds);
 // True when the dataset has a field of that name (case-insensitive).
 bool DataSetHasField(const platform::ClientDataSet& ds, const QString& name);

@@ -604,8 +604,8 @@ void Tdm::CreateDataSets() {
   cdsNaplo->setUpdateTableName(S("NAPLO"));
   cdsNaplo->setOnCalcFields([this](ClientDataSet& ds) { cdsNaploCalcFields(ds); });
   cdsNaplo->setOnFilterRecord([this](ClientDataSet& ds) { return cdsNaploFilterRecord(ds); });
-  // The names on a date are read once per fetch or change of the diary.
-  connect(cdsNaplo, &ClientDataSet::contentChanged, this, [this] { nameChangesLoaded_ = false; });
+  // The names on a date are read once per fetch of the diary.
+  connect(cdsNaplo, &ClientDataSet::beforeFetch, this, [this] { nameChangesLoaded_ = false; });
 
   cdsOrszag->setCommandText(S("SELECT * FROM ORSZAG ORDER BY NEV"));
   cdsOrszag->addField(FieldDef::int16(S("ID_ORSZAG")).hidden().key());

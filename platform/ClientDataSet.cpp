@@ -526,6 +526,7 @@ void ClientDataSet::setState(State s) {
 }
 
 void ClientDataSet::fetch(bool refreshing) {
+  emit beforeFetch();
   QSqlDatabase db = database();
   if (!db.isValid() || !db.isOpen())
     throw DataSetError(QStringLiteral("%1: nincs nyitott adatbázis-kapcsolat (%2)")

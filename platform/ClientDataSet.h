@@ -321,6 +321,9 @@ class ClientDataSet : public QObject {
 
  signals:
   // Dataset events (always emitted).
+  // A fetch (open or refresh) is about to read the rows; handlers that
+  // cache what their calculated fields need drop it here.
+  void beforeFetch();
   void afterOpen();
   void afterClose();
   void afterScroll();
