@@ -1,4 +1,7 @@
 #include "Fomenu.h"
+#include "Dolgozo.h"
+#include "Opcio.h"
+#include "Torzsadat.h"
 
 #include <QHash>
 
@@ -354,13 +357,14 @@ void TformFomenu::Felhasznlvlts1Click() {
 // ---------------------------------------------------------- "Egyéb"
 
 void TformFomenu::Aprogrambelltsai1Click() {
-  // The options dialog (TformOpcio::Execute) opens here.
+  if (formOpcio) formOpcio->Execute();
 }
 
 void TformFomenu::Dolgozknyilvntartsa1Click() {
   // The user register (TformDolgozo::Execute) opens here. Its rights editor
   // loads the rights of the user being edited, so the logged-in user's own
   // rights are loaded and applied again afterwards.
+  if (formDolgozo) formDolgozo->Execute();
   ReloadRights();
 }
 
@@ -411,7 +415,7 @@ void TformFomenu::Vrlistanyilvntarts1Click() {
 }
 
 void TformFomenu::rzsadatokbelltsai1Click() {
-  // Reference data: TformTorzsadat::Execute.
+  if (formTorzsadat) formTorzsadat->Execute();
 }
 
 void TformFomenu::Gondozsoknyilvntartsa1Click() {

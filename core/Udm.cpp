@@ -782,6 +782,12 @@ void Tdm::cdsUgyfelAfterScroll() {
 }
 
 void Tdm::ReloadClientCodes() {
+  // Codes being edited on the client sheet are not thrown away by a move
+  // of the client list; they follow once they are saved or given up.
+  if (cdsUgyfelBNO->isEditing() || cdsUgyfelBNO->changeCount() > 0) {
+    clientCodesPending_ = true;
+    return;
+  }
   clientCodesPending_ = false;
   const QVariant id = (cdsUgyfel->isActive() && !cdsUgyfel->isEmpty())
                           ? cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).value()
@@ -818,16 +824,16 @@ bool Tdm::cdsHelysegFilterRecord(ClientDataSet& ds) {
 }
 
 bool Tdm::cdsNaploFilterRecord(ClientDataSet& ds) {
-  if (NaploFilterClient &&
-      ds.fieldByName(QStringLiteral("ID_UGYFEL")).asInteger() != NaploFilterClientId)
+  // Runs for every row of a year: the fields are looked up once.
+  static const int client = cdsNaplo->fieldIndex(QStringLiteral("ID_UGYFEL"));
+  static const int bno = cdsNaplo->fieldIndex(QStringLiteral("ID_BNO"));
+  static const int service = cdsNaplo->fieldIndex(QStringLiteral("ID_SZOLGALTATAS"));
+  static const int employee = cdsNaplo->fieldIndex(QStringLiteral("ID_ALKALMAZOTT"));
+  if (NaploFilterClient && ds.field(client).asInteger() != NaploFilterClientId) return false;
+  if (NaploFilterBno && ds.field(bno).asInteger() != NaploFilterBnoId) return false;
+  if (NaploFilterService && ds.field(service).asInteger() != NaploFilterServiceId)
     return false;
-  if (NaploFilterBno && ds.fieldByName(QStringLiteral("ID_BNO")).asInteger() != NaploFilterBnoId)
-    return false;
-  if (NaploFilterService &&
-      ds.fieldByName(QStringLiteral("ID_SZOLGALTATAS")).asInteger() != NaploFilterServiceId)
-    return false;
-  if (NaploFilterEmployee &&
-      ds.fieldByName(QStringLiteral("ID_ALKALMAZOTT")).asInteger() != NaploFilterEmployeeId)
+  if (NaploFilterEmployee && ds.field(employee).asInteger() != NaploFilterEmployeeId)
     return false;
   return true;
 }

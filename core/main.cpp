@@ -27,6 +27,40 @@
 #include "Udmfr.h"
 #include "Udml.h"
 #include "Update.h"
+#include "Alkalmazottadatlap.h"
+#include "Bnodatlap.h"
+#include "Bnoinput.h"
+#include "Dolgozo.h"
+#include "Dolgozoadatlap.h"
+#include "Eletkortartomanydatlap.h"
+#include "Helysegadatlap.h"
+#include "Helyseginput.h"
+#include "Jelszocsere.h"
+#include "Jogosultsag.h"
+#include "Nyomtato.h"
+#include "Nyomtatoadatlap.h"
+#include "Opcio.h"
+#include "Orszagadatlap.h"
+#include "Sql.h"
+#include "Szolgaltatasadatlap.h"
+#include "Szolgaltatasnevadatlap.h"
+#include "Torzsadat.h"
+#include "Dokumentumadatlap.h"
+#include "Dokumentumlap.h"
+#include "Dokumentumtipusadatlap.h"
+#include "Dokumentumtipusinput.h"
+#include "Naplo.h"
+#include "Naploadatlap.h"
+#include "Udmd.h"
+#include "Ugyfel.h"
+#include "Ugyfel2.h"
+#include "Ugyfel2adatlap.h"
+#include "Ugyfeladatlap.h"
+#include "Ugyfelarchivum.h"
+#include "Ugyfelbnoadatlap.h"
+#include "Ugyfelinput.h"
+#include "Ugyfelinputcheck.h"
+#include "Ugyfeltamadatlap.h"
 
 namespace {
 
@@ -37,6 +71,19 @@ void ShowStartError(const QString& text) {
 // The main window opens the forms of the client and report folders through
 // openers registered here.
 void WireMenus() {
+  TformFomenu::SetOpener(QStringLiteral("Radezidttnyilvntarts1"), [] { formUgyfel->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Vrlistanyilvntarts1"), [] { formUgyfel2->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Gondozsoknyilvntartsa1"), [] { formNaplo->Execute(0); });
+  // What the forms of one folder ask of another's.
+  TformUgyfel::openCareDiary = [](int clientId) { formNaplo->Execute(clientId); };
+  TformUgyfelInput::newClient = [] { formUgyfel->NewClient(); };
+  TformGondozasCsoportosUgyfelAdatlap::clientPicker = [] { return formUgyfelInput->Execute(); };
+  TformNaplo::printReport = [](int reportId, const QStringList& values) {
+    QVariantList v;
+    for (const QString& t : values) v << (t.isEmpty() ? QVariant() : QVariant(t));
+    formNyomtatasBeallit->PrintReport(reportId, v);
+  };
+  TDokumentumLap::InstallIntoClientSheet();
   TformFomenu::SetOpener(QStringLiteral("Napibontsban1"),
                          [] { formGondozasCsoportosNapiAdatlap->Execute(); });
   TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
@@ -70,40 +117,40 @@ bool CreateForms(QApplication& app) {
   formInformacio = new TformInformacio(owner);          // 3
   formPleaseWait = new TformPleaseWait(owner);          // 4
   formBiztos = new TformBiztos(owner);                  // 5
-  // 6  formNaploAdatlap
-  // 7  formBNOInput
-  // 8  formDolgozo
-  // 9  formDolgozoAdatlap
-  // 10 formJelszocsere
-  // 11 formJogosultsag
+  formNaploAdatlap = new TformNaploAdatlap(owner);  // 6
+  formBNOInput = new TformBNOInput(owner);  // 7
+  formDolgozo = new TformDolgozo(owner);  // 8
+  formDolgozoAdatlap = new TformDolgozoAdatlap(owner);  // 9
+  formJelszocsere = new TformJelszocsere(owner);  // 10
+  formJogosultsag = new TformJogosultsag(owner);  // 11
   formIkon = new TformIkon(owner);                      // 12
-  // 13 formOpcio
+  formOpcio = new TformOpcio(owner);  // 13
   dmfr = new Tdmfr(&app);                               // 14
-  // 15 formSql
-  // 16 formUgyfelInputCheck
+  formSql = new TformSql(owner);  // 15
+  formUgyfelInputCheck = new TformUgyfelInputCheck(owner);  // 16
   formBejelentkezes = new TformBejelentkezes(owner);    // 17
-  // 18 formSzolgaltatasNevAdatlap
-  // 19 formTorzsadat
-  // 20 formAlkalmazottAdatlap
+  formSzolgaltatasNevAdatlap = new TformSzolgaltatasNevAdatlap(owner);  // 18
+  formTorzsadat = new TformTorzsadat(owner);  // 19
+  formAlkalmazottAdatlap = new TformAlkalmazottAdatlap(owner);  // 20
   formIdoszakInput = new TformIdoszakInput(owner);      // 21
   // 22 formStatisztika
-  // 23 formHelysegInput
-  // 24 formHelysegAdatlap
-  // 25 formNaplo
-  // 26 formUgyfel
-  // 27 formUgyfelAdatlap
+  formHelysegInput = new TformHelysegInput(owner);  // 23
+  formHelysegAdatlap = new TformHelysegAdatlap(owner);  // 24
+  formNaplo = new TformNaplo(owner);  // 25
+  formUgyfel = new TformUgyfel(owner);  // 26
+  formUgyfelAdatlap = new TformUgyfelAdatlap(owner);  // 27
   // 28 formStatisztikaEredmeny
-  // 29 formSzolgaltatasAdatlap
+  formSzolgaltatasAdatlap = new TformSzolgaltatasAdatlap(owner);  // 29
   dml = new Tdml(dm, &app);                             // 30
   dml->DataModuleCreate();
-  // 31 formNyomtatoAdatlap
-  // 32 formNyomtato
+  formNyomtatoAdatlap = new TformNyomtatoAdatlap(owner);  // 31
+  formNyomtato = new TformNyomtato(owner);  // 32
   formNyomtatasBeallit = new TformNyomtatasBeallit(owner);  // 33
-  // 34 formOrszagAdatlap
-  // 35 formEletkorTartomanyAdatlap
-  // 36 formBNOAdatlap
-  // 37 formUgyfelTamAdatlap
-  // 38 formUgyfelInput
+  formOrszagAdatlap = new TformOrszagAdatlap(owner);  // 34
+  formEletkorTartomanyAdatlap = new TformEletkorTartomanyAdatlap(owner);  // 35
+  formBNOAdatlap = new TformBNOAdatlap(owner);  // 36
+  formUgyfelTamAdatlap = new TformUgyfelTamAdatlap(owner);  // 37
+  formUgyfelInput = new TformUgyfelInput(owner);  // 38
   // 39 formLista
   // 40 formListaEredmeny
   // 41 formListaTetelAdatlap
@@ -111,20 +158,20 @@ bool CreateForms(QApplication& app) {
   // 43 formNegyedevesKimutatas
   // 44 formStatsemaAdatlap
   // 45 formStatsemaInput
-  // 46 formUgyfelBNOAdatlap
+  formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);  // 46
   formUpdate = new TformUpdate(owner);                  // 47
   // 48 fromEvesKimutatas
-  // 49 formUgyfelArchivum
+  formUgyfelArchivum = new TformUgyfelArchivum(owner);  // 49
   // 50 formAktivEllatottLista
   formFolyamatjelzo = new TformFolyamatjelzo(owner);    // 51
   formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);      // 52
   formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);  // 53
-  // 54 dmd
-  // 55 formDokumentumAdatlap
-  // 56 formDokumentumtipusInput
-  // 57 formDokumentumtipusAdatlap
-  // 58 formUgyfel2
-  // 59 formUgyfel2Adatlap
+  dmd = new Tdmd(&app);  // 54
+  formDokumentumAdatlap = new TformDokumentumAdatlap(owner);  // 55
+  formDokumentumtipusInput = new TformDokumentumtipusInput(owner);  // 56
+  formDokumentumtipusAdatlap = new TformDokumentumtipusAdatlap(owner);  // 57
+  formUgyfel2 = new TformUgyfel2(owner);  // 58
+  formUgyfel2Adatlap = new TformUgyfel2Adatlap(owner);  // 59
   WireMenus();
   return true;
 }
@@ -145,6 +192,38 @@ void FreeForms() {
   formNyomtatasBeallit = nullptr;
   formGondozasCsoportosNapiAdatlap = nullptr;
   formGondozasCsoportosUgyfelAdatlap = nullptr;
+  formNaploAdatlap = nullptr;
+  formBNOInput = nullptr;
+  formDolgozo = nullptr;
+  formDolgozoAdatlap = nullptr;
+  formJelszocsere = nullptr;
+  formJogosultsag = nullptr;
+  formOpcio = nullptr;
+  formSql = nullptr;
+  formUgyfelInputCheck = nullptr;
+  formSzolgaltatasNevAdatlap = nullptr;
+  formTorzsadat = nullptr;
+  formAlkalmazottAdatlap = nullptr;
+  formHelysegInput = nullptr;
+  formHelysegAdatlap = nullptr;
+  formNaplo = nullptr;
+  formUgyfel = nullptr;
+  formUgyfelAdatlap = nullptr;
+  formSzolgaltatasAdatlap = nullptr;
+  formNyomtatoAdatlap = nullptr;
+  formNyomtato = nullptr;
+  formOrszagAdatlap = nullptr;
+  formEletkorTartomanyAdatlap = nullptr;
+  formBNOAdatlap = nullptr;
+  formUgyfelTamAdatlap = nullptr;
+  formUgyfelInput = nullptr;
+  formUgyfelBNOAdatlap = nullptr;
+  formUgyfelArchivum = nullptr;
+  formDokumentumAdatlap = nullptr;
+  formDokumentumtipusInput = nullptr;
+  formDokumentumtipusAdatlap = nullptr;
+  formUgyfel2 = nullptr;
+  formUgyfel2Adatlap = nullptr;
 }
 
 }  // namespace

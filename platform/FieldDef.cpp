@@ -65,9 +65,9 @@ int FieldDef::effectiveDisplayWidth() const {
     case FieldType::Int64: return 15;
     case FieldType::Double:
     case FieldType::Decimal: return 10;
-    case FieldType::Date: return 10;
+    case FieldType::Date: return 13;  // "yyyy. MM. dd."
     case FieldType::Time: return 8;
-    case FieldType::DateTime: return 18;
+    case FieldType::DateTime: return 22;
     case FieldType::Bool: return 5;
     case FieldType::Blob: return 10;
   }

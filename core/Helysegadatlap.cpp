@@ -1,0 +1,146 @@
+#include "Helysegadatlap.h"
+
+#include "ui_Helysegadatlap.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+
+#include "DataLink.h"
+#include "DialogPictures.h"
+#include "FontSubstitutes.h"
+#include "Informacio.h"
+#include "Udm.h"
+
+TformHelysegAdatlap* formHelysegAdatlap = nullptr;
+
+// A combo that sets an id field of the edited row by the name of a row of
+// another dataset (the county by its name, the country by its name). It
+// shows the entry of the field's id and follows the row; an id no entry
+// has (or NULL) shows no entry.
+class LookupCombo : public QObject {
+ public:
+  LookupCombo(QComboBox* combo, QObject* parent) : QObject(parent), combo_(combo) {
+    combo_->setEditable(false);
+    connect(&link_, &platform::FieldDataLink::valueChanged, this, [this] { showValue(); });
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+      if (index < 0) return;
+      link_.writeValue(combo_->itemData(index));
+    });
+  }
+
+  // Lists the rows of `list` (text `textField`, id `idField`) and binds the
+  // combo to `field` of `dataSet`. The list's own cursor is not moved.
+  void bind(platform::ClientDataSet* dataSet, const QString& field,
+            platform::ClientDataSet* list, const QString& textField, const QString& idField) {
+    combo_->clear();
+    if (list && list->isActive()) {
+      const int text = list->fieldIndex(textField);
+      const int id = list->fieldIndex(idField);
+      for (int pos = 0; pos < list->recordCount(); ++pos)
+        combo_->addItem(list->valueAt(pos, text).toString(), list->valueAt(pos, id));
+    }
+    link_.setDataSet(dataSet);
+    link_.setFieldName(field);
+    showValue();
+  }
+
+ private:
+  void showValue() {
+    const QVariant v = link_.value();
+    int index = -1;
+    if (v.isValid() && !v.isNull()) {
+      for (int i = 0; i < combo_->count() && index < 0; ++i)
+        if (combo_->itemData(i).toLongLong() == v.toLongLong()) index = i;
+    }
+    combo_->setCurrentIndex(index);
+  }
+
+  QComboBox* combo_;
+  platform::FieldDataLink link_;
+};
+
+namespace {
+
+// Centred on the desktop.
+void CenterOnScreen(QWidget* w) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  w->adjustSize();
+  QRect r(QPoint(), w->size());
+  r.moveCenter(screen->availableGeometry().center());
+  w->move(r.topLeft());
+}
+
+void Inform(const QString& text) {
+  if (formInformacio) {
+    formInformacio->ShowText(text);
+  } else {
+    TformInformacio box;
+    box.ShowText(text);
+  }
+}
+
+}  // namespace
+
+void TformHelysegAdatlap::ProposeCountry(platform::ClientDataSet& ds) {
+  platform::ClientDataSet* options = dm->cdsOpcio;
+  if (!options || !options->isActive() || options->isEmpty()) return;
+  const platform::Field country = options->fieldByName(QStringLiteral("ALAPORSZAG"));
+  if (!country.isNull()) ds.fieldByName(QStringLiteral("ID_ORSZAG")).setValue(country.value());
+}
+
+TformHelysegAdatlap::TformHelysegAdatlap(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui(new Ui::TformHelysegAdatlap) {
+  controls::InstallFontSubstitutes();
+  ui->setupUi(this);
+  ui->page->tabBar()->hide();
+  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
+  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
+  ui->btnOk->setIconSize(QSize(20, 20));
+  ui->btnCancel->setIconSize(QSize(20, 20));
+  megye_ = new LookupCombo(ui->comboMegye, this);
+  orszag_ = new LookupCombo(ui->comboOrszag, this);
+  connect(ui->btnOk, &QPushButton::clicked, this, &TformHelysegAdatlap::btnOkClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TformHelysegAdatlap::btnCancelClick);
+}
+
+TformHelysegAdatlap::~TformHelysegAdatlap() = default;
+
+bool TformHelysegAdatlap::Execute() {
+  platform::ClientDataSet* ds = dm->cdsHelyseg;
+  result_ = false;
+  megye_->bind(ds, QStringLiteral("ID_MEGYE"), dm->cdsMegye, QStringLiteral("NEV"),
+               QStringLiteral("ID_MEGYE"));
+  orszag_->bind(ds, QStringLiteral("ID_ORSZAG"), dm->cdsOrszag, QStringLiteral("NEV"),
+                QStringLiteral("ID_ORSZAG"));
+  ui->editIrszam->setDataSet(ds);
+  ui->editIrszam->setDataField(QStringLiteral("IRSZAM"));
+  ui->editHelyseg->setDataSet(ds);
+  ui->editHelyseg->setDataField(QStringLiteral("HELYSEG"));
+  ui->page->setCurrentWidget(ui->tabGeneral);
+  CenterOnScreen(this);
+  ui->editIrszam->setFocus();
+  exec();
+  return result_;
+}
+
+void TformHelysegAdatlap::btnOkClick() {
+  // The name is required; without it the row could not be saved, so the
+  // sheet stays open for it.
+  if (dm->cdsHelyseg->fieldByName(QStringLiteral("HELYSEG")).asString().trimmed().isEmpty()) {
+    Inform(QString::fromUtf8(MissingNameText));
+    ui->editHelyseg->setFocus();
+    return;
+  }
+  result_ = true;
+  accept();
+}
+
+void TformHelysegAdatlap::btnCancelClick() {
+  result_ = false;
+  reject();
+}

@@ -1,0 +1,199 @@
+#include "Opcio.h"
+
+#include "ui_Opcio.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QPrinterInfo>
+
+#include "Biztos.h"
+#include "ClientDataSet.h"
+#include "DialogPictures.h"
+#include "FontSubstitutes.h"
+#include "Pleasewait.h"
+#include "Rutin.h"
+#include "Sql.h"
+#include "Udm.h"
+
+TformOpcio* formOpcio = nullptr;
+
+using platform::ClientDataSet;
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+platform::Field Option(const char* name) {
+  return dm->cdsOpcio->fieldByName(QString::fromLatin1(name));
+}
+
+// An open bound of a diagnosis-code period: NULL or the zero date.
+bool IsOpenDate(const platform::Field& f) {
+  return f.isNull() || f.asDate() == QDate(1899, 12, 30) || !f.asDate().isValid();
+}
+
+}  // namespace
+
+TformOpcio::TformOpcio(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui(new Ui::TformOpcio) {
+  controls::InstallFontSubstitutes();
+  ui->setupUi(this);
+  setFixedSize(size());
+  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
+  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
+  ui->btnOk->setIconSize(QSize(20, 20));
+  ui->btnCancel->setIconSize(QSize(20, 20));
+
+  // The care types' radio group: button k stands for ELLATAS_TIPUS k.
+  tipus_ = new QButtonGroup(ui->radioEllatasTipus);
+  tipus_->addButton(ui->radioPszichiatriai, 0);
+  tipus_->addButton(ui->radioSzenvedelybeteg, 1);
+
+  connect(ui->btnOk, &QPushButton::clicked, this, &TformOpcio::btnOkClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TformOpcio::btnCancelClick);
+  connect(ui->Button1, &QPushButton::clicked, this, &TformOpcio::Button1Click);
+  connect(ui->Button2, &QPushButton::clicked, this, &TformOpcio::Button2Click);
+  connect(ui->Button3, &QPushButton::clicked, this, &TformOpcio::Button3Click);
+  connect(ui->DBLookupComboBox1, &TDBComboBase::changed, this,
+          &TformOpcio::DBLookupComboBox1Change);
+}
+
+TformOpcio::~TformOpcio() = default;
+
+void TformOpcio::FillPrinters() {
+  ui->comboPrinter->clear();
+  ui->comboPrinter->addItem(QString::fromUtf8(DefaultPrinterText));
+  ui->comboPrinter->addItems(PrinterNames ? PrinterNames()
+                                          : QPrinterInfo::availablePrinterNames());
+  int chosen = 0;
+  for (int i = 1; i < ui->comboPrinter->count() && chosen == 0; ++i)
+    if (ui->comboPrinter->itemText(i) == dm->PrinterNameSetting) chosen = i;
+  ui->comboPrinter->setCurrentIndex(chosen);
+}
+
+void TformOpcio::Execute() {
+  ok_ = false;
+  FillPrinters();
+
+  ClientDataSet& options = *dm->cdsOpcio;
+  try {
+    if (!options.isActive()) options.open();
+    rutin::OpenOrRefresh(*dm->cdsOrszag);
+  } catch (const platform::DataSetError& e) {
+    dm->message(e.message());
+    return;
+  }
+  const auto item = [](int value, int count) { return value >= 0 && value < count ? value : -1; };
+  ui->comboSorrend->setCurrentIndex(
+      item(Option("RADEZIDTT_SORREND").asInteger(), ui->comboSorrend->count()));
+  // A value no button stands for leaves none chosen.
+  tipus_->setExclusive(false);
+  for (QAbstractButton* b : tipus_->buttons())
+    b->setChecked(tipus_->id(b) == Option("ELLATAS_TIPUS").asInteger());
+  tipus_->setExclusive(true);
+  ui->checkSzNyilv->setChecked(Option("SZOVEGES_NYILVSZAM").asInteger() == 1);
+  ui->checkMultiUgyfel->setChecked(Option("MULTIUGYFEL").asInteger() == 1);
+
+  // The country and the locality edit the row directly.
+  ui->DBLookupComboBox1->setDataSet(dm->cdsOrszag);
+  ui->DBLookupComboBox1->setDataField(QStringLiteral("NEV"));
+  ui->DBLookupComboBox1->setNameID(QStringLiteral("ID_ORSZAG"));
+  ui->DBLookupComboBox1->load();
+  ui->DBLookupComboBox1->IDBeallit(Option("ALAPORSZAG").asInteger());
+  ui->DBEdit1->setDataSet(&options);
+  options.edit();
+
+  ui->PageControl1->setCurrentIndex(0);
+  exec();
+
+  if (!ok_) {
+    if (options.isEditing()) options.cancel();
+    return;
+  }
+  try {
+    if (!options.isEditing()) options.edit();
+    // A value the controls could not show (none chosen) stays as it was.
+    if (ui->comboSorrend->currentIndex() >= 0)
+      Option("RADEZIDTT_SORREND").setValue(ui->comboSorrend->currentIndex());
+    if (tipus_->checkedId() >= 0) Option("ELLATAS_TIPUS").setValue(tipus_->checkedId());
+    Option("SZOVEGES_NYILVSZAM").setValue(ui->checkSzNyilv->isChecked() ? 1 : 0);
+    Option("MULTIUGYFEL").setValue(ui->checkMultiUgyfel->isChecked() ? 1 : 0);
+    options.post();
+    rutin::ApplyOrCancelUpdates(options);
+  } catch (const platform::DataSetError& e) {
+    if (options.isEditing()) options.cancel();
+    dm->message(e.message());
+  }
+  // The default entry is kept as its text.
+  dm->PrinterNameSetting = ui->comboPrinter->currentText();
+  dm->SavePrinterName();
+}
+
+void TformOpcio::btnOkClick() {
+  ok_ = true;
+  accept();
+}
+
+void TformOpcio::btnCancelClick() {
+  ok_ = false;
+  reject();
+}
+
+void TformOpcio::DBLookupComboBox1Change(int id) {
+  ClientDataSet& options = *dm->cdsOpcio;
+  if (options.isEditing()) Option("ALAPORSZAG").setValue(id);
+}
+
+void TformOpcio::Button1Click() { formSql->Execute(); }
+
+void TformOpcio::Button3Click() {
+  if (OpenListEditor) OpenListEditor();
+}
+
+void TformOpcio::Button2Click() {
+  if (!formBiztos->Execute(QString::fromUtf8(RestoreQuestion))) return;
+  if (formPleaseWait) formPleaseWait->ShowNow();
+  try {
+    RestoreDiagnosisCodes();
+  } catch (const platform::DataSetError& e) {
+    dm->message(e.message());
+  } catch (const EDatabaseError& e) {
+    dm->message(e.message());
+  }
+  if (formPleaseWait) formPleaseWait->Close();
+}
+
+int TformOpcio::RestoreDiagnosisCodes() {
+  // Every client's periods, newest start first within each client (an
+  // open start last, as the oldest). The walk reads the database itself:
+  // the shared client list may be narrowed by a filter the client forms
+  // left on it.
+  ClientDataSet periods(QStringLiteral("cdsBnoIdoszak"));
+  periods.setConnectionName(dm->connectionName());
+  periods.setCommandText(S(
+      "SELECT B.ID_UGYFEL, B.ID_BNO, B.KEZDET, B.VEGE FROM UGYFEL U, UGYFELBNO B "
+      "WHERE B.ID_UGYFEL = U.ID_UGYFEL ORDER BY B.ID_UGYFEL, B.KEZDET DESC NULLS LAST"));
+  periods.open();
+
+  const QString update = S(
+      "UPDATE NAPLO SET ID_BNO = :P_BNO WHERE ID_UGYFEL = :P_UGYFEL AND DATUM BETWEEN "
+      ":P_DATUM1 AND :P_DATUM2");
+  const platform::Field client = periods.fieldByName(QStringLiteral("ID_UGYFEL"));
+  const platform::Field code = periods.fieldByName(QStringLiteral("ID_BNO"));
+  const platform::Field start = periods.fieldByName(QStringLiteral("KEZDET"));
+  const platform::Field end = periods.fieldByName(QStringLiteral("VEGE"));
+  int written = 0;
+  for (periods.first(); !periods.eof(); periods.next()) {
+    platform::SqlParams params;
+    params.set(QStringLiteral("P_BNO"), code.asInteger(), QMetaType::Int);
+    params.set(QStringLiteral("P_UGYFEL"), client.asInteger(), QMetaType::Int);
+    params.set(QStringLiteral("P_DATUM1"), IsOpenDate(start) ? QDate(2000, 1, 1) : start.asDate(),
+               QMetaType::QDate);
+    params.set(QStringLiteral("P_DATUM2"), IsOpenDate(end) ? QDate(2099, 1, 1) : end.asDate(),
+               QMetaType::QDate);
+    if (dm->ExecSqlParams(update, params)) ++written;
+  }
+  return written;
+}

@@ -1,0 +1,111 @@
+#include "Szolgaltatasadatlap.h"
+
+#include "ui_Szolgaltatasadatlap.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+
+#include "DialogPictures.h"
+#include "FontSubstitutes.h"
+#include "Udm.h"
+#include <QStyle>
+
+#include "Informacio.h"
+#include "Szolgaltatasnevadatlap.h"
+
+TformSzolgaltatasAdatlap* formSzolgaltatasAdatlap = nullptr;
+
+namespace {
+
+// Centred on the desktop.
+void CenterOnScreen(QWidget* w) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  w->adjustSize();
+  QRect r(QPoint(), w->size());
+  r.moveCenter(screen->availableGeometry().center());
+  w->move(r.topLeft());
+}
+
+void Inform(const QString& text) {
+  if (formInformacio) {
+    formInformacio->ShowText(text);
+  } else {
+    TformInformacio box;
+    box.ShowText(text);
+  }
+}
+
+}  // namespace
+
+TformSzolgaltatasAdatlap::TformSzolgaltatasAdatlap(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui(new Ui::TformSzolgaltatasAdatlap) {
+  controls::InstallFontSubstitutes();
+  ui->setupUi(this);
+  ui->page->tabBar()->hide();
+  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
+  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
+  ui->btnOk->setIconSize(QSize(20, 20));
+  ui->btnCancel->setIconSize(QSize(20, 20));
+  connect(ui->btnOk, &QPushButton::clicked, this, &TformSzolgaltatasAdatlap::btnOkClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TformSzolgaltatasAdatlap::btnCancelClick);
+  ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  ui->SpeedButton1->setAutoRaise(true);
+  connect(ui->SpeedButton1, &QToolButton::clicked, this,
+          &TformSzolgaltatasAdatlap::SpeedButton1Click);
+}
+
+TformSzolgaltatasAdatlap::~TformSzolgaltatasAdatlap() = default;
+
+bool TformSzolgaltatasAdatlap::Execute() {
+  platform::ClientDataSet& ds = *dm->cdsSzolgaltatas;
+  result_ = false;
+  ui->editNev->setDataSet(&ds);
+  ui->editNev->setDataField(QStringLiteral("NEV"));
+  ui->dateKezdet->setDataSet(&ds);
+  ui->dateKezdet->setDataField(QStringLiteral("DATUM1"));
+  ui->dateVege->setDataSet(&ds);
+  ui->dateVege->setDataField(QStringLiteral("DATUM2"));
+  ui->page->setCurrentWidget(ui->tabGeneral);
+  CenterOnScreen(this);
+  ui->editNev->setFocus();
+  ui->editNev->selectAll();
+  // An empty date shows as an unticked picker.
+  ui->dateKezdet->setChecked(!ds.fieldByName(QStringLiteral("DATUM1")).isNull());
+  ui->dateVege->setChecked(!ds.fieldByName(QStringLiteral("DATUM2")).isNull());
+  exec();
+  if (result_) {
+    auto dateOf = [](const TDBDateTimePicker* picker) {
+      return picker->Checked() ? QVariant(picker->date()) : QVariant();
+    };
+    ds.fieldByName(QStringLiteral("DATUM1")).setValue(dateOf(ui->dateKezdet));
+    ds.fieldByName(QStringLiteral("DATUM2")).setValue(dateOf(ui->dateVege));
+  }
+  return result_;
+}
+
+void TformSzolgaltatasAdatlap::btnOkClick() {
+  // A period that ends before it starts would leave the service valid on
+  // no day at all.
+  if (ui->dateKezdet->Checked() && ui->dateVege->Checked() &&
+      ui->dateVege->date() < ui->dateKezdet->date()) {
+    Inform(QString::fromUtf8(BadPeriodText));
+    ui->dateVege->setFocus();
+    return;
+  }
+  result_ = true;
+  accept();
+}
+
+void TformSzolgaltatasAdatlap::SpeedButton1Click() {
+  if (!formSzolgaltatasNevAdatlap) formSzolgaltatasNevAdatlap = new TformSzolgaltatasNevAdatlap(this);
+  formSzolgaltatasNevAdatlap->Execute();
+}
+
+void TformSzolgaltatasAdatlap::btnCancelClick() {
+  result_ = false;
+  reject();
+}

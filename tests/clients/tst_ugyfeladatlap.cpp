@@ -1,0 +1,499 @@
+// The client data sheet against a real database, driven through the
+// register's record actions: the TAJ check, the leaving date against the
+// care rows, the birth name and the postcode, the register number and the
+// documents page by the options, the diagnosis-code periods (the combo,
+// adding a code, changing a period), the re-store of the care rows from
+// the periods, and the name change.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "Bnoinput.h"
+#include "DBComboList.h"
+#include "DBDateTimePicker.h"
+#include "Helyseginput.h"
+#include "Ugyfel.h"
+#include "Ugyfelarchivum.h"
+#include "Ugyfelbnoadatlap.h"
+#include "Ugyfeladatlap.h"
+#include "Ugyfeltamadatlap.h"
+#include "UgyfelFixture.h"
+
+using namespace ugyfeltest;
+using platform::ClientDataSet;
+
+class TestUgyfelAdatlap : public QObject {
+  Q_OBJECT
+
+  Fixture fx;
+
+  // Opens the sheet of client `id` as " Módosítás" does and runs `answer`
+  // in it.
+  void modify(int id, std::function<void(TformUgyfelAdatlap*)> answer) {
+    fx.reloadClients();
+    QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), id));
+    onModal<TformUgyfelAdatlap>(answer);
+    TformUgyfel reg;
+    reg.ModifyClient();
+  }
+
+  // The periods of client `id` in the database, "code:start:end" newest
+  // first.
+  QStringList periods(int id) {
+    QStringList out;
+    QSqlQuery q(dm->database());
+    q.prepare(QStringLiteral("SELECT ID_BNO, KEZDET, VEGE FROM UGYFELBNO WHERE ID_UGYFEL = ? "
+                             "ORDER BY KEZDET DESC NULLS LAST"));
+    q.bindValue(0, id);
+    q.exec();
+    auto d = [](const QVariant& v) { return v.isNull() ? QStringLiteral("-") : v.toDate().toString(Qt::ISODate); };
+    while (q.next()) out << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), d(q.value(1)), d(q.value(2)));
+    return out;
+  }
+
+ private Q_SLOTS:
+  void init() { fx.open(QStringLiteral("adatlap")); }
+  void cleanup() {
+    TformUgyfelAdatlap::createDocumentsPage = nullptr;
+    TformUgyfelAdatlap::prepareDocumentsPage = nullptr;
+    fx.close();
+  }
+
+  void taj_data();
+  void taj();
+  void leavingDate_data();
+  void leavingDate();
+  void birthNameAndPostcode();
+  void optionsOfTheSheet_data();
+  void optionsOfTheSheet();
+  void comboCode_data();
+  void comboCode();
+  void addCodeClosesOpenPeriod_data();
+  void addCodeClosesOpenPeriod();
+  void modifyPeriod_data();
+  void modifyPeriod();
+  void restoreCareRows_data();
+  void restoreCareRows();
+  void nameChange_data();
+  void nameChange();
+  void subsidyStartRequired();
+};
+
+// ------------------------------------------------------------------ TAJ
+
+void TestUgyfelAdatlap::taj_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<bool>("focusBack");
+  const QStringList refused{QString::fromUtf8(TformUgyfelAdatlap::TajMessage)};
+  QTest::newRow("valid") << "123 456 788" << QStringList() << false;
+  QTest::newRow("wrong check digit") << "123456789" << refused << true;
+  QTest::newRow("too short") << "12345678" << refused << true;
+  QTest::newRow("empty") << "" << QStringList() << false;
+}
+
+void TestUgyfelAdatlap::taj() {
+  QFETCH(QString, typed);
+  QFETCH(QStringList, shown);
+  QFETCH(bool, focusBack);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  bool focusOnTaj = false;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* taj = child<QLineEdit>(sheet, "editTAJ");
+    taj->setFocus();
+    type(taj, typed);
+    QTest::keyClick(taj, Qt::Key_Tab);
+    QTRY_COMPARE(fx.shown, shown);
+    focusOnTaj = QApplication::focusWidget() == taj;
+    // The value stays and can be stored.
+    click(sheet, "btnOk");
+  });
+  QCOMPARE(focusOnTaj, focusBack);
+  QCOMPARE(fx.value("SELECT TAJSZAM FROM UGYFEL WHERE ID_UGYFEL = 1"),
+           typed.isEmpty() ? QVariant() : QVariant(typed));
+}
+
+// -------------------------------------------------------- leaving date
+
+void TestUgyfelAdatlap::leavingDate_data() {
+  QTest::addColumn<QVariant>("stored");   // KILEPES before
+  QTest::addColumn<QString>("action");    // pick / tick / untick
+  QTest::addColumn<QDate>("picked");
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<QVariant>("expected");  // KILEPES after
+  const QDate lastCare(2024, 5, 10);
+  QTest::newRow("the day of the last care") << QVariant() << "pick" << lastCare << false << QVariant(lastCare);
+  QTest::newRow("the day before: refused") << QVariant() << "pick" << lastCare.addDays(-1) << true << QVariant();
+  QTest::newRow("ticked, no date: today") << QVariant() << "tick" << QDate() << false << QVariant(QDate::currentDate());
+  QTest::newRow("unticked: no date") << QVariant(QDate(2024, 6, 1)) << "untick" << QDate() << false << QVariant();
+}
+
+void TestUgyfelAdatlap::leavingDate() {
+  QFETCH(QVariant, stored);
+  QFETCH(QString, action);
+  QFETCH(QDate, picked);
+  QFETCH(bool, refused);
+  QFETCH(QVariant, expected);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.exec("UPDATE UGYFEL SET KILEPES = ? WHERE ID_UGYFEL = 1", {stored});
+  fx.addCare(1, QDate(2024, 5, 10));
+  bool stayedOpen = false;
+  bool tickedAtStart = true;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* kilepes = child<TDBDateTimePicker>(sheet, "dateKilepes");
+    tickedAtStart = kilepes->Checked();
+    if (action == QStringLiteral("pick")) pickDate(kilepes, picked);
+    else kilepes->checkBox()->click();
+    if (action == QStringLiteral("tick")) QCOMPARE(kilepes->date(), QDate::currentDate());
+    click(sheet, "btnOk");
+    stayedOpen = sheet->isVisible();
+    if (stayedOpen) click(sheet, "btnCancel");
+  });
+  QCOMPARE(tickedAtStart, stored.isValid());
+  QCOMPARE(stayedOpen, refused);
+  QCOMPARE(fx.shown, refused ? QStringList{QString::fromUtf8(TformUgyfelAdatlap::KilepesMessage)}
+                             : QStringList());
+  QCOMPARE(fx.value("SELECT KILEPES FROM UGYFEL WHERE ID_UGYFEL = 1"), expected);
+}
+
+// ------------------------------------------------ birth name, postcode
+
+void TestUgyfelAdatlap::birthNameAndPostcode() {
+  fx.exec("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG) VALUES (1, '7400', 'Kaposvár')");
+  fx.exec("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG) VALUES (2, '7401', 'Kaposfüred')");
+  // Longer than the client's locality column (30).
+  fx.exec("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG) VALUES (3, '7402', "
+          "'Kaposszerdahely-Alsóhegyi dűlő vége')");
+  rutin::OpenOrRefresh(*dm->cdsHelyseg);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(2, QStringLiteral("Nagy Éva"), 2);
+  fx.addClient(3, QStringLiteral("Kiss Béla"), 3);
+  fx.exec("UPDATE UGYFEL SET SZULETESINEV = 'Szabó Éva' WHERE ID_UGYFEL = 2");
+  const QString postcodes[] = {QString(), QStringLiteral("7401"), QStringLiteral("9999"),
+                               QStringLiteral("7402")};
+  for (int id : {1, 2, 3})
+    modify(id, [&](TformUgyfelAdatlap* sheet) {
+      child<QLineEdit>(sheet, "dbSzuletesiNev")->setFocus();
+      auto* irszam = child<QLineEdit>(sheet, "editIrszam");
+      irszam->setFocus();
+      type(irszam, postcodes[id]);
+      QTest::keyClick(irszam, Qt::Key_Tab);
+      click(sheet, "btnOk");
+    });
+  QCOMPARE(fx.value("SELECT SZULETESINEV FROM UGYFEL WHERE ID_UGYFEL = 1").toString(), QStringLiteral("Kovács Anna"));
+  QCOMPARE(fx.value("SELECT SZULETESINEV FROM UGYFEL WHERE ID_UGYFEL = 2").toString(), QStringLiteral("Szabó Éva"));
+  QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 1").toString(), QStringLiteral("Kaposfüred"));
+  // A postcode no locality has leaves the locality as it was.
+  QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 2"), QVariant());
+  // A long locality name is cut to the column instead of being refused.
+  QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 3").toString(),
+           QStringLiteral("Kaposszerdahely-Alsóhegyi dűlő"));
+  QCOMPARE(fx.shown, QStringList());
+}
+
+// ------------------------------------------------ register number, pages
+
+void TestUgyfelAdatlap::optionsOfTheSheet_data() {
+  QTest::addColumn<int>("textual");
+  QTest::addColumn<int>("documents");
+  QTest::addColumn<QString>("nyilvszam");
+  QTest::addColumn<bool>("documentsTab");
+  QTest::newRow("numeric, no documents") << 0 << 0 << "12" << false;
+  QTest::newRow("textual, documents") << 1 << 1 << "A-12" << true;
+}
+
+void TestUgyfelAdatlap::optionsOfTheSheet() {
+  QFETCH(int, textual);
+  QFETCH(int, documents);
+  QFETCH(QString, nyilvszam);
+  QFETCH(bool, documentsTab);
+  fx.setOption("SZOVEGES_NYILVSZAM", textual);
+  fx.setOption("DOKUMENTUMKEZELES", documents);
+  fx.addClient(5, QStringLiteral("Kovács Anna"), 12, QStringLiteral("A-12"));
+  int preparedFor = -1;
+  TformUgyfelAdatlap::createDocumentsPage = [](QWidget* parent) {
+    return new QLabel(QStringLiteral("dokumentumok"), parent);
+  };
+  TformUgyfelAdatlap::prepareDocumentsPage = [&](QWidget*, int id) { preparedFor = id; };
+  QStringList tabs;
+  QString shown;
+  modify(5, [&](TformUgyfelAdatlap* sheet) {
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->isTabVisible(i)) tabs << pages->tabText(i);
+    shown = child<QLineEdit>(sheet, "editNyilvszam")->text();
+    // The "..." buttons show the hidden pages.
+    click(sheet, "SpeedButton1");
+    QCOMPARE(pages->currentIndex(), int(TformUgyfelAdatlap::PageBNO));
+    click(sheet, "BitBtn1");
+    QVERIFY(!pages->isTabVisible(TformUgyfelAdatlap::PageBNO));
+    click(sheet, "SpeedButton2");
+    QCOMPARE(pages->currentIndex(), int(TformUgyfelAdatlap::PageTamogatas));
+    pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(sheet, "SpeedButton3");
+    QCOMPARE(pages->currentIndex(), int(TformUgyfelAdatlap::PageArchivum));
+    click(sheet, "btnCancel");
+  });
+  QStringList expected{QStringLiteral("Általános adatok "), QStringLiteral("Hozzátartozó "),
+                       QStringLiteral("Megjegyzés ")};
+  if (documentsTab) expected << QStringLiteral(" Dokumentumok ");
+  QCOMPARE(tabs, expected);
+  QCOMPARE(shown, nyilvszam);
+  QCOMPARE(preparedFor, documentsTab ? 5 : -1);
+}
+
+// --------------------------------------------------- code periods
+
+void TestUgyfelAdatlap::comboCode_data() {
+  QTest::addColumn<int>("steps");  // arrow-key steps in the combo
+  QTest::addColumn<QStringList>("expected");
+  QTest::addColumn<QStringList>("shown");
+  // Codes by code: A00 (3), F20 (1), F32 (2). Periods: F20 newest, F32 older.
+  QTest::newRow("another code: same dates") << -1
+      << QStringList{"3:2023-01-01:-", "2:2020-01-01:2022-12-31"} << QStringList();
+  QTest::newRow("the code of an older period: refused") << 1
+      << QStringList{"1:2023-01-01:-", "2:2020-01-01:2022-12-31"}
+      << QStringList{QString::fromUtf8(TformUgyfelAdatlap::SameCodeMessage)};
+}
+
+void TestUgyfelAdatlap::comboCode() {
+  QFETCH(int, steps);
+  QFETCH(QStringList, expected);
+  QFETCH(QStringList, shown);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (1, 1, '2023-01-01')");
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (1, 2, '2020-01-01', '2022-12-31')");
+  QString before, after;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* combo = child<TDBComboList>(sheet, "comboBNO");
+    before = combo->currentText();
+    combo->setFocus();
+    QTest::keyClick(combo, steps < 0 ? Qt::Key_Up : Qt::Key_Down);
+    after = combo->currentText();
+    click(sheet, "btnOk");
+  });
+  QCOMPARE(before, QStringLiteral("F20 - Skizofrénia"));
+  QCOMPARE(after, shown.isEmpty() ? QStringLiteral("A00 - Kolera") : QStringLiteral("F20 - Skizofrénia"));
+  QCOMPARE(fx.shown, shown);
+  QCOMPARE(periods(1), expected);
+}
+
+void TestUgyfelAdatlap::addCodeClosesOpenPeriod_data() {
+  QTest::addColumn<QStringList>("before");  // "code:start:end"
+  QTest::addColumn<int>("added");
+  QTest::addColumn<QStringList>("expected");
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+  QTest::newRow("one open period")
+      << QStringList{"1:2020-01-01:-"} << 2
+      << QStringList{"2:" + today + ":-", "1:2020-01-01:" + yesterday};
+  QTest::newRow("a closed period keeps its end")
+      << QStringList{"3:2020-01-01:-", "1:2019-01-01:2019-12-31"} << 2
+      << QStringList{"2:" + today + ":-", "3:2020-01-01:" + yesterday, "1:2019-01-01:2019-12-31"};
+  QTest::newRow("a period without dates")
+      << QStringList{"3:-:-"} << 1 << QStringList{"1:" + today + ":-", "3:-:" + yesterday};
+  QTest::newRow("a code the client has: nothing new")
+      << QStringList{"1:2020-01-01:-"} << 1 << QStringList{"1:2020-01-01:-"};
+}
+
+void TestUgyfelAdatlap::addCodeClosesOpenPeriod() {
+  QFETCH(QStringList, before);
+  QFETCH(int, added);
+  QFETCH(QStringList, expected);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  for (const QString& p : before) {
+    const QStringList f = p.split(u':');
+    auto v = [](const QString& s) { return s == u"-" ? QVariant() : QVariant(QDate::fromString(s, Qt::ISODate)); };
+    fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (1, ?, ?, ?)",
+            {f[0].toInt(), v(f[1]), v(f[2])});
+  }
+  int firstInList = 0;
+  int comboCode = 0;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    click(sheet, "SpeedButton1");
+    onModal<TformBNOInput>([&](TformBNOInput* picker) {
+      QVERIFY(dm->cdsBNO->locate(QStringLiteral("ID_BNO"), added));
+      click(picker, "btnOk");
+    });
+    click(sheet, "BitBtn10");
+    ClientDataSet& codes = *dm->cdsUgyfelBNO;
+    firstInList = codes.valueAt(0, codes.fieldIndex(QStringLiteral("ID_BNO"))).toInt();
+    comboCode = child<TDBComboList>(sheet, "comboBNO")->selectID();
+    click(sheet, "btnOk");
+  });
+  const int newest = expected.first().section(u':', 0, 0).toInt();
+  QCOMPARE(firstInList, newest);
+  QCOMPARE(comboCode, newest);
+  QCOMPARE(periods(1), expected);
+}
+
+void TestUgyfelAdatlap::modifyPeriod_data() {
+  QTest::addColumn<QDate>("start");  // invalid: the start unticked
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("start moved: the open older one closes")
+      << QDate(2023, 6, 1) << QStringList{"1:2023-06-01:-", "2:2020-01-01:2023-05-31"};
+  // With no start there is no day to close the older one on.
+  QTest::newRow("start removed: nothing closes")
+      << QDate() << QStringList{"2:2020-01-01:-", "1:-:-"};
+}
+
+void TestUgyfelAdatlap::modifyPeriod() {
+  QFETCH(QDate, start);
+  QFETCH(QStringList, expected);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (1, 1, '2023-01-01')");
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (1, 2, '2020-01-01')");
+  bool startTicked = false, endTicked = true;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    click(sheet, "SpeedButton1");
+    dm->cdsUgyfelBNO->first();
+    onModal<TformUgyfelBNOAdatlap>([&](TformUgyfelBNOAdatlap* period) {
+      auto* kezdet = child<TDBDateTimePicker>(period, "dateKezdet");
+      startTicked = kezdet->Checked();
+      endTicked = child<TDBDateTimePicker>(period, "dateVege")->Checked();
+      if (start.isValid()) pickDate(kezdet, start);
+      else kezdet->checkBox()->click();
+      click(period, "btnOk");
+    });
+    click(sheet, "BitBtn3");
+    click(sheet, "btnOk");
+  });
+  QVERIFY(startTicked);
+  QVERIFY(!endTicked);
+  QCOMPARE(periods(1), expected);
+}
+
+// --------------------------------------------------------- re-store
+
+void TestUgyfelAdatlap::restoreCareRows_data() {
+  QTest::addColumn<bool>("subsidy");
+  QTest::addColumn<QStringList>("periodRows");  // "value:start:end"
+  QTest::addColumn<QStringList>("expected");    // "date=value" of the care rows
+  // Care rows, all with code 3 and subsidy 1 before.
+  QTest::newRow("codes: two periods")
+      << false << QStringList{"2:2024-04-01:-", "1:2024-01-01:2024-03-31"}
+      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"};
+  QTest::newRow("codes: no dates, 2000 to 2099")
+      << false << QStringList{"1:-:-"}
+      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"};
+  QTest::newRow("codes: overlap, the older period wins")
+      << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
+      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"};
+  QTest::newRow("subsidy: one period")
+      << true << QStringList{"0:2024-01-01:2024-03-31"}
+      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"};
+}
+
+void TestUgyfelAdatlap::restoreCareRows() {
+  QFETCH(bool, subsidy);
+  QFETCH(QStringList, periodRows);
+  QFETCH(QStringList, expected);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(2, QStringLiteral("Nagy Éva"), 2);
+  auto v = [](const QString& s) { return s == u"-" ? QVariant() : QVariant(QDate::fromString(s, Qt::ISODate)); };
+  for (const QString& p : periodRows) {
+    const QStringList f = p.split(u':');
+    if (subsidy)
+      fx.exec("INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET, VEGE) VALUES (1, ?, ?, ?)",
+              {f[0].toInt(), v(f[1]), v(f[2])});
+    else
+      fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (1, ?, ?, ?)",
+              {f[0].toInt(), v(f[1]), v(f[2])});
+  }
+  for (const QString& e : expected) {
+    fx.addCare(1, QDate::fromString(e.section(u'=', 0, 0), Qt::ISODate), 3);
+    fx.addCare(2, QDate::fromString(e.section(u'=', 0, 0), Qt::ISODate), 3);
+  }
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    click(sheet, subsidy ? "SpeedButton2" : "SpeedButton1");
+    click(sheet, subsidy ? "btnTamStore" : "BitBtn2");
+    // Written at once: cancelling the sheet keeps it.
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(fx.asked.size(), 1);
+  QCOMPARE(fx.asked.first().first, subsidy ? QStringLiteral("Újra tárolja a megadottak szerint?")
+                                           : QStringLiteral("Újra tárolja a BNO kódokat a megadottak szerint?"));
+  const char* column = subsidy ? "SELECT TAMOGATAS FROM NAPLO WHERE ID_UGYFEL = ? AND DATUM = ?"
+                               : "SELECT ID_BNO FROM NAPLO WHERE ID_UGYFEL = ? AND DATUM = ?";
+  for (const QString& e : expected) {
+    const QDate day = QDate::fromString(e.section(u'=', 0, 0), Qt::ISODate);
+    QCOMPARE(e.section(u'=', 0, 0) + u'=' + fx.value(column, {1, day}).toString(), e);
+    // Another client's rows are not touched.
+    QCOMPARE(fx.value(column, {2, day}).toInt(), subsidy ? 1 : 3);
+  }
+}
+
+// ------------------------------------------------------- name change
+
+void TestUgyfelAdatlap::nameChange_data() {
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("sheet saved") << true;
+  QTest::newRow("sheet cancelled") << false;
+}
+
+void TestUgyfelAdatlap::nameChange() {
+  QFETCH(bool, saved);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(2, QStringLiteral("Nagy Éva"), 2);
+  QStringList listed;
+  QString nameShown;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    click(sheet, "SpeedButton3");
+    onModal<TformUgyfelArchivum>([&](TformUgyfelArchivum* a) {
+      QCOMPARE(child<TDateTimePicker>(a, "dtpDatum")->date(), QDate::currentDate());
+      pickDate(child<TDateTimePicker>(a, "dtpDatum"), QDate(2024, 3, 1));
+      type(child<QLineEdit>(a, "editNev"), QStringLiteral("Szabó Anna"));
+      click(a, "btnOk");
+    });
+    click(sheet, "BitBtn4");
+    ClientDataSet& archive = *dm->cdsUgyfelArchivum;
+    for (int pos = 0; pos < archive.recordCount(); ++pos)
+      listed << archive.displayTextAt(pos, archive.fieldIndex(QStringLiteral("ERTEK")));
+    nameShown = child<QLineEdit>(sheet, "editNev")->text();
+    click(sheet, saved ? "btnOk" : "btnCancel");
+  });
+  QCOMPARE(listed, QStringList{QStringLiteral("Kovács Anna")});
+  QCOMPARE(nameShown, QStringLiteral("Szabó Anna"));
+  QCOMPARE(fx.value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1").toString(),
+           saved ? QStringLiteral("Szabó Anna") : QStringLiteral("Kovács Anna"));
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM ARCHIVUM"), saved ? 1 : 0);
+  if (saved) {
+    QCOMPARE(fx.count("SELECT COUNT(*) FROM ARCHIVUM WHERE TABLA = 1 AND ID_HIVATKOZAS = 1 AND "
+                      "INFORMACIO = 1 AND DATUM = '2024-03-01' AND ERTEK = 'Kovács Anna' AND "
+                      "IDOPONT IS NOT NULL"),
+             1);
+    // Read back the way reports read it: the old name up to the day.
+    QCOMPARE(fx.value("SELECT R_ERTEK FROM GET_ARCHIVUMBEJEGYZES(1, 1, 1, 'Szabó Anna', "
+                      "'2024-02-15', '00:00:00')").toString(),
+             QStringLiteral("Kovács Anna"));
+  }
+}
+
+// A subsidy period needs its start: "Rendben" without one says so and the
+// period sheet stays open until a start is picked.
+void TestUgyfelAdatlap::subsidyStartRequired() {
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  bool stayedOpen = false;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    click(sheet, "SpeedButton2");
+    onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
+      click(tam, "btnOk");
+      stayedOpen = tam->isVisible();
+      pickDate(child<TDateTimePicker>(tam, "dateKezdet"), QDate(2024, 2, 1));
+      child<QCheckBox>(tam, "checkTamogatas")->click();
+      click(tam, "btnOk");
+    });
+    click(sheet, "btnTamNew");
+    click(sheet, "btnOk");
+  });
+  QVERIFY(stayedOpen);
+  QCOMPARE(fx.shown, QStringList{QString::fromUtf8("Hiányzó adat: Kezdete")});
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = 1 AND TAMOGATAS = 1 "
+                    "AND KEZDET = '2024-02-01' AND VEGE IS NULL"),
+           1);
+}
+
+QTEST_MAIN(TestUgyfelAdatlap)
+#include "tst_ugyfeladatlap.moc"
