@@ -918,11 +918,14 @@ QString Tdm::NameOnDate(int clientId, const QString& currentName, const QDate& d
 }
 
 void Tdm::cdsNaploCalcFields(ClientDataSet& ds) {
-  const QString current = ds.fieldByName(QStringLiteral("NEVORIG")).asString();
-  const platform::Field datum = ds.fieldByName(QStringLiteral("DATUM"));
-  ds.fieldByName(QStringLiteral("UGYFELNEV"))
-      .setValue(NameOnDate(ds.fieldByName(QStringLiteral("ID_UGYFEL")).asInteger(), current,
-                           datum.isNull() ? QDate() : datum.asDate()));
+  // Runs for every row of a year: the fields are looked up once.
+  static const int current = cdsNaplo->fieldIndex(QStringLiteral("NEVORIG"));
+  static const int datum = cdsNaplo->fieldIndex(QStringLiteral("DATUM"));
+  static const int client = cdsNaplo->fieldIndex(QStringLiteral("ID_UGYFEL"));
+  static const int name = cdsNaplo->fieldIndex(QStringLiteral("UGYFELNEV"));
+  const platform::Field date = ds.field(datum);
+  ds.field(name).setValue(NameOnDate(ds.field(client).asInteger(), ds.field(current).asString(),
+                                     date.isNull() ? QDate() : date.asDate()));
 }
 
 // ---------------------------------------------------------------- export
