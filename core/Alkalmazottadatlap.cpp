@@ -8,23 +8,10 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
+#include "FormPlacement.h"
 #include "Udm.h"
 
 TformAlkalmazottAdatlap* formAlkalmazottAdatlap = nullptr;
-
-namespace {
-
-// Centred on the desktop.
-void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  w->adjustSize();
-  QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
-}
-
-}  // namespace
 
 TformAlkalmazottAdatlap::TformAlkalmazottAdatlap(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -8,6 +8,7 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
+#include "FormPlacement.h"
 #include "Udm.h"
 
 #include "Informacio.h"
@@ -15,16 +16,6 @@
 TformEletkorTartomanyAdatlap* formEletkorTartomanyAdatlap = nullptr;
 
 namespace {
-
-// Centred on the desktop.
-void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  w->adjustSize();
-  QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
-}
 
 void Inform(const QString& text) {
   if (formInformacio) {

@@ -11,6 +11,7 @@
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Informacio.h"
+#include "FormPlacement.h"
 #include "Udm.h"
 
 TformHelysegAdatlap* formHelysegAdatlap = nullptr;
@@ -62,16 +63,6 @@ class LookupCombo : public QObject {
 };
 
 namespace {
-
-// Centred on the desktop.
-void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  w->adjustSize();
-  QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
-}
 
 void Inform(const QString& text) {
   if (formInformacio) {

@@ -8,6 +8,7 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
+#include "FormPlacement.h"
 #include "Udm.h"
 #include <QStyle>
 
@@ -17,16 +18,6 @@
 TformSzolgaltatasAdatlap* formSzolgaltatasAdatlap = nullptr;
 
 namespace {
-
-// Centred on the desktop.
-void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  w->adjustSize();
-  QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
-}
 
 void Inform(const QString& text) {
   if (formInformacio) {
