@@ -20,9 +20,9 @@ TformHelysegAdatlap* formHelysegAdatlap = nullptr;
 // another dataset (the county by its name, the country by its name). It
 // shows the entry of the field's id and follows the row; an id no entry
 // has (or NULL) shows no entry.
-class LookupCombo : public QObject {
+class HelysegLookupCombo : public QObject {
  public:
-  LookupCombo(QComboBox* combo, QObject* parent) : QObject(parent), combo_(combo) {
+  HelysegLookupCombo(QComboBox* combo, QObject* parent) : QObject(parent), combo_(combo) {
     combo_->setEditable(false);
     connect(&link_, &platform::FieldDataLink::valueChanged, this, [this] { showValue(); });
     connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -93,8 +93,8 @@ TformHelysegAdatlap::TformHelysegAdatlap(QWidget* parent)
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   ui->btnOk->setIconSize(QSize(20, 20));
   ui->btnCancel->setIconSize(QSize(20, 20));
-  megye_ = new LookupCombo(ui->comboMegye, this);
-  orszag_ = new LookupCombo(ui->comboOrszag, this);
+  megye_ = new HelysegLookupCombo(ui->comboMegye, this);
+  orszag_ = new HelysegLookupCombo(ui->comboOrszag, this);
   connect(ui->btnOk, &QPushButton::clicked, this, &TformHelysegAdatlap::btnOkClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TformHelysegAdatlap::btnCancelClick);
 }

@@ -18,7 +18,7 @@ class TformHelysegAdatlap;
 namespace platform {
 class ClientDataSet;
 }
-class LookupCombo;
+class HelysegLookupCombo;
 
 class TformHelysegAdatlap : public QDialog {
   Q_OBJECT
@@ -42,8 +42,8 @@ class TformHelysegAdatlap : public QDialog {
  private:
   std::unique_ptr<Ui::TformHelysegAdatlap> ui;
   // County and country of the row, picked by name.
-  LookupCombo* megye_ = nullptr;
-  LookupCombo* orszag_ = nullptr;
+  HelysegLookupCombo* megye_ = nullptr;
+  HelysegLookupCombo* orszag_ = nullptr;
   bool result_ = false;
 };
 

@@ -28,6 +28,9 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
     return false;
   auto* key = static_cast<QKeyEvent*>(event);
   QWidget* focus = QApplication::focusWidget();
+  // A key a control passes on travels up to its parents as the same event:
+  // it is acted on once, where it first arrived.
+  if (focus && watched != focus) return false;
   const bool inSearch = search_ && focus == search_;
 
   if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {

@@ -82,6 +82,18 @@ class TestListKeys : public QObject {
     QVERIFY(f.calls.isEmpty());
   }
 
+  void aKeyPassedOnActsOnce() {
+    // The search box passes Enter on to its parents: it must not modify.
+    Form f;
+    f.search->setFocus();
+    QTest::keyClick(f.search, Qt::Key_Return);
+    QVERIFY(f.calls.isEmpty());
+    // From the grid Enter modifies exactly once, though it travels on.
+    f.grid->setFocus();
+    QTest::keyClick(f.grid, Qt::Key_Return);
+    QCOMPARE(f.calls, QStringList{"modify"});
+  }
+
   void escapeCloses() {
     Form f;
     f.search->setFocus();

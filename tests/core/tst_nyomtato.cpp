@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -50,6 +52,33 @@ void whenModal(const char* className, std::function<void(QDialog*)> answer) {
     if (d->isVisible() && QApplication::activeModalWidget() == d) d->reject();
   });
   poll->start(5);
+}
+
+// A modal window nobody answers (the test waited for another one) is
+// closed after a few seconds and noted, so such a test fails instead of
+// hanging.
+bool unansweredModal = false;
+void watchModals() {
+  static QTimer* timer = nullptr;
+  if (timer) return;
+  timer = new QTimer;
+  static QPointer<QWidget> last;
+  static QElapsedTimer since;
+  QObject::connect(timer, &QTimer::timeout, [] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w != last) {
+      last = w;
+      since.start();
+      return;
+    }
+    if (w && since.elapsed() > 4000) {
+      qWarning("unanswered %s closed", w->metaObject()->className());
+      unansweredModal = true;
+      static_cast<QDialog*>(w)->reject();
+      since.start();
+    }
+  });
+  timer->start(100);
 }
 
 template <typename T>
@@ -141,6 +170,7 @@ class TestNyomtato : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    watchModals();
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("nyomtato")), &messages_);
     formInformacio = new TformInformacio;
     formBiztos = new TformBiztos;
@@ -175,6 +205,8 @@ class TestNyomtato : public QObject {
     answer_ = true;
   }
   void cleanup() {
+    QVERIFY2(!unansweredModal, "a window was left unanswered");
+    unansweredModal = false;
     QCOMPARE(dm->cdsNyomtato->state(), platform::ClientDataSet::State::Browse);
     QVERIFY(!dm->cdsNyomtato->updatesPending());
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -48,6 +50,33 @@ void whenModal(const char* className, std::function<void(QDialog*)> answer) {
     if (d->isVisible() && QApplication::activeModalWidget() == d) d->reject();
   });
   poll->start(5);
+}
+
+// A modal window nobody answers (the test waited for another one) is
+// closed after a few seconds and noted, so such a test fails instead of
+// hanging.
+bool unansweredModal = false;
+void watchModals() {
+  static QTimer* timer = nullptr;
+  if (timer) return;
+  timer = new QTimer;
+  static QPointer<QWidget> last;
+  static QElapsedTimer since;
+  QObject::connect(timer, &QTimer::timeout, [] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w != last) {
+      last = w;
+      since.start();
+      return;
+    }
+    if (w && since.elapsed() > 4000) {
+      qWarning("unanswered %s closed", w->metaObject()->className());
+      unansweredModal = true;
+      static_cast<QDialog*>(w)->reject();
+      since.start();
+    }
+  });
+  timer->start(100);
 }
 
 template <typename T>
@@ -111,6 +140,7 @@ class TestPickers : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    watchModals();
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("pickers")), &messages_);
     formInformacio = new TformInformacio;
     TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
@@ -153,6 +183,8 @@ class TestPickers : public QObject {
     messages_.clear();
   }
   void cleanup() {
+    QVERIFY2(!unansweredModal, "a window was left unanswered");
+    unansweredModal = false;
     for (auto* ds : {dm->cdsHelyseg, dm->cdsBNO}) {
       QCOMPARE(ds->state(), platform::ClientDataSet::State::Browse);
       QVERIFY(!ds->updatesPending());

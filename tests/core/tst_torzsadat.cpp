@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,6 +58,33 @@ void whenModal(const char* className, std::function<void(QDialog*)> answer) {
     if (d->isVisible() && QApplication::activeModalWidget() == d) d->reject();
   });
   poll->start(5);
+}
+
+// A modal window nobody answers (the test waited for another one) is
+// closed after a few seconds and noted, so such a test fails instead of
+// hanging.
+bool unansweredModal = false;
+void watchModals() {
+  static QTimer* timer = nullptr;
+  if (timer) return;
+  timer = new QTimer;
+  static QPointer<QWidget> last;
+  static QElapsedTimer since;
+  QObject::connect(timer, &QTimer::timeout, [] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w != last) {
+      last = w;
+      since.start();
+      return;
+    }
+    if (w && since.elapsed() > 4000) {
+      qWarning("unanswered %s closed", w->metaObject()->className());
+      unansweredModal = true;
+      static_cast<QDialog*>(w)->reject();
+      since.start();
+    }
+  });
+  timer->start(100);
 }
 
 template <typename T>
@@ -158,6 +187,7 @@ class TestTorzsadat : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    watchModals();
     dbFile_ = testdb::copyOfUpgraded(QStringLiteral("torzsadat"));
     dm_ = testdb::openDm(dbFile_, &messages_);
     formInformacio = new TformInformacio;
@@ -219,6 +249,8 @@ class TestTorzsadat : public QObject {
     answer_ = true;
   }
   void cleanup() {
+    QVERIFY2(!unansweredModal, "a window was left unanswered");
+    unansweredModal = false;
     // Every operation leaves its dataset browsing, nothing pending.
     for (auto* ds : {dm->cdsAlkalmazott, dm->cdsBNO, dm->cdsOrszag, dm->cdsHelyseg,
                      dm->cdsSzolgaltatas, dm->cdsEletkorTartomany}) {
