@@ -362,7 +362,7 @@ void TformUgyfel::AppendNewClient() {
   codes.post();
 }
 
-bool TformUgyfel::EditClient() {
+bool TformUgyfel::EditClient(const std::function<bool(QString*)>& alsoSave) {
   TformUgyfelAdatlap* sheet = formUgyfelAdatlap;
   std::unique_ptr<TformUgyfelAdatlap> own;
   if (!sheet) {
@@ -374,14 +374,14 @@ bool TformUgyfel::EditClient() {
       CancelClient();
       return false;
     }
-    if (SaveClient()) return true;
+    if (SaveClient(nullptr, alsoSave)) return true;
     // Back to the sheet with everything as it was typed.
     ClientDataSet& client = *dm->cdsUgyfel;
     if (!client.isEditing()) client.edit();
   }
 }
 
-bool TformUgyfel::SaveClient(QString* error) {
+bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>& alsoSave) {
   ClientDataSet& client = *dm->cdsUgyfel;
   ClientDataSet& codes = *dm->cdsUgyfelBNO;
   ClientDataSet& tam = *dm->cdsUgyfeltam;
@@ -435,6 +435,13 @@ bool TformUgyfel::SaveClient(QString* error) {
       ok = false;
     } else {
       clientRow.merged = true;
+    }
+  }
+  if (ok && alsoSave) {
+    QString reason;
+    if (!alsoSave(&reason)) {
+      failure = reason;
+      ok = false;
     }
   }
   if (ok && !db.commit()) {

@@ -69,13 +69,17 @@ class TformUgyfel : public QDialog {
   // Runs the data sheet on the current dm.cdsUgyfel row (appended or in
   // edit state) until it is saved (true) or given up (false; everything
   // the sheet left pending is dropped).
-  static bool EditClient();
+  // alsoSave, when given, runs inside the save's transaction after the
+  // client row is written (the waiting list's admission removes the
+  // applicant there); false with a reason refuses the whole save.
+  static bool EditClient(const std::function<bool(QString* error)>& alsoSave = {});
   // Writes the client in one transaction: the pending code periods, then
   // the subsidy periods and the archived names, then the client row
   // (posted first). True when written. Otherwise nothing is written, every
   // change is pending again, the client row is posted, and the user has
   // been shown the database's message (also left in *error).
-  static bool SaveClient(QString* error = nullptr);
+  static bool SaveClient(QString* error = nullptr,
+                         const std::function<bool(QString* error)>& alsoSave = {});
   // Drops what the data sheet left pending: the code periods, the subsidy
   // periods, the archived names and the client row (an appended client
   // goes away), then reloads the codes of the current client.

@@ -3,6 +3,8 @@
 #include "ui_Ugyfel2.h"
 
 #include <QMenu>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include "FontSubstitutes.h"
 #include "ListKeys.h"
@@ -221,20 +223,20 @@ void TformUgyfel2::AdmitEntry() {
   TformUgyfel::AppendNewClient();
   const int clientId = dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
   CopyApplicantToClient();
-  if (!TformUgyfel::EditClient()) {
+  // The applicant leaves the list in the same transaction as the client is
+  // stored: a refusal of either leaves both as they were.
+  auto removeApplicant = [&](QString* error) {
+    QSqlQuery q(dm->database());
+    q.prepare(QStringLiteral("DELETE FROM UGYFEL2 WHERE ID_UGYFEL2 = ?"));
+    q.addBindValue(applicant);
+    if (q.exec()) return true;
+    if (error) *error = q.lastError().text();
+    return false;
+  };
+  if (!TformUgyfel::EditClient(removeApplicant)) {
     // Given up: no client, and documents attached on its sheet go as well.
     if (dmd && dmd->IsConnected()) Guarded([&] { dmd->DropDocumentsOfUnsavedClient(clientId); });
     return;
-  }
-
-  // The client is stored; the applicant leaves the list.
-  if (list.locate(QStringLiteral("ID_UGYFEL2"), applicant, dm->LocateExact)) {
-    list.deleteRecord();
-    if (list.applyUpdates(-1) != 0) {
-      const QString reason = list.lastError();
-      list.cancelUpdates();
-      Inform(S(RemoveFailed) + u'\n' + reason);
-    }
   }
   RefreshList();
 }

@@ -42,8 +42,6 @@ class TformUgyfel2 : public QDialog {
   static constexpr const char* DeleteQuestion = "Biztos, hogy törli?";
   static constexpr const char* SaveFailed = "A várólistás adatai nem kerültek mentésre!";
   static constexpr const char* DeleteFailed = "A várólistás nem lett törölve!";
-  static constexpr const char* RemoveFailed =
-      "A gondozott felvétele megtörtént, de a várólistáról nem sikerült törölni!";
 
   explicit TformUgyfel2(QWidget* parent = nullptr);
   ~TformUgyfel2() override;

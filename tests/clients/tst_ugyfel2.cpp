@@ -22,6 +22,7 @@
 #include "Informacio.h"
 #include "Udm.h"
 #include "Udmd.h"
+#include "Ugyfel.h"
 #include "Ugyfel2.h"
 #include "Ugyfel2adatlap.h"
 #include "Ugyfeladatlap.h"
@@ -531,24 +532,35 @@ class TestUgyfel2 : public QObject {
     QCOMPARE(Count("SELECT COUNT(*) FROM UGYFEL2 WHERE ID_UGYFEL2 = 102 AND NEV = 'Bodnár Béla'"), 1);
   }
 
-  void refusedRemovalIsReported() {
+  void refusedRemovalLeavesBothAsTheyWere() {
+    // The applicant's removal is refused: the new client is not stored
+    // either, the user is told why and gets the sheet back.
     QVERIFY(m_->ExecSql("CREATE EXCEPTION E_UGYFEL2_TESZT 'A várólistás nem törölhető'"));
     QVERIFY(m_->ExecSql("CREATE TRIGGER TD_UGYFEL2_TESZT FOR UGYFEL2 BEFORE DELETE AS "
                         "BEGIN IF (OLD.ID_UGYFEL2 = 102) THEN EXCEPTION E_UGYFEL2_TESZT; END"));
     const int clients = Count("SELECT COUNT(*) FROM UGYFEL");
+    int sheets = 0;
     WithList([&](QWidget* f) {
       QVERIFY(List().locate("ID_UGYFEL2", 102));
-      whenModal("TformUgyfelAdatlap", [&](QWidget* sheet) { click(sheet, "btnOk"); });
+      whenModal("TformUgyfelAdatlap", [&](QWidget* sheet) {
+        ++sheets;
+        // The sheet comes back after the refusal: given up the second time.
+        whenModal("TformUgyfelAdatlap", [&](QWidget* again) {
+          ++sheets;
+          click(again, "btnCancel");
+        });
+        click(sheet, "btnOk");
+      });
       click(f, "BitBtn1");
-      // The applicant is still listed, as it is still in the database.
       QVERIFY(List().locate("ID_UGYFEL2", 102));
     });
     m_->ExecSql("DROP TRIGGER TD_UGYFEL2_TESZT");
     m_->ExecSql("DROP EXCEPTION E_UGYFEL2_TESZT");
-    QCOMPARE(Count("SELECT COUNT(*) FROM UGYFEL"), clients + 1);
+    QCOMPARE(sheets, 2);
+    QCOMPARE(Count("SELECT COUNT(*) FROM UGYFEL"), clients);
     QCOMPARE(Count("SELECT COUNT(*) FROM UGYFEL2 WHERE ID_UGYFEL2 = 102"), 1);
     QCOMPARE(messages_.size(), 1);
-    QVERIFY(messages_[0].startsWith(TformUgyfel2::RemoveFailed));
+    QVERIFY(messages_[0].startsWith(QString::fromUtf8(TformUgyfel::SaveFailed)));
     QVERIFY(messages_[0].contains("E_UGYFEL2_TESZT"));
   }
 
