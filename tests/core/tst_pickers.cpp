@@ -20,6 +20,7 @@
 #include "DBComboFilter.h"
 #include "DBGrid.h"
 #include "DmFixture.h"
+#include "ModalTest.h"
 #include "Helysegadatlap.h"
 #include "Helyseginput.h"
 #include "Informacio.h"
@@ -27,64 +28,6 @@
 #include "Udm.h"
 
 namespace {
-
-int generation = 0;  // polls of an earlier test stop
-
-// Runs `answer` with the modal window of the class once it is up. A window
-// still up afterwards is closed, so its exec() returns.
-void whenModal(const char* className, std::function<void(QDialog*)> answer) {
-  auto* poll = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  const int mine = generation;
-  const QByteArray wanted(className);
-  QObject::connect(poll, &QTimer::timeout, [=] {
-    QWidget* w = QApplication::activeModalWidget();
-    const bool up = w && w->isVisible() && wanted == w->metaObject()->className();
-    const bool ready = up && w->isActiveWindow();
-    if (!ready && mine == generation && ++*tries < 600) return;
-    poll->stop();
-    poll->deleteLater();
-    if (!up) return;
-    auto* d = static_cast<QDialog*>(w);
-    answer(d);
-    if (d->isVisible() && QApplication::activeModalWidget() == d) d->reject();
-  });
-  poll->start(5);
-}
-
-// A modal window nobody answers (the test waited for another one) is
-// closed after a few seconds and noted, so such a test fails instead of
-// hanging.
-bool unansweredModal = false;
-void watchModals() {
-  static QTimer* timer = nullptr;
-  if (timer) return;
-  timer = new QTimer;
-  static QPointer<QWidget> last;
-  static QElapsedTimer since;
-  QObject::connect(timer, &QTimer::timeout, [] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w != last) {
-      last = w;
-      since.start();
-      return;
-    }
-    if (w && since.elapsed() > 4000) {
-      qWarning("unanswered %s closed", w->metaObject()->className());
-      unansweredModal = true;
-      static_cast<QDialog*>(w)->reject();
-      since.start();
-    }
-  });
-  timer->start(100);
-}
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
 
 void typeText(QWidget* w, const QString& text) {
   for (const QChar ch : text)
