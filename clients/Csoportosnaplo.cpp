@@ -14,6 +14,7 @@
 #include "Rutin.h"
 #include "SqlParams.h"
 #include "Udm.h"
+#include "Ugyfelrutin.h"
 
 namespace csoportosnaplo {
 
@@ -325,20 +326,9 @@ void GoToFirstServiceCell(QAbstractItemView* grid) {
   grid->setCurrentIndex(model->index(0, column));
 }
 
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-    return;
-  }
-  TformInformacio box;
-  box.ShowText(text);
-}
+void Inform(const QString& text) { ugyfelrutin::Inform(text); }
 
-bool Confirm(const QString& question) {
-  if (formBiztos) return formBiztos->Execute(question);
-  TformBiztos box;
-  return box.Execute(question);
-}
+bool Confirm(const QString& question) { return ugyfelrutin::Confirm(question); }
 
 void ShowBusy() {
   if (formPleaseWait) formPleaseWait->ShowNow();

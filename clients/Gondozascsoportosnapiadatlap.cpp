@@ -9,6 +9,7 @@
 #include "Formatter.h"
 #include "Idoszakinput.h"
 #include "Udm.h"
+#include "Ugyfelrutin.h"
 
 TformGondozasCsoportosNapiAdatlap* formGondozasCsoportosNapiAdatlap = nullptr;
 
@@ -19,20 +20,7 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-// Runs a handler; a failure of the database or of the dataset layer is
-// shown to the user.
-template <typename F>
-bool Guarded(F&& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const platform::DataSetError& e) {
-    cs::Inform(e.message());
-  } catch (const EDatabaseError& e) {
-    cs::Inform(e.message());
-  }
-  return false;
-}
+using ugyfelrutin::Guarded;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "FontSubstitutes.h"
 #include "Idoszakinput.h"
 #include "Udm.h"
+#include "Ugyfelrutin.h"
 
 TformGondozasCsoportosUgyfelAdatlap* formGondozasCsoportosUgyfelAdatlap = nullptr;
 
@@ -18,20 +19,7 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-// Runs a handler; a failure of the database or of the dataset layer is
-// shown to the user.
-template <typename F>
-bool Guarded(F&& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const platform::DataSetError& e) {
-    cs::Inform(e.message());
-  } catch (const EDatabaseError& e) {
-    cs::Inform(e.message());
-  }
-  return false;
-}
+using ugyfelrutin::Guarded;
 
 }  // namespace
 

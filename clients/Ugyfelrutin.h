@@ -38,15 +38,18 @@ inline bool Confirm(const QString& question) {
 
 // Runs a handler of a form; a failure of the database or of the dataset
 // layer is shown to the user instead of leaving the handler unseen.
+// True when the handler ran through.
 template <typename F>
-void Guarded(F&& handler) {
+bool Guarded(F&& handler) {
   try {
     handler();
+    return true;
   } catch (const platform::DataSetError& e) {
     Inform(e.message());
   } catch (const EDatabaseError& e) {
     Inform(e.message());
   }
+  return false;
 }
 
 // The date an empty date field reads as.
