@@ -11,10 +11,6 @@
 #include "Rutin.h"
 #include "Udm.h"
 
-#if __has_include("Ugyfel.h")
-#include "Ugyfel.h"
-#define RADEZID_HAVE_UGYFEL 1
-#endif
 
 TformUgyfelInput* formUgyfelInput = nullptr;
 
@@ -151,13 +147,7 @@ bool TformUgyfelInput::Execute() {
 
 void TformUgyfelInput::btnNewClick() {
   Guarded([] {
-    if (newClient) {
-      newClient();
-      return;
-    }
-#ifdef RADEZID_HAVE_UGYFEL
-    if (formUgyfel) formUgyfel->NewClient();
-#endif
+    if (newClient) newClient();
   });
 }
 

@@ -298,6 +298,35 @@ void Tdm::ExecScript(const QString& script) {
 
 // ---------------------------------------------------------------- SQL helpers
 
+int Tdm::NextId(const QString& generator) { return NextId(database(), generator); }
+
+int Tdm::NextId(const QSqlDatabase& db, const QString& generator) {
+  static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+  if (!name.match(generator).hasMatch())
+    throw EDatabaseError(QStringLiteral("Érvénytelen generátornév: ") + generator);
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator)) ||
+      !q.next())
+    throw EDatabaseError(q.lastError().text());
+  return q.value(0).toInt();
+}
+
+Tdm::OptionsRow Tdm::Options() const {
+  OptionsRow o;
+  if (!cdsOpcio || !cdsOpcio->isActive() || cdsOpcio->isEmpty()) return o;
+  auto f = [this](const char* n) { return cdsOpcio->fieldByName(QString::fromLatin1(n)); };
+  o.defaultCountry = f("ALAPORSZAG").asInteger();
+  o.clientOrder = f("RADEZIDTT_SORREND").asInteger();
+  o.locality = f("HELYSEG").asString();
+  o.careType = f("ELLATAS_TIPUS").asInteger();
+  o.textualRegisterNumbers = f("SZOVEGES_NYILVSZAM").asInteger() == 1;
+  o.multiClientEntry = f("MULTIUGYFEL").asInteger() == 1;
+  o.dayCare = f("NAPPALI").asInteger() == 1;
+  o.documents = f("DOKUMENTUMKEZELES").asInteger() == 1;
+  return o;
+}
+
 QVariant Tdm::SelectValue(const QString& sql, const QVariant& def) {
   return SelectValueParams(sql, platform::SqlParams(), def);
 }

@@ -170,6 +170,25 @@ class Tdm : public QObject {
   // The save dialog of the export (tests answer it).
   std::function<QString(const QString& proposed)> askSaveFileName;
 
+  // The next value of a generator (GEN_UGYFEL, GEN_WORK …), taken at once
+  // and never given out again. Throws EDatabaseError on failure.
+  int NextId(const QString& generator);
+  static int NextId(const QSqlDatabase& db, const QString& generator);
+
+  // The options row (OPCIO, ID_OPCIO 1) as cdsOpcio holds it; every field
+  // zero or empty when there is no row.
+  struct OptionsRow {
+    int defaultCountry = 0;      // ALAPORSZAG
+    int clientOrder = 0;         // RADEZIDTT_SORREND
+    QString locality;            // HELYSEG
+    int careType = 0;            // ELLATAS_TIPUS
+    bool textualRegisterNumbers = false;  // SZOVEGES_NYILVSZAM = 1
+    bool multiClientEntry = false;        // MULTIUGYFEL = 1
+    bool dayCare = false;                 // NAPPALI = 1
+    bool documents = false;               // DOKUMENTUMKEZELES = 1
+  };
+  OptionsRow Options() const;
+
   bool IsServiceValidOn(int serviceId, const QDate& date);
   bool IsClientActiveOn(const QDate& date, int clientId);
   // The version compiled into the program for its own file; empty for any

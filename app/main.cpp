@@ -5,6 +5,8 @@
 // a cancelled first login, a started update) ends the program.
 
 #include <QApplication>
+
+#include "Uzenet.h"
 #include <QLocale>
 #include <QMessageBox>
 #include <exception>
@@ -229,7 +231,7 @@ void FreeForms() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  uzenet::Application app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
   QApplication::setApplicationName(QStringLiteral("Morvalik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));

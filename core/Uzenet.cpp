@@ -1,0 +1,77 @@
+#include "Uzenet.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "Biztos.h"
+#include "ClientDataSet.h"
+#include "Informacio.h"
+#include "Udm.h"
+
+namespace uzenet {
+
+void Inform(const QString& text) {
+  if (TformInformacio::interceptor) {
+    TformInformacio::interceptor(text);
+    return;
+  }
+  if (formInformacio) {
+    formInformacio->ShowText(text);
+    return;
+  }
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    TformInformacio box;
+    box.ShowText(text);
+    return;
+  }
+  qWarning("%s", qPrintable(text));
+}
+
+bool Confirm(const QString& question) {
+  if (TformBiztos::interceptor) return TformBiztos::interceptor(question, QString());
+  if (formBiztos) return formBiztos->Execute(question);
+  TformBiztos box;
+  return box.Execute(question);
+}
+
+bool Confirm(const QString& question, const QString& detail) {
+  if (TformBiztos::interceptor) return TformBiztos::interceptor(question, detail);
+  if (formBiztos) return formBiztos->Execute(question, detail);
+  TformBiztos box;
+  return box.Execute(question, detail);
+}
+
+QString ErrorText(const std::exception& e) {
+  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return d->message();
+  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return d->message();
+  const QString what = QString::fromUtf8(e.what()).trimmed();
+  return what.isEmpty() ? UnknownErrorText()
+                        : QStringLiteral("Váratlan hiba történt: ") + what;
+}
+
+QString UnknownErrorText() { return QStringLiteral("Váratlan hiba történt."); }
+
+void ShowCurrentException() {
+  QString text;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text = ErrorText(e);
+  } catch (...) {
+    text = UnknownErrorText();
+  }
+  Inform(text);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+  }
+  return false;
+}
+
+}  // namespace uzenet
