@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -69,4 +70,15 @@ T* child(QWidget* w, const char* name) {
   T* c = w->findChild<T*>(QString::fromLatin1(name));
   if (!c) qFatal("no child %s", name);
   return c;
+}
+
+// Saves a picture of the widget as <name>.png into the folder named by the
+// environment variable RADEZID_SCREENSHOTS; nothing when it is unset. For
+// looking at a form as the user sees it:
+//   RADEZID_SCREENSHOTS=/tmp/shots ctest -R tst_naplo
+inline void screenshot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("RADEZID_SCREENSHOTS");
+  if (dir.isEmpty() || !w) return;
+  QDir().mkpath(dir);
+  w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
