@@ -379,6 +379,8 @@ class ClientDataSet : public QObject {
   // Storage for one more row (row number status_.size()).
   void growStorage();
   void setFieldValue(int field, const QVariant& v);
+  // append() (atEnd) and insert(): a new row in insert state.
+  void beginNewRow(bool atEnd);
   QVariant convertForField(int field, const QVariant& v) const;
   void rebuildFieldIndex();
   void fieldDefChanged();
