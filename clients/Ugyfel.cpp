@@ -4,12 +4,13 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QSqlError>
+#include <optional>
 #include <vector>
 
 #include "FontSubstitutes.h"
 #include "ListKeys.h"
 #include "Rutin.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Ugyfeladatlap.h"
 #include "Ugyfelrutin.h"
@@ -28,8 +29,8 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 // ------------------------------------------------------------------------
 // One transaction over several datasets.
 //
-// applyUpdates writes a dataset inside a transaction that is already open
-// on the connection without committing it, and on success merges the
+// applyUpdates writes a dataset inside the transaction the save holds with
+// platform::Transaction without committing it, and on success merges the
 // dataset's change log. When a later dataset of the same save is refused,
 // the transaction is rolled back, and the datasets written before it must
 // get their changes back as pending ones. A snapshot of their rows taken
@@ -407,8 +408,13 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
   Snapshot details[] = {TakeAll(&codes), TakeAll(&tam), TakeAll(&archive)};
   Snapshot clientRow = TakeCurrent(&client);
 
-  QSqlDatabase db = dm->database();
-  if (!db.transaction()) return fail(db.lastError().text());
+  // The datasets' applies join this transaction.
+  std::optional<platform::Transaction> tr;
+  try {
+    tr.emplace(dm->database());
+  } catch (const platform::DataSetError& e) {
+    return fail(e.message());
+  }
 
   bool ok = true;
   for (Snapshot& s : details) {
@@ -444,13 +450,17 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
       ok = false;
     }
   }
-  if (ok && !db.commit()) {
-    failure = db.lastError().text();
-    ok = false;
+  if (ok) {
+    try {
+      tr->commit();
+    } catch (const platform::DataSetError& e) {
+      failure = e.message();
+      ok = false;
+    }
   }
   if (ok) return true;
 
-  db.rollback();
+  tr->rollback();
   // What was written before the refusal is pending again.
   if (clientRow.merged) Restore(clientRow, false);
   for (const Snapshot& s : details) {

@@ -301,6 +301,11 @@ class ClientDataSet : public QObject {
   // bound. When the database refuses a row, the transaction is rolled back
   // and every change stays pending; the refused rows are in applyErrors(),
   // the first message in lastError(), and applyFailed() is emitted.
+  // Inside a transaction a caller holds with platform::Transaction on the
+  // same connection the apply joins it: nothing is committed here, the
+  // change log is merged on success, and a caller that then rolls back
+  // makes the rows pending again itself. Any other transaction already open
+  // on the connection makes the apply fail with the database's message.
   // maxErrors < 0: try every row; otherwise stop after maxErrors + 1
   // errors. Returns the number of errors (0 = written and merged).
   int applyUpdates(int maxErrors = -1);

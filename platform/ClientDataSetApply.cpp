@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "ClientDataSetPrivate.h"
+#include "Transaction.h"
 
 namespace platform {
 
@@ -86,7 +88,17 @@ int ClientDataSet::applyUpdates(int maxErrors) {
                          .arg(objectName(), table));
   }
 
-  const bool own = db.transaction();
+  // One transaction for the whole change log. Inside a transaction that a
+  // caller's guard holds on the same connection (several datasets saved
+  // together) the apply joins it: the caller commits or rolls back the
+  // whole, and rows merged here must be made pending again by the caller
+  // when it rolls back.
+  std::optional<Transaction> tr;
+  try {
+    tr.emplace(db);
+  } catch (const DataSetError& e) {
+    return failAll(e.message());
+  }
   QHash<QString, std::shared_ptr<QSqlQuery>> stmts;
   int errors = 0;
   const QString qTable = quoteIdent(table);
@@ -183,15 +195,15 @@ int ClientDataSet::applyUpdates(int maxErrors) {
   stmts.clear();
 
   if (errors > 0) {
-    if (own) db.rollback();
+    tr->rollback();
     lastError_ = applyErrors_.first().message;
     emit applyFailed(lastError_);
     return errors;
   }
-  if (own && !db.commit()) {
-    const QString msg = db.lastError().text();
-    db.rollback();
-    return failAll(msg);
+  try {
+    tr->commit();
+  } catch (const DataSetError& e) {
+    return failAll(e.message());
   }
   mergeChangeLog();
   emit afterApplyUpdates();

@@ -9,6 +9,7 @@
 
 #include "ClientDataSet.h"
 #include "SampleDb.h"
+#include "Transaction.h"
 
 using namespace platform;
 
@@ -668,6 +669,57 @@ class TestClientDataSet : public QObject {
              qPrintable(ds.lastError()));
     QCOMPARE(ds.changeCount(), 1);
     QCOMPARE(ds.recordCount(), 14);
+  }
+
+  // Several datasets saved together: the caller's transaction guard holds
+  // the transaction, the apply joins it and the caller decides the whole.
+  void applyJoinsTheCallersTransaction_data() {
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("caller commits") << true;
+    QTest::newRow("caller gives up") << false;
+  }
+  void applyJoinsTheCallersTransaction() {
+    QFETCH(bool, commit);
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), 5));
+    ds.edit();
+    ds.fieldByName("NEV").setValue(QStringLiteral("Ábel Anikó"));
+    ds.post();
+    {
+      Transaction tr(QSqlDatabase::database(kConn));
+      QVERIFY(!tr.joined());
+      QVERIFY2(ds.applyUpdates() == 0, qPrintable(ds.lastError()));
+      QCOMPARE(ds.changeCount(), 0);
+      // still open: the apply committed nothing of its own
+      QVERIFY(Transaction::isOpen(QSqlDatabase::database(kConn)));
+      if (commit) tr.commit();
+    }
+    QCOMPARE(sqlValue("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 5").toString(),
+             commit ? QStringLiteral("Ábel Anikó") : QStringLiteral("Ábel Anna"));
+  }
+
+  // A transaction somebody opened on the connection without the guard is
+  // not joined silently: the apply says so and everything stays pending.
+  void applyInsideAnUnguardedTransactionFails() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), 5));
+    ds.edit();
+    ds.fieldByName("NEV").setValue(QStringLiteral("Ábel Anikó"));
+    ds.post();
+    QSignalSpy failed(&ds, &ClientDataSet::applyFailed);
+    QSqlDatabase db = QSqlDatabase::database(kConn);
+    QVERIFY(db.transaction());
+    QCOMPARE(ds.applyUpdates(), 1);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!ds.lastError().isEmpty());
+    QCOMPARE(ds.changeCount(), 1);
+    QVERIFY(db.rollback());
+    QVERIFY2(ds.applyUpdates() == 0, qPrintable(ds.lastError()));
+    QCOMPARE(sqlValue("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 5").toString(), QStringLiteral("Ábel Anikó"));
   }
 
   void insertBeforeCurrentAndCancel() {
