@@ -1,41 +1,109 @@
 // Times the shared datasets on a database of realistic size: 20,000
 // clients and 500,000 care rows in one year. Prints the raw fetch of each
 // statement with a plain forward-only query beside the datasets' figures.
+// The machine is shared and its load varies: each open is measured several
+// times, the plain fetch and the dataset taking turns, and the best of each
+// is printed, so that the ratio compares like with like.
 //
-//   ninja -C build bench_datasets && build/bin/bench_datasets [clients] [rows]
+//   ninja -C build bench_datasets && build/bin/bench_datasets [clients] [rows] [repeats]
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 
 #include "BenchData.h"
+#include "DataSetModel.h"
 #include "Rutin.h"
 #include "Udm.h"
 
 using bench::Line;
 using bench::ms;
+using bench::Pair;
+
+namespace {
+
+// The best of `repeats` timings of each of two steps run by turns.
+std::pair<double, double> BestOfTurns(int repeats, const std::function<double()>& first,
+                                      const std::function<double()>& second) {
+  double a = std::numeric_limits<double>::max(), b = a;
+  for (int i = 0; i < repeats; ++i) {
+    a = std::min(a, first());
+    b = std::min(b, second());
+  }
+  return {a, b};
+}
+
+double Timed(const std::function<void()>& step) {
+  QElapsedTimer t;
+  t.start();
+  step();
+  return ms(t);
+}
+
+// The plain query until its first `rows` rows are read: when the database
+// can first hand over rows of the statement.
+double RawFirstRows(Tdm& m, const QString& sql, const platform::SqlParams& params, int rows) {
+  QElapsedTimer t;
+  t.start();
+  QSqlQuery q(m.database());
+  q.setForwardOnly(true);
+  platform::prepareWithParams(q, sql, params);
+  q.exec();
+  const int columns = q.record().count();
+  for (int r = 0; r < rows && q.next(); ++r)
+    for (int c = 0; c < columns; ++c) q.value(c);
+  return ms(t);
+}
+
+// What a grid asks for to paint its first page: the row count and the
+// display text of each visible cell of the first rows.
+void PaintFirstPage(platform::DataSetModel& model, int rows) {
+  const int n = std::min(rows, model.rowCount());
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < model.columnCount(); ++c) model.data(model.index(r, c));
+}
+
+void LoadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (f.open(QIODevice::ReadOnly))
+    std::printf("load average: %s", f.readLine().constData());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv));
+  LoadAverage();
+  std::printf("%-52s %13s %13s %7s\n", "step (best of turns)", "plain fetch", "dataset", "ratio");
   QElapsedTimer t;
 
-  platform::SqlParams none;
+  // ---- the client register
   platform::SqlParams clientParams;
   clientParams.set("BNO", 0);
-  // Both figures on a warm cache: the statement runs once before either.
-  bench::RawFetch(*m, m->cdsUgyfel->commandText(), clientParams);
-  const double rawClients = bench::RawFetch(*m, m->cdsUgyfel->commandText(), clientParams);
-  t.restart();
-  m->cdsUgyfel->setParam("BNO", 0);
-  m->cdsUgyfel->refresh();
-  const double cdsClients = ms(t);
-  Line("clients: raw fetch", rawClients);
-  Line("clients: open cdsUgyfel", cdsClients);
-  Line("clients: ratio", cdsClients / rawClients, "x");
+  platform::ClientDataSet* u = m->cdsUgyfel;
+  u->setParam("BNO", 0);
+  const QString clientSql = u->commandText();
+  bench::RawFetch(*m, clientSql, clientParams);  // both on a warm cache
+  const auto [rawClients, cdsClients] = BestOfTurns(
+      2 * repeats, [&] { return bench::RawFetch(*m, clientSql, clientParams); },
+      [&] {
+        u->close();
+        return Timed([&] { rutin::OpenOrRefresh(*u); });
+      });
+  Pair("open the client register (cdsUgyfel)", rawClients, cdsClients);
 
+  // ---- the diary of a year
   platform::SqlParams year;
   year.set("DATUM1", QDate(2025, 1, 1));
   year.set("DATUM2", QDate(2025, 12, 31));
@@ -43,31 +111,58 @@ int main(int argc, char** argv) {
   year.set("VANELLATAS2", 0);
   year.set("ELLATAS1", QVariant(QMetaType(QMetaType::QDate)));
   year.set("ELLATAS2", QVariant(QMetaType(QMetaType::QDate)));
-  bench::RawFetch(*m, m->cdsNaplo->commandText(), year);
-  const double rawDiary = bench::RawFetch(*m, m->cdsNaplo->commandText(), year);
   platform::ClientDataSet* n = m->cdsNaplo;
   for (const auto& p : year.list()) n->setParam(p.name, p.value);
-  t.restart();
-  rutin::OpenOrRefresh(*n);
-  const double cdsDiary = ms(t);
-  Line("diary: raw fetch of a year", rawDiary);
-  Line("diary: open cdsNaplo for a year (incl. names on a date)", cdsDiary);
-  Line("diary: ratio", cdsDiary / rawDiary, "x");
+  const QString diarySql = n->commandText();
+  bench::RawFetch(*m, diarySql, year);
+  const auto [rawDiary, cdsDiary] = BestOfTurns(
+      repeats, [&] { return bench::RawFetch(*m, diarySql, year); },
+      [&] {
+        n->close();
+        return Timed([&] { rutin::OpenOrRefresh(*n); });
+      });
+  Pair("open the diary for a year (cdsNaplo, names on a date)", rawDiary, cdsDiary);
+
+  // The diary read again after a save, with and without the names on a
+  // date (the handler's share).
+  const auto [rawAgain, cdsAgain] =
+      BestOfTurns(repeats, [&] { return bench::RawFetch(*m, diarySql, year); },
+                  [&] { return Timed([&] { n->refresh(); }); });
+  Pair("refresh the diary (names on a date)", rawAgain, cdsAgain);
   {
-    // The same fetch without the client names on a date, to tell the
-    // layer's share from the handler's.
-    auto calc = [m = m.get()](platform::ClientDataSet& ds) { m->cdsNaploCalcFields(ds); };
+    auto calc = [mm = m.get()](platform::ClientDataSet& ds) { mm->cdsNaploCalcFields(ds); };
     n->setOnCalcFields(nullptr);
-    t.restart();
-    n->refresh();
-    Line("diary: refresh without the names on a date", ms(t));
+    const auto [rawPlain, cdsPlain] =
+        BestOfTurns(repeats, [&] { return bench::RawFetch(*m, diarySql, year); },
+                    [&] { return Timed([&] { n->refresh(); }); });
+    Pair("refresh the diary without the names on a date", rawPlain, cdsPlain);
     n->setOnCalcFields(calc);
-    t.restart();
     n->refresh();
-    Line("diary: refresh with them", ms(t));
+  }
+
+  // The diary's first page: the grid's model over the dataset, from the
+  // start of the open until the first page's cells can be painted, beside
+  // the plain query's first rows (the database sorts the year before it
+  // hands over the first row).
+  {
+    constexpr int kPageRows = 40;
+    platform::DataSetModel model(n);
+    const auto [rawFirst, cdsFirst] = BestOfTurns(
+        repeats, [&] { return RawFirstRows(*m, diarySql, year, kPageRows); },
+        [&] {
+          n->close();
+          return Timed([&] {
+            rutin::OpenOrRefresh(*n);
+            PaintFirstPage(model, kPageRows);
+          });
+        });
+    Pair("diary: first page painted after opening", rawFirst, cdsFirst);
+    std::printf("%-52s %10.1f ms (the whole open %.1f ms)\n", "diary: first page painted after opening",
+                cdsFirst, cdsDiary);
   }
   std::printf("diary rows: %d\n", n->recordCount());
 
+  // ---- steps in memory
   t.restart();
   m->cdsUgyfel->setIndexName("bySzuletesinev");
   Line("clients: switch index", ms(t));
@@ -105,5 +200,6 @@ int main(int argc, char** argv) {
   t.restart();
   m->WriteExcelFile(*m->cdsUgyfel, dir.filePath("gondozottak.xls"));
   Line("export of the clients to .xls", ms(t));
+  LoadAverage();
   return 0;
 }

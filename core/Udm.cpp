@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -826,20 +827,33 @@ void Tdm::ReloadClientCodes() {
 }
 
 void Tdm::cdsUgyfelCalcFields(ClientDataSet& ds) {
+  // Runs for every client at each fetch: the fields are looked up once and
+  // today's date is read from the clock at most once a second.
+  static const int kilepesF = cdsUgyfel->fieldIndex(QStringLiteral("KILEPES"));
+  static const int belepesF = cdsUgyfel->fieldIndex(QStringLiteral("BELEPES"));
+  static const int idotartamF = cdsUgyfel->fieldIndex(QStringLiteral("ELLATAS_IDOTARTAMA"));
+  static const int ujbelepoF = cdsUgyfel->fieldIndex(QStringLiteral("UJBELEPO"));
+  static const int ujbelepoSzovF = cdsUgyfel->fieldIndex(QStringLiteral("UJBELEPOSZOV"));
+  static const int nemeF = cdsUgyfel->fieldIndex(QStringLiteral("NEME"));
+  static const int nemeSzovF = cdsUgyfel->fieldIndex(QStringLiteral("NEMESZOV"));
+  static QElapsedTimer todayRead;
+  static QDate today;
+  if (!todayRead.isValid() || todayRead.elapsed() > 1000) {
+    today = QDate::currentDate();
+    todayRead.start();
+  }
   const QDate zero(1899, 12, 30);
-  const platform::Field kilepes = ds.fieldByName(QStringLiteral("KILEPES"));
-  const platform::Field belepes = ds.fieldByName(QStringLiteral("BELEPES"));
-  const QDate end = kilepes.isNull() ? QDate::currentDate() : kilepes.asDate();
+  const platform::Field kilepes = ds.field(kilepesF);
+  const platform::Field belepes = ds.field(belepesF);
+  const QDate end = kilepes.isNull() ? today : kilepes.asDate();
   const QDate start = belepes.isNull() ? zero : belepes.asDate();
   const qint64 days = start.daysTo(end) + 1;
-  ds.fieldByName(QStringLiteral("ELLATAS_IDOTARTAMA")).setValue(days < 0 ? 0 : days);
-  ds.fieldByName(QStringLiteral("UJBELEPOSZOV"))
-      .setValue(ds.fieldByName(QStringLiteral("UJBELEPO")).asInteger() == 1
-                    ? QStringLiteral("Új")
-                    : QStringLiteral("Régi"));
-  ds.fieldByName(QStringLiteral("NEMESZOV"))
-      .setValue(ds.fieldByName(QStringLiteral("NEME")).asInteger() != 0 ? QStringLiteral("Nő")
-                                                                         : QStringLiteral("Férfi"));
+  ds.field(idotartamF).setValue(days < 0 ? 0 : days);
+  ds.field(ujbelepoSzovF)
+      .setValue(ds.field(ujbelepoF).asInteger() == 1 ? QStringLiteral("Új")
+                                                     : QStringLiteral("Régi"));
+  ds.field(nemeSzovF).setValue(ds.field(nemeF).asInteger() != 0 ? QStringLiteral("Nő")
+                                                                 : QStringLiteral("Férfi"));
 }
 
 bool Tdm::cdsHelysegFilterRecord(ClientDataSet& ds) {

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "ClientDataSetPrivate.h"
 #include "FilterExpr.h"
@@ -151,7 +154,16 @@ QString Field::asString() const {
   return formatter::displayText(v, type(), QString());
 }
 
-QDate Field::asDate() const { return asDateTime().date(); }
+QDate Field::asDate() const {
+  // calculated fields read dates of every row: a date is taken as it is,
+  // without going through a local date-time
+  const int row = ds_->activeRow();
+  if (row < 0) return QDate(1899, 12, 30);
+  const QVariant& v = ds_->rowPtr(row)[index_];
+  if (v.metaType().id() == QMetaType::QDate && !v.isNull())
+    return *static_cast<const QDate*>(v.constData());
+  return asDateTime().date();
+}
 
 QTime Field::asTime() const {
   const QVariant v = value();
@@ -326,6 +338,156 @@ void ClientDataSet::setState(State s) {
   emit stateChanged(s);
 }
 
+// Work on fetched rows that need not hold up the fetch, done on a thread
+// of its own on the rows fetched so far while the database sends the next
+// ones: repeated texts (names and codes from joined tables) are made to
+// share one string (much less memory, and sort keys and searches then work
+// per distinct value, see keysFor and locate), and the collation keys of
+// the text fields the order sorts by are taken. The fetch hands over each
+// new block of rows and, now and then, how many rows are complete; the
+// helper touches no row the fetch is still writing.
+struct ClientDataSet::FetchHelper {
+  FetchHelper(int fieldCount, const std::vector<int>& texts, const std::vector<int>& sorted)
+      : nf_(fieldCount) {
+    for (int f : texts) interns_.push_back(Intern{f});
+    for (int f : sorted) keys_.push_back({f, TextKeyBuilder(true)});
+    if (!interns_.empty() || !keys_.empty()) thread_ = std::thread([this] { run(); });
+  }
+  ~FetchHelper() { stop(); }
+
+  void addBlock(QVariant* block) {
+    if (!thread_.joinable()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    blocks_.push_back(block);
+  }
+  // Rows [0, rows) are complete.
+  void publish(size_t rows) {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_ = rows;
+    }
+    wake_.notify_one();
+  }
+  // The last rows are complete: waits for the helper to finish them.
+  void finish(size_t rows) {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_ = rows;
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  // The sort keys taken, for `rows` rows.
+  void takeKeys(size_t rows, std::vector<std::vector<double>>& keys,
+                std::vector<std::unique_ptr<TextRanks>>& ranks) {
+    if (failed_) return;
+    for (auto& [field, builder] : keys_) {
+      try {
+        builder.finish(rows, keys[size_t(field)], ranks[size_t(field)]);
+      } catch (...) {
+        keys[size_t(field)].clear();  // built again when the order needs it
+        ranks[size_t(field)].reset();
+      }
+    }
+  }
+
+ private:
+  // An open-addressing table of the column's texts, growing with them up
+  // to a bound.
+  struct Intern {
+    int field;
+    std::vector<QString> table = std::vector<QString>(256);
+    size_t used = 0;
+    void put(QString& s) {
+      const size_t mask = table.size() - 1;
+      const size_t h = qHash(s);
+      for (size_t k = 0; k < 8; ++k) {
+        QString& slot = table[(h + k) & mask];
+        if (slot.isNull()) {
+          slot = s;
+          if (++used * 2 > table.size() && table.size() < 131072) grow();
+          return;
+        }
+        if (slot.size() == s.size() && slot == s) {
+          s = slot;
+          return;
+        }
+      }
+      table[h & mask] = s;  // crowded around here: the newest wins
+    }
+    void grow() {
+      std::vector<QString> old(table.size() * 2);
+      old.swap(table);
+      const size_t mask = table.size() - 1;
+      for (QString& o : old) {
+        if (o.isNull()) continue;
+        size_t i = qHash(o) & mask;
+        while (!table[i].isNull()) i = (i + 1) & mask;
+        table[i] = std::move(o);
+      }
+    }
+  };
+
+  void stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+      abandon_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void run() {
+    std::vector<QVariant*> blocks;
+    size_t doneRows = 0;
+    try {
+      for (;;) {
+        size_t upto;
+        bool last;
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          wake_.wait(lock, [&] { return ready_ > doneRows || done_; });
+          if (abandon_) return;
+          upto = ready_;
+          last = done_;
+          if (blocks.size() < blocks_.size()) blocks = blocks_;
+        }
+        for (size_t r = doneRows; r < upto; ++r) {
+          QVariant* row = blocks[r >> kBlockShift] + (r & size_t(kBlockRows - 1)) * size_t(nf_);
+          for (Intern& in : interns_) {
+            QVariant& v = row[in.field];
+            if (v.metaType().id() != QMetaType::QString) continue;
+            QString& text = *static_cast<QString*>(v.data());
+            if (!text.isEmpty()) in.put(text);
+          }
+          for (auto& [field, builder] : keys_) builder.add(r, row[field]);
+        }
+        doneRows = upto;
+        if (last && doneRows >= upto) return;
+      }
+    } catch (...) {
+      failed_ = true;  // the keys are taken later, when the order needs them
+    }
+  }
+
+  const int nf_;
+  std::vector<Intern> interns_;
+  std::vector<std::pair<int, TextKeyBuilder>> keys_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<QVariant*> blocks_;
+  size_t ready_ = 0;
+  bool done_ = false;
+  bool abandon_ = false;
+  bool failed_ = false;
+};
+
 void ClientDataSet::fetch(bool refreshing) {
   emit beforeFetch();
   QSqlDatabase db = database();
@@ -342,6 +504,7 @@ void ClientDataSet::fetch(bool refreshing) {
     throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
   const QSqlRecord rec = q.record();
 
+  const int oldFieldCount = nf_;
   if (!persistent_) {
     // a UTF8 connection reports text lengths in bytes, four per character
     const bool utf8 = db.connectOptions().contains(QStringLiteral("UTF8"), Qt::CaseInsensitive);
@@ -374,6 +537,7 @@ void ClientDataSet::fetch(bool refreshing) {
     if (!same) {
       keys_.clear();
       ranks_.clear();
+      partialKeys_.clear();
     }
   }
   srcCol_.assign(size_t(nf_), -1);
@@ -386,66 +550,60 @@ void ClientDataSet::fetch(bool refreshing) {
     srcCol_[size_t(f)] = c;
   }
 
+  // A refresh writes the rows over the blocks of the last fetch: no fresh
+  // memory to fault in, and the old values go as the new ones come.
+  std::vector<std::unique_ptr<QVariant[]>> reusable;
+  if (nf_ == oldFieldCount) reusable.swap(blocks_);
   blocks_.clear();
   status_.clear();
   seq_.clear();
   pending_.clear();
   const int* src = srcCol_.data();
   const int n = nf_;
-  // Repeated texts (names and codes from joined tables) are made to share
-  // one string: much less memory, and sort keys and searches then work per
-  // distinct value (see keysFor and locate). A small open-addressing table
-  // per column, growing with the rows up to a bound, finds the repeats.
-  struct Intern {
-    int field;
-    std::vector<QString> table;
-    void put(QString& s, bool share) {
-      const size_t mask = table.size() - 1;
-      const size_t h = qHash(s);
-      for (size_t k = 0; k < 4; ++k) {
-        QString& slot = table[(h + k) & mask];
-        if (slot.isNull()) {
-          slot = s;
-          return;
-        }
-        if (slot == s) {
-          if (share) s = slot;
-          return;
-        }
-      }
-      table[h & mask] = s;  // full around here: the newest wins
-    }
-    void grow(size_t size) {
-      std::vector<QString> old(size);
-      old.swap(table);
-      for (QString& o : old)
-        if (!o.isNull()) put(o, false);
-    }
-  };
-  std::vector<Intern> interns;
+  const size_t blockCells = size_t(kBlockRows) * size_t(std::max(n, 1));
+
+  // The texts to share and the text fields the order sorts by go to the
+  // helper, which works on the rows fetched so far while the database
+  // sends the next ones.
+  std::vector<int> texts;
   for (int f = 0; f < n; ++f)
     if (fields_[size_t(f)].kind == FieldKind::Data && fields_[size_t(f)].type == FieldType::Text)
-      interns.push_back({f, std::vector<QString>(256)});
+      texts.push_back(f);
+  // The first text field of the order (a text after it is ranked among
+  // the rows that tie before it, see rebuildOrderRankingTies).
+  std::vector<int> sorted;
+  for (const QString& name : pendingIndexFields_.split(u';', Qt::SkipEmptyParts)) {
+    const int f = fieldIndex(name.trimmed());
+    if (f < 0 || fields_[size_t(f)].type != FieldType::Text) continue;
+    if (fields_[size_t(f)].kind == FieldKind::Data) sorted.push_back(f);
+    break;
+  }
+  FetchHelper helper(n, texts, sorted);
+
   size_t rows = 0;
+  size_t reused = 0;
   QVariant* p = nullptr;
   while (q.next()) {
     if ((rows & size_t(kBlockRows - 1)) == 0) {
-      blocks_.emplace_back(new QVariant[size_t(kBlockRows) * size_t(std::max(n, 1))]);
+      if (reused < reusable.size())
+        blocks_.push_back(std::move(reusable[reused++]));
+      else
+        blocks_.emplace_back(new QVariant[blockCells]);
       p = blocks_.back().get();
-      const size_t want = std::bit_ceil(std::min<size_t>(131072, std::max<size_t>(256, rows * 2)));
-      for (Intern& in : interns)
-        if (in.table.size() < want) in.grow(want);
+      helper.addBlock(p);
     }
     for (int f = 0; f < n; ++f)
       if (src[f] >= 0) p[f] = q.value(src[f]);
-    for (Intern& in : interns) {
-      QVariant& v = p[in.field];
-      if (v.metaType().id() != QMetaType::QString || v.isNull()) continue;
-      in.put(*static_cast<QString*>(v.data()), true);
-    }
     p += n;
-    ++rows;
+    if ((++rows & 255) == 0) helper.publish(rows);
   }
+  helper.finish(rows);
+  // the rest of the last block, when it held rows of the last fetch
+  if (reused > 0 && (rows & size_t(kBlockRows - 1)) != 0 && reused == blocks_.size()) {
+    QVariant* end = blocks_.back().get() + blockCells;
+    for (QVariant* c = p; c != end; ++c) *c = QVariant();
+  }
+  reusable.clear();
   q.finish();
   status_.assign(rows, RowStatus::Unmodified);
   seq_.resize(rows);
@@ -455,8 +613,10 @@ void ClientDataSet::fetch(bool refreshing) {
     base_[i] = int(i);
   }
   keys_.assign(size_t(nf_), {});
+  partialKeys_.assign(size_t(nf_), false);
   ranks_.clear();
   ranks_.resize(size_t(nf_));
+  helper.takeKeys(rows, keys_, ranks_);
   ++generation_;
 }
 
@@ -512,6 +672,7 @@ void ClientDataSet::close() {
   order_.clear();
   view_.clear();
   keys_.clear();
+  partialKeys_.clear();
   ranks_.clear();
   lookups_.clear();
   pos_ = -1;

@@ -365,6 +365,8 @@ class ClientDataSet : public QObject {
     std::vector<bool> assigned;      // fields assigned (inserts)
   };
   struct TextRanks;
+  struct TextKeyBuilder;
+  struct FetchHelper;
   struct LookupCache;
 
   void checkActive() const;
@@ -402,6 +404,9 @@ class ClientDataSet : public QObject {
   void updateKeysForRow(int row);
   bool lessInOrder(int a, int b);
   void rebuildOrder();
+  void rebuildOrderRankingTies();
+  void sortRows(const std::vector<const double*>& cols, const std::vector<int>& rows,
+                std::vector<int>& out);
   void rebuildView();
   bool rowPasses(int row);
   void compileFilter();
@@ -458,6 +463,7 @@ class ClientDataSet : public QObject {
   QString pendingIndexFields_;          // fields of the order in use, by name
   std::vector<int> sortFields_;         // fields of the order in use
   std::vector<std::vector<double>> keys_;  // per field; empty = not built
+  std::vector<bool> partialKeys_;          // per field: only rows that tie
   std::vector<std::unique_ptr<TextRanks>> ranks_;
 
   QString filterText_;

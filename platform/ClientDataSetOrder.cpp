@@ -21,11 +21,32 @@ using detail::runParts;
 using detail::sortByKeys;
 using detail::textOf;
 
-namespace {
+using detail::hungarianCollator;
+using detail::kNullKey;
 
-constexpr double kNullKey = -std::numeric_limits<double>::infinity();
-
-}  // namespace
+bool ClientDataSet::TextRanks::rankOf(const QString& text, double* rank) {
+  static const QCollator coll = hungarianCollator();
+  QCollatorSortKey k = coll.sortKey(text);
+  auto it = std::lower_bound(keys.begin(), keys.end(), k,
+                             [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
+                               return a.compare(b) < 0;
+                             });
+  const size_t at = size_t(it - keys.begin());
+  if (it != keys.end() && it->compare(k) == 0) {
+    *rank = ranks[at];
+    return true;
+  }
+  double r;
+  if (keys.empty()) r = 1;
+  else if (at == 0) r = ranks.front() - 1;
+  else if (at == keys.size()) r = ranks.back() + 1;
+  else r = (ranks[at - 1] + ranks[at]) / 2;
+  if (at > 0 && at < keys.size() && !(r > ranks[at - 1] && r < ranks[at])) return false;
+  keys.insert(it, std::move(k));
+  ranks.insert(ranks.begin() + ptrdiff_t(at), r);
+  *rank = r;
+  return true;
+}
 
 // ----------------------------------------------------------------- indexes
 
@@ -106,109 +127,100 @@ void ClientDataSet::setIndexFieldNames(const QString& fields) {
 
 // ---------------------------------------------------------------- ordering
 
+void ClientDataSet::TextKeyBuilder::add(size_t row, const QVariant& v) {
+  if (idOf_.size() <= row) idOf_.resize(std::max(row + 1, idOf_.size() * 2), -1);
+  if (isNullValue(v)) return;
+  const int next = int(distinct_.size());
+  int id;
+  if (const QString* sp = textOf(v)) {
+    if (sp->isEmpty()) {
+      if (emptyId_ < 0) {
+        emptyId_ = next;
+        distinct_.push_back(QStringLiteral(""));
+      }
+      id = emptyId_;
+    } else {
+      id = ids_.findOrAdd(sp->constData(), next);
+      if (id == next) distinct_.push_back(*sp);
+    }
+  } else {
+    id = next;
+    distinct_.push_back(v.toString());
+  }
+  idOf_[row] = id;
+  if (keysAsTheyCome_ && id == next) {
+    if (!collator_) collator_.emplace(hungarianCollator());
+    sortKeys_.push_back(collator_->sortKey(distinct_.back()));
+  }
+}
+
+void ClientDataSet::TextKeyBuilder::finish(size_t rows, std::vector<double>& keys,
+                                           std::unique_ptr<TextRanks>& ranks) {
+  // the collation keys not taken yet, side by side, a collator per part
+  const size_t nd = distinct_.size();
+  const size_t done = sortKeys_.size();
+  const size_t kparts = partsFor(nd - done, 4000);
+  std::vector<std::vector<QCollatorSortKey>> skParts(kparts);
+  runParts(nd - done, kparts, [&](size_t b, size_t e, size_t pi) {
+    const QCollator coll = hungarianCollator();
+    skParts[pi].reserve(e - b);
+    for (size_t i = b; i < e; ++i) skParts[pi].push_back(coll.sortKey(distinct_[done + i]));
+  });
+  for (auto& part : skParts)
+    for (auto& k : part) sortKeys_.push_back(std::move(k));
+  std::vector<int> ord(nd);
+  for (size_t i = 0; i < nd; ++i) ord[i] = int(i);
+  parallelSort(
+      ord, [&](int a, int b) { return sortKeys_[size_t(a)].compare(sortKeys_[size_t(b)]) < 0; },
+      20000);
+  std::vector<double> rank(nd);
+  ranks = std::make_unique<TextRanks>();
+  ranks->keys.reserve(nd);
+  ranks->ranks.reserve(nd);
+  double cur = 0;
+  for (size_t i = 0; i < nd; ++i) {
+    const QCollatorSortKey& k = sortKeys_[size_t(ord[i])];
+    if (i == 0 || ranks->keys.back().compare(k) != 0) {
+      cur += 1;
+      ranks->keys.push_back(k);
+      ranks->ranks.push_back(cur);
+    }
+    rank[size_t(ord[i])] = cur;
+  }
+  keys.assign(rows, kNullKey);
+  const size_t known = std::min(rows, idOf_.size());
+  for (size_t r = 0; r < known; ++r)
+    if (idOf_[r] >= 0) keys[r] = rank[size_t(idOf_[r])];
+}
+
 void ClientDataSet::invalidateKeys(int field) {
   if (field < 0) {
     for (auto& k : keys_) std::vector<double>().swap(k);
     for (auto& r : ranks_) r.reset();
+    partialKeys_.assign(partialKeys_.size(), false);
     return;
   }
   if (size_t(field) < keys_.size()) std::vector<double>().swap(keys_[size_t(field)]);
   if (size_t(field) < ranks_.size()) ranks_[size_t(field)].reset();
+  if (size_t(field) < partialKeys_.size()) partialKeys_[size_t(field)] = false;
 }
 
 const std::vector<double>& ClientDataSet::keysFor(int field) {
   if (keys_.size() < size_t(nf_)) keys_.resize(size_t(nf_));
   if (ranks_.size() < size_t(nf_)) ranks_.resize(size_t(nf_));
+  if (partialKeys_.size() < size_t(nf_)) partialKeys_.resize(size_t(nf_), false);
   std::vector<double>& keys = keys_[size_t(field)];
   const size_t rows = status_.size();
-  if (keys.size() == rows && rows > 0) return keys;
+  if (keys.size() == rows && rows > 0 && !partialKeys_[size_t(field)]) return keys;
+  partialKeys_[size_t(field)] = false;
   keys.assign(rows, kNullKey);
   const FieldType type = fields_[size_t(field)].type;
   const size_t parts = partsFor(rows, 50000);
   if (type == FieldType::Text) {
-    // One collation key per distinct value, then a rank per row. Texts
-    // fetched alike share their data (see fetch), so a map on the data
-    // pointer answers most rows without reading the text. The rows are
-    // taken in parts side by side; each part numbers its own texts.
-    struct Part {
-      QHash<const void*, int> byPtr;
-      QHash<QString, int> ids;
-      std::vector<QString> distinct;
-    };
-    std::vector<Part> pp(parts);
-    std::vector<int> idOf(rows, -1);
-    runParts(rows, parts, [&](size_t b, size_t e, size_t pi) {
-      Part& P = pp[pi];
-      for (size_t r = b; r < e; ++r) {
-        const QVariant& v = rowPtr(int(r))[field];
-        if (isNullValue(v)) continue;
-        const QString* sp = textOf(v);
-        const void* ptr = sp && !sp->isEmpty() ? sp->constData() : nullptr;
-        if (ptr) {
-          auto pit = P.byPtr.constFind(ptr);
-          if (pit != P.byPtr.cend()) {
-            idOf[r] = pit.value();
-            continue;
-          }
-        }
-        const QString str = sp ? *sp : v.toString();
-        auto it = P.ids.constFind(str);
-        if (it == P.ids.cend()) {
-          it = P.ids.insert(str, int(P.distinct.size()));
-          P.distinct.push_back(str);
-        }
-        idOf[r] = it.value();
-        if (ptr) P.byPtr.insert(ptr, it.value());
-      }
-    });
-    // the parts' numbers to common ones
-    QHash<QString, int> ids;
-    std::vector<QString> distinct;
-    std::vector<std::vector<int>> remap(parts);
-    for (size_t pi = 0; pi < parts; ++pi) {
-      remap[pi].resize(pp[pi].distinct.size());
-      for (size_t i = 0; i < pp[pi].distinct.size(); ++i) {
-        const QString& str = pp[pi].distinct[i];
-        auto it = ids.constFind(str);
-        if (it == ids.cend()) {
-          it = ids.insert(str, int(distinct.size()));
-          distinct.push_back(str);
-        }
-        remap[pi][i] = it.value();
-      }
-    }
-    // collation keys, a collator per part
-    const size_t nd = distinct.size();
-    const size_t kparts = partsFor(nd, 4000);
-    std::vector<std::vector<QCollatorSortKey>> skParts(kparts);
-    runParts(nd, kparts, [&](size_t b, size_t e, size_t pi) {
-      QCollator coll(QLocale(QLocale::Hungarian, QLocale::Hungary));
-      coll.setCaseSensitivity(Qt::CaseSensitive);
-      skParts[pi].reserve(e - b);
-      for (size_t i = b; i < e; ++i) skParts[pi].push_back(coll.sortKey(distinct[i]));
-    });
-    std::vector<const QCollatorSortKey*> sk;
-    sk.reserve(nd);
-    for (auto& part : skParts)
-      for (auto& k : part) sk.push_back(&k);
-    std::vector<int> ord(nd);
-    for (size_t i = 0; i < nd; ++i) ord[i] = int(i);
-    std::sort(ord.begin(), ord.end(),
-              [&](int a, int b) { return sk[size_t(a)]->compare(*sk[size_t(b)]) < 0; });
-    std::vector<double> rank(nd);
-    auto ranks = std::make_unique<TextRanks>();
-    ranks->rankOf.reserve(qsizetype(nd));
-    double cur = 0;
-    for (size_t i = 0; i < nd; ++i) {
-      if (i == 0 || sk[size_t(ord[i - 1])]->compare(*sk[size_t(ord[i])]) != 0) cur += 1;
-      rank[size_t(ord[i])] = cur;
-      ranks->rankOf.insert(distinct[size_t(ord[i])], cur);
-    }
-    runParts(rows, parts, [&](size_t b, size_t e, size_t pi) {
-      const std::vector<int>& map = remap[pi];
-      for (size_t r = b; r < e; ++r)
-        if (idOf[r] >= 0) keys[r] = rank[size_t(map[size_t(idOf[r])])];
-    });
+    std::unique_ptr<TextRanks> ranks;
+    TextKeyBuilder builder(false);
+    for (size_t r = 0; r < rows; ++r) builder.add(r, rowPtr(int(r))[field]);
+    builder.finish(rows, keys, ranks);
     ranks_[size_t(field)] = std::move(ranks);
   } else {
     runParts(rows, parts, [&](size_t b, size_t e, size_t) {
@@ -227,8 +239,8 @@ void ClientDataSet::updateKeysForRow(int row) {
     std::vector<double>& keys = keys_[size_t(f)];
     if (keys.empty()) continue;
     const bool sorting = std::find(sortFields_.begin(), sortFields_.end(), f) != sortFields_.end();
-    if (!sorting) {
-      invalidateKeys(f);
+    if (!sorting || partialKeys_[size_t(f)]) {
+      invalidateKeys(f);  // built whole when the order needs them
       continue;
     }
     if (keys.size() < rows) keys.resize(rows, kNullKey);
@@ -237,9 +249,9 @@ void ClientDataSet::updateKeysForRow(int row) {
       keys[size_t(row)] = kNullKey;
     } else if (fields_[size_t(f)].type == FieldType::Text) {
       TextRanks* tr = ranks_[size_t(f)].get();
-      auto it = tr ? tr->rankOf.constFind(v.toString()) : QHash<QString, double>::const_iterator();
-      if (tr && it != tr->rankOf.cend()) {
-        keys[size_t(row)] = it.value();
+      double rank = 0;
+      if (tr && tr->rankOf(v.toString(), &rank)) {
+        keys[size_t(row)] = rank;
       } else {
         invalidateKeys(f);  // a new text: rank all again
         keysFor(f);
@@ -267,19 +279,33 @@ void ClientDataSet::rebuildOrder() {
     return;
   }
   const size_t nk = sortFields_.size();
+  const int last = sortFields_.back();
+  const size_t rows = status_.size();
+  if (nk > 1 && fields_[size_t(last)].type == FieldType::Text &&
+      !(keys_.size() > size_t(last) && keys_[size_t(last)].size() == rows && rows > 0)) {
+    rebuildOrderRankingTies();
+    return;
+  }
   std::vector<const double*> cols;
   for (int f : sortFields_) cols.push_back(keysFor(f).data());
+  sortRows(cols, base_, order_);
+}
+
+void ClientDataSet::sortRows(const std::vector<const double*>& cols, const std::vector<int>& rows,
+                             std::vector<int>& out) {
+  const size_t nk = cols.size();
   switch (nk) {
-    case 1: sortByKeys<1>(cols, base_, order_); return;
-    case 2: sortByKeys<2>(cols, base_, order_); return;
-    case 3: sortByKeys<3>(cols, base_, order_); return;
+    case 0: out = rows; return;
+    case 1: sortByKeys<1>(cols, rows, out); return;
+    case 2: sortByKeys<2>(cols, rows, out); return;
+    case 3: sortByKeys<3>(cols, rows, out); return;
     default: break;
   }
   // longer indexes: sort positions over a key matrix
-  const size_t n = base_.size();
+  const size_t n = rows.size();
   std::vector<double> mat(n * nk);
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = 0; j < nk; ++j) mat[i * nk + j] = cols[j][size_t(base_[i])];
+    for (size_t j = 0; j < nk; ++j) mat[i * nk + j] = cols[j][size_t(rows[i])];
   std::vector<int> perm(n);
   for (size_t i = 0; i < n; ++i) perm[i] = int(i);
   parallelSort(perm, [&](int a, int b) {
@@ -291,8 +317,56 @@ void ClientDataSet::rebuildOrder() {
     }
     return a < b;
   });
-  order_.resize(n);
-  for (size_t i = 0; i < n; ++i) order_[i] = base_[size_t(perm[i])];
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[i] = rows[size_t(perm[i])];
+}
+
+// The last field of the order is a text whose keys are not at hand (a
+// second name or a TAJ number after the name): it only decides between
+// rows equal in the fields before it. The rows are sorted by those fields,
+// and only the rows of each run of equals get their text ranked and are
+// sorted again by it. The keys of the other rows are left out: the field's
+// keys are marked partial and made whole when an edit needs them.
+void ClientDataSet::rebuildOrderRankingTies() {
+  const int last = sortFields_.back();
+  const size_t nk = sortFields_.size();
+  std::vector<const double*> cols;
+  for (size_t j = 0; j + 1 < nk; ++j) cols.push_back(keysFor(sortFields_[j]).data());
+  sortRows(cols, base_, order_);
+  auto sameBefore = [&](int a, int b) {
+    for (const double* c : cols)
+      if (c[size_t(a)] != c[size_t(b)]) return false;
+    return true;
+  };
+  // the runs of equals, and their rows in row order for the ranking
+  const size_t n = order_.size();
+  std::vector<std::pair<size_t, size_t>> runs;
+  std::vector<int> tied;
+  for (size_t i = 0; i < n;) {
+    size_t e = i + 1;
+    while (e < n && sameBefore(order_[i], order_[e])) ++e;
+    if (e - i > 1) {
+      runs.push_back({i, e});
+      tied.insert(tied.end(), order_.begin() + ptrdiff_t(i), order_.begin() + ptrdiff_t(e));
+    }
+    i = e;
+  }
+  const size_t rows = status_.size();
+  std::vector<double>& keys = keys_[size_t(last)];
+  std::unique_ptr<TextRanks> ranks;
+  std::sort(tied.begin(), tied.end());
+  TextKeyBuilder builder(false);
+  for (int r : tied) builder.add(size_t(r), rowPtr(r)[last]);
+  builder.finish(rows, keys, ranks);
+  ranks_[size_t(last)] = std::move(ranks);
+  partialKeys_[size_t(last)] = true;
+  // each run by the text, then in the natural order
+  for (const auto& [b, e] : runs)
+    std::sort(order_.begin() + ptrdiff_t(b), order_.begin() + ptrdiff_t(e), [&](int x, int y) {
+      const double kx = keys[size_t(x)], ky = keys[size_t(y)];
+      if (kx != ky) return kx < ky;
+      return seq_[size_t(x)] < seq_[size_t(y)];
+    });
 }
 
 void ClientDataSet::compileFilter() {

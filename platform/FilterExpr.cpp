@@ -8,13 +8,6 @@
 
 namespace platform::detail {
 
-bool isNullValue(const QVariant& v) {
-  if (v.isNull()) return true;  // also an invalid QVariant
-  if (v.metaType().id() == QMetaType::QString)
-    return static_cast<const QString*>(v.constData())->isNull();
-  return false;
-}
-
 static constexpr double kMsPerDay = 86400000.0;
 
 double numericKey(const QVariant& v, FieldType type) {

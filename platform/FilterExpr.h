@@ -25,7 +25,12 @@
 namespace platform::detail {
 
 // True when the stored value counts as NULL (also a null QString).
-bool isNullValue(const QVariant& v);
+inline bool isNullValue(const QVariant& v) {
+  if (v.isNull()) return true;  // also an invalid QVariant
+  if (v.metaType().id() == QMetaType::QString)
+    return static_cast<const QString*>(v.constData())->isNull();
+  return false;
+}
 
 // Comparable number of a non-text value: numbers as they are, dates and
 // date-times in milliseconds (days * 86400000 + time), times in

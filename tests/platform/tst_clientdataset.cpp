@@ -278,6 +278,45 @@ class TestClientDataSet : public QObject {
     QCOMPARE(ids(ds).mid(0, 3), (QList<int>{9, 50, 14}));
   }
 
+  // A name edited to equal another client's: the two then go by the next
+  // field of the index, whatever that field held for rows without a twin.
+  void editedNameMeetsAnotherOrdersByTheNextField_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("taj");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("before its twin")
+        << 3 << "Utas Ubul" << QString() << QList<int>{9, 14, 5, 6, 13, 12, 2, 4, 15, 1, 3, 7, 10, 8, 11};
+    QTest::newRow("after its twin")
+        << 8 << "Utas Ubul" << QString() << QList<int>{9, 14, 5, 6, 13, 12, 3, 2, 4, 15, 1, 7, 8, 10, 11};
+    QTest::newRow("after its twin by a new TAJ")
+        << 3 << "Utas Ubul" << "999" << QList<int>{9, 14, 5, 6, 13, 12, 2, 4, 15, 1, 7, 3, 10, 8, 11};
+    QTest::newRow("twins parted")
+        << 15 << "Pál Pálné" << QString() << QList<int>{9, 14, 5, 6, 13, 12, 3, 2, 4, 15, 1, 7, 10, 8, 11};
+  }
+  void editedNameMeetsAnotherOrdersByTheNextField() {
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    QFETCH(QString, taj);
+    QFETCH(QList<int>, expected);
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.addIndex(QStringLiteral("byNev"), QStringLiteral("NEV;TAJSZAM"));
+    ds.setIndexName(QStringLiteral("byNev"));
+    ds.open();
+    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), id));
+    ds.edit();
+    ds.fieldByName("NEV").setValue(name);
+    if (!taj.isNull()) ds.fieldByName("TAJSZAM").setValue(taj);
+    ds.post();
+    QCOMPARE(ds.fieldByName("ID_UGYFEL").asInteger(), id);
+    QCOMPARE(ids(ds), expected);
+    // the same order from scratch
+    ds.setIndexName(QString());
+    ds.setIndexName(QStringLiteral("byNev"));
+    QCOMPARE(ids(ds), expected);
+  }
+
   // ---- Locate ------------------------------------------------------------
 
   void locate_data() {
