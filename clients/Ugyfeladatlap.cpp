@@ -481,20 +481,11 @@ void TformUgyfelAdatlap::BitBtn2Click() {
   const int bnoField = codes.fieldIndex(QStringLiteral("ID_BNO"));
   const int startField = codes.fieldIndex(QStringLiteral("KEZDET"));
   const int endField = codes.fieldIndex(QStringLiteral("VEGE"));
-  // Newest period first, so where periods overlap the older one is
-  // written last.
-  for (int pos = 0; pos < codes.recordCount(); ++pos) {
-    platform::SqlParams params;
-    params.set(QStringLiteral("P_BNO"), codes.valueAt(pos, bnoField).toInt(), QMetaType::Int);
-    params.set(QStringLiteral("P_UGYFEL"), ClientId(), QMetaType::Int);
-    params.set(QStringLiteral("P_DATUM1"), BoundOr(codes.valueAt(pos, startField), QDate(2000, 1, 1)),
-               QMetaType::QDate);
-    params.set(QStringLiteral("P_DATUM2"), BoundOr(codes.valueAt(pos, endField), QDate(2099, 1, 1)),
-               QMetaType::QDate);
-    dm->ExecSqlParams(QStringLiteral("UPDATE NAPLO SET ID_BNO = :P_BNO WHERE ID_UGYFEL = :P_UGYFEL "
-                                     "AND DATUM BETWEEN :P_DATUM1 AND :P_DATUM2"),
-                      params);
-  }
+  // The periods as they stand on the sheet, newest first, so where they
+  // overlap the older one is written last.
+  for (int pos = 0; pos < codes.recordCount(); ++pos)
+    dm->RestoreDiaryCodes(ClientId(), codes.valueAt(pos, bnoField).toInt(),
+                          codes.valueAt(pos, startField), codes.valueAt(pos, endField));
 }
 
 // -------------------------------------------------------- subsidy periods

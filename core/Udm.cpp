@@ -394,6 +394,54 @@ bool Tdm::ExecSqlParams(const QString& sql, const platform::SqlParams& params) {
   return false;
 }
 
+// ------------------------------------------------- diagnosis-code re-store
+
+QString Tdm::PeriodOrder(const QString& alias) {
+  return QStringLiteral("%1.KEZDET DESC NULLS LAST, %1.VEGE DESC NULLS FIRST, %1.ID_BNO").arg(alias);
+}
+
+bool Tdm::RestoreDiaryCodes(int clientId, int bnoId, const QVariant& start, const QVariant& end) {
+  const auto bound = [](const QVariant& v, const QDate& open) {
+    const QDate d = v.toDate();
+    return (v.isNull() || !d.isValid() || d == QDate(1899, 12, 30)) ? open : d;
+  };
+  platform::SqlParams params;
+  params.set(QStringLiteral("P_BNO"), bnoId, QMetaType::Int);
+  params.set(QStringLiteral("P_UGYFEL"), clientId, QMetaType::Int);
+  params.set(QStringLiteral("P_DATUM1"), bound(start, QDate(2000, 1, 1)), QMetaType::QDate);
+  params.set(QStringLiteral("P_DATUM2"), bound(end, QDate(2099, 1, 1)), QMetaType::QDate);
+  return ExecSqlParams(
+      QStringLiteral("UPDATE NAPLO SET ID_BNO = :P_BNO WHERE ID_UGYFEL = :P_UGYFEL AND DATUM "
+                     "BETWEEN :P_DATUM1 AND :P_DATUM2 AND EXISTS (SELECT 1 FROM BNO WHERE "
+                     "ID_BNO = :P_BNO)"),
+      params);
+}
+
+int Tdm::RestoreAllDiaryCodes() {
+  struct Period {
+    int client, code;
+    QVariant start, end;
+  };
+  // Read whole before the first write: the periods of clients that exist,
+  // with codes that exist.
+  std::vector<Period> periods;
+  {
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT U.ID_UGYFEL, U.ID_BNO, U.KEZDET, U.VEGE FROM UGYFELBNO U "
+                               "JOIN UGYFEL C ON C.ID_UGYFEL = U.ID_UGYFEL JOIN BNO B ON "
+                               "B.ID_BNO = U.ID_BNO ORDER BY U.ID_UGYFEL, ") +
+                PeriodOrder(QStringLiteral("U"))))
+      throw EDatabaseError(q.lastError().text());
+    while (q.next())
+      periods.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3)});
+  }
+  int written = 0;
+  for (const Period& p : periods)
+    if (RestoreDiaryCodes(p.client, p.code, p.start, p.end)) ++written;
+  return written;
+}
+
 bool Tdm::IsServiceValidOn(int serviceId, const QDate& date) {
   platform::SqlParams p;
   p.set(QStringLiteral("SZOLGALTATAS"), serviceId, QMetaType::Int);
@@ -563,7 +611,7 @@ void Tdm::CreateDataSets() {
 
   cdsUgyfelBNO->setCommandText(S(
       "SELECT U.*, B.KOD AS BNOKOD, B.NEV AS BNONEV FROM UGYFELBNO U, BNO B WHERE "
-      "U.ID_UGYFEL = :UGYFEL AND U.ID_BNO = B.ID_BNO ORDER BY U.KEZDET DESC"));
+      "U.ID_UGYFEL = :UGYFEL AND U.ID_BNO = B.ID_BNO ORDER BY ") + PeriodOrder(S("U")));
   cdsUgyfelBNO->setParam(S("UGYFEL"), QVariant(), QMetaType::Int);
   cdsUgyfelBNO->addField(FieldDef::int32(S("ID_UGYFEL")).hidden().required().key());
   cdsUgyfelBNO->addField(FieldDef::int16(S("ID_BNO")).hidden().required().key());

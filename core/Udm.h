@@ -157,6 +157,25 @@ class Tdm : public QObject {
   static constexpr int ExecSqlAttempts = 100;
   static constexpr int ExecSqlParamsAttempts = 3;
 
+  // The diagnosis-code re-store of the care diary, one period of one
+  // client: every diary row of the client dated within the period gets the
+  // period's code. An open bound (NULL, or the zero date 1899-12-30 an
+  // empty date reads as) counts as 2000-01-01 for the start and 2099-01-01
+  // for the end. A code no longer in the code list writes nothing: the
+  // diary and every report show only rows whose code exists. Runs in a
+  // transaction of its own; true when the statement ran.
+  bool RestoreDiaryCodes(int clientId, int bnoId, const QVariant& start, const QVariant& end);
+  // The same for every client, from the periods as the database holds them
+  // (nothing read from a dataset that may be loading or stand elsewhere).
+  // A client's periods are written in PeriodOrder, so where they overlap
+  // the period listed last decides. Returns the number of periods written.
+  int RestoreAllDiaryCodes();
+  // The order of a client's diagnosis-code periods (alias of UGYFELBNO:
+  // U): the newest start first, an open start last; among equal starts the
+  // open or later end first, then the code. The client sheet's list and
+  // the re-store of all clients share it.
+  static QString PeriodOrder(const QString& alias);
+
   // Spreadsheet export of a dataset's visible fields: asks for the file
   // name (proposing the given one), confirms an overwrite, writes the file
   // and tells the user it is done.

@@ -371,25 +371,32 @@ void TestUgyfelAdatlap::restoreCareRows_data() {
   QTest::addColumn<bool>("subsidy");
   QTest::addColumn<QStringList>("periodRows");  // "value:start:end"
   QTest::addColumn<QStringList>("expected");    // "date=value" of the care rows
+  QTest::addColumn<int>("deletedCode");         // deleted from the code list meanwhile
   // Care rows, all with code 3 and subsidy 1 before.
   QTest::newRow("codes: two periods")
       << false << QStringList{"2:2024-04-01:-", "1:2024-01-01:2024-03-31"}
-      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"};
+      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"} << 0;
   QTest::newRow("codes: no dates, 2000 to 2099")
       << false << QStringList{"1:-:-"}
-      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"};
+      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"} << 0;
   QTest::newRow("codes: overlap, the older period wins")
       << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
-      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"};
+      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"} << 0;
+  // The sheet still lists the period; its code would make the rows vanish
+  // from the diary.
+  QTest::newRow("codes: a code deleted while the sheet is open is skipped")
+      << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
+      << QStringList{"2024-02-01=3", "2024-04-01=2", "2024-05-01=2"} << 1;
   QTest::newRow("subsidy: one period")
       << true << QStringList{"0:2024-01-01:2024-03-31"}
-      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"};
+      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"} << 0;
 }
 
 void TestUgyfelAdatlap::restoreCareRows() {
   QFETCH(bool, subsidy);
   QFETCH(QStringList, periodRows);
   QFETCH(QStringList, expected);
+  QFETCH(int, deletedCode);
   fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
   fx.addClient(2, QStringLiteral("Nagy Éva"), 2);
   auto v = [](const QString& s) { return s == u"-" ? QVariant() : QVariant(QDate::fromString(s, Qt::ISODate)); };
@@ -408,6 +415,7 @@ void TestUgyfelAdatlap::restoreCareRows() {
   }
   modify(1, [&](TformUgyfelAdatlap* sheet) {
     click(sheet, subsidy ? "SpeedButton2" : "SpeedButton1");
+    if (deletedCode) fx.exec("DELETE FROM BNO WHERE ID_BNO = ?", {deletedCode});
     click(sheet, subsidy ? "btnTamStore" : "BitBtn2");
     // Written at once: cancelling the sheet keeps it.
     click(sheet, "btnCancel");
