@@ -123,12 +123,20 @@ void TformOpcio::Execute() {
     if (options.isEditing()) options.cancel();
     dm->message(e.message());
   }
-  // The default entry is kept as its text.
-  dm->PrinterNameSetting = ui->comboPrinter->currentText();
-  dm->SavePrinterName();
 }
 
 void TformOpcio::btnOkClick() {
+  // The printer is written first (the default entry as its text): a
+  // settings file that cannot be written keeps the dialog open with the
+  // reason, before anything is saved.
+  const QString before = dm->PrinterNameSetting;
+  dm->PrinterNameSetting = ui->comboPrinter->currentText();
+  QString why;
+  if (!dm->SavePrinterName(&why)) {
+    dm->PrinterNameSetting = before;
+    uzenet::Inform(QString::fromUtf8(PrinterSaveFailed) + u'\n' + why);
+    return;
+  }
   ok_ = true;
   accept();
 }

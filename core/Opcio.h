@@ -25,6 +25,8 @@ class TformOpcio : public QDialog {
   static constexpr const char* DefaultPrinterText = "-- alapértelmezett nyomtató --";
   static constexpr const char* RestoreQuestion =
       "Újra tárolja a BNO kódokat a megadottak szerint?";
+  static constexpr const char* PrinterSaveFailed =
+      "A nyomtató beállítása nem menthető a settings.ini fájlba:";
 
   // "Dinamikus nyomtatványok": opens the editor of user-defined lists
   // (TformLista::Execute); set by the program's start-up. Unset, the
@@ -37,7 +39,9 @@ class TformOpcio : public QDialog {
   explicit TformOpcio(QWidget* parent = nullptr);
   ~TformOpcio() override;
 
-  // The whole edit of the options, modal; writes on "Rendben".
+  // The whole edit of the options, modal; writes on "Rendben" (the printer
+  // name first: when settings.ini cannot be written the reason is shown
+  // and the dialog stays open).
   void Execute();
 
 

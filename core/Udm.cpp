@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 
 #include "Biztos.h"
+#include "DatabaseError.h"
 #include "Formatter.h"
 #include "Informacio.h"
 #include "IniFile.h"
@@ -81,10 +82,10 @@ void Tdm::LoadSettings() {
                                       QStringLiteral("0"));
 }
 
-void Tdm::SavePrinterName() {
+bool Tdm::SavePrinterName(QString* error) {
   platform::IniFile ini(SettingsPath());
-  ini.writeString(QStringLiteral("LocalSettings"), QStringLiteral("PrinterName"),
-                  PrinterNameSetting);
+  return ini.writeString(QStringLiteral("LocalSettings"), QStringLiteral("PrinterName"),
+                         PrinterNameSetting, error);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -339,16 +340,27 @@ QVariant Tdm::SelectValueParams(const QString& sql,
   QString error;
   if (!platform::prepareWithParams(q, sql, params, &error))
     throw EDatabaseError(error);
-  if (!q.exec()) throw EDatabaseError(q.lastError().text());
-  if (!q.next() || q.isNull(0)) return def;
+  if (!q.exec())
+    throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
+  if (!q.next()) {
+    // No row, or a row the database could not give (an error of the fetch).
+    if (q.lastError().isValid())
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
+    return def;
+  }
+  if (q.isNull(0)) return def;
   return q.value(0);
 }
 
 bool Tdm::SelectRow(const QString& sql, QVariantList& values, int count) {
   QSqlQuery q(database());
   q.setForwardOnly(true);
-  if (!q.exec(sql)) throw EDatabaseError(q.lastError().text());
-  if (!q.next()) return false;
+  if (!q.exec(sql)) throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql));
+  if (!q.next()) {
+    if (q.lastError().isValid())
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql));
+    return false;
+  }
   while (values.size() < count) values.append(QVariant());
   for (int i = 0; i < count; ++i) values[i] = q.isNull(i) ? QVariant() : q.value(i);
   return true;
@@ -384,7 +396,7 @@ bool Tdm::ExecSqlParams(const QString& sql, const platform::SqlParams& params) {
         if (db.commit()) return true;
         error = db.lastError().text();
       } else {
-        error = q.lastError().text();
+        error = platform::DatabaseErrorText(q.lastError().text(), sql, params);
       }
     }
     q.finish();

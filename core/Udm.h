@@ -115,8 +115,13 @@ class Tdm : public QObject {
   // Settings file beside the executable (tests may point elsewhere).
   static QString SettingsPath();
   static void SetSettingsPath(const QString& path);
+  // Reads DBPath and PrinterName from the settings file (UTF-8 or the
+  // Windows program's code page 1250, quotes taken off).
   void LoadSettings();
-  void SavePrinterName();
+  // Writes PrinterNameSetting as PrinterName, in the file's own encoding;
+  // false when the file could not be written (*error says why; the old
+  // file stays as it was).
+  bool SavePrinterName(QString* error = nullptr);
 
   // Start-up: connect (settings are loaded first when DbLocation is empty),
   // upgrade the schema, then make sure the options row exists. Throws

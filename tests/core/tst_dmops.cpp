@@ -59,6 +59,71 @@ class TestDmOps : public QObject {
     Tdm::SetSettingsPath(QString());
   }
 
+  // settings.ini as the Windows program wrote it (code page 1250) or as an
+  // editor of today writes it (UTF-8, with or without a byte-order mark):
+  // read in the encoding it is in, written back in the same, every other
+  // line byte for byte as it was; a quoted value is read without its
+  // quotes.
+  void settingsEncoding_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("dbPath");
+    QTest::addColumn<QString>("printer");     // as read
+    QTest::addColumn<QString>("newPrinter");  // written by SavePrinterName
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("code page 1250")
+        << QByteArray("; \xe1rv\xedzt\xfbr\xf5 t\xfck\xf6rf\xfar\xf3g\xe9p\r\n[Database]\r\n"
+                      "DBPath=szerver:C:\\Adatok\\f\xf5k\xf6nyv.fdb\r\n[LocalSettings]\r\n"
+                      "PrinterName=Iroda \xe9s \xfcgyf\xe9lszolg\xe1lat\r\n")
+        << QStringLiteral("szerver:C:\\Adatok\\főkönyv.fdb")
+        << QStringLiteral("Iroda és ügyfélszolgálat") << QStringLiteral("Őrző nyomtató")
+        << QByteArray("; \xe1rv\xedzt\xfbr\xf5 t\xfck\xf6rf\xfar\xf3g\xe9p\r\n[Database]\r\n"
+                      "DBPath=szerver:C:\\Adatok\\f\xf5k\xf6nyv.fdb\r\n[LocalSettings]\r\n"
+                      "PrinterName=\xd5rz\xf5 nyomtat\xf3\r\n");
+    QTest::newRow("UTF-8")
+        << QByteArray("; árvíztűrő\r\n[Database]\r\nDBPath=/adat/főkönyv.fdb\r\n"
+                      "[LocalSettings]\r\nPrinterName=Iroda és ügyfél\r\n")
+        << QStringLiteral("/adat/főkönyv.fdb") << QStringLiteral("Iroda és ügyfél")
+        << QStringLiteral("Őrző nyomtató")
+        << QByteArray("; árvíztűrő\r\n[Database]\r\nDBPath=/adat/főkönyv.fdb\r\n"
+                      "[LocalSettings]\r\nPrinterName=Őrző nyomtató\r\n");
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[Database]\r\nDBPath=/adat/é.fdb\r\n")
+        << QStringLiteral("/adat/é.fdb") << QStringLiteral("0") << QStringLiteral("Ő")
+        << QByteArray("\xef\xbb\xbf[Database]\r\nDBPath=/adat/é.fdb\r\n\r\n[LocalSettings]\r\n"
+                      "PrinterName=Ő\r\n");
+    QTest::newRow("quoted values")
+        << QByteArray("[Database]\r\nDBPath=\"localhost:C:\\Program Files\\Morvalik\\radezid.fdb\"\r\n"
+                      "[LocalSettings]\r\nPrinterName='HP LaserJet'\r\n")
+        << QStringLiteral("localhost:C:\\Program Files\\Morvalik\\radezid.fdb")
+        << QStringLiteral("HP LaserJet") << QStringLiteral("HP LaserJet 2")
+        << QByteArray("[Database]\r\nDBPath=\"localhost:C:\\Program Files\\Morvalik\\radezid.fdb\"\r\n"
+                      "[LocalSettings]\r\nPrinterName=HP LaserJet 2\r\n");
+  }
+  void settingsEncoding() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, dbPath);
+    QFETCH(QString, printer);
+    QFETCH(QString, newPrinter);
+    QFETCH(QByteArray, after);
+    const QString path = dir_.filePath("settings-encoding.ini");
+    writeFile(path, before);
+    Tdm::SetSettingsPath(path);
+    Tdm t;
+    t.LoadSettings();
+    QCOMPARE(t.DbLocation, dbPath);
+    QCOMPARE(t.PrinterNameSetting, printer);
+    t.PrinterNameSetting = newPrinter;
+    t.SavePrinterName();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), after);
+    Tdm u;
+    u.LoadSettings();
+    QCOMPARE(u.DbLocation, dbPath);
+    QCOMPARE(u.PrinterNameSetting, newPrinter);
+    Tdm::SetSettingsPath(QString());
+  }
+
   void startWithoutDatabaseFails() {
     Tdm::SetSettingsPath(dir_.filePath("missing.ini"));
     Tdm t;
@@ -136,6 +201,53 @@ class TestDmOps : public QObject {
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].startsWith("Nincs végrehajtva: INSERT INTO ORSZAG"));
     QVERIFY2(messages_[0].contains("PK_ORSZAG"), qPrintable(messages_[0]));
+  }
+
+  // A text with characters the database's code page has no place for
+  // (emoji, Chinese) is refused with a message in Hungarian that names the
+  // field where it is known, wherever a database error reaches the user: a
+  // dataset's apply, ExecSqlParams, SelectValueParams (which cannot tell
+  // the field of a value it only converts). Nothing is stored.
+  void untranslatableText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("emoji") << QStringLiteral("Kovács Anna \U0001F600");
+    QTest::newRow("Chinese") << QStringLiteral("王小明");
+  }
+  void untranslatableText() {
+    QFETCH(QString, text);
+    const QString cannot = QStringLiteral("amelyet az adatbázis nem tud tárolni");
+    const int countries = value("SELECT COUNT(*) FROM ORSZAG").toInt();
+
+    platform::ClientDataSet& list = *m_->cdsOrszag;
+    if (!list.isActive()) list.open();
+    list.append();
+    list.fieldByName("NEV").setValue(text);
+    list.post();
+    QVERIFY(list.applyUpdates(-1) != 0);
+    const QString applied = list.lastError();
+    list.cancelUpdates();
+    QVERIFY2(applied.contains(cannot) && applied.contains(QStringLiteral("„Megnevezés”")) &&
+                 !applied.contains("transliterate"),
+             qPrintable(applied));
+
+    platform::SqlParams p;
+    p.set("NEV", text);
+    QVERIFY(!m_->ExecSqlParams("INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (GEN_ID(GEN_ORSZAG, 1), :NEV)", p));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(cannot) && messages_[0].contains(QStringLiteral("„NEV”")) &&
+                 !messages_[0].contains("transliterate"),
+             qPrintable(messages_[0]));
+
+    QString selected;
+    try {
+      m_->SelectValueParams(
+          "SELECT CAST(:NEV AS VARCHAR(40) CHARACTER SET WIN1250) FROM RDB$DATABASE", p, 0);
+    } catch (const EDatabaseError& e) {
+      selected = e.message();
+    }
+    QVERIFY2(selected.contains(cannot) && !selected.contains("transliterate"),
+             qPrintable(selected));
+    QCOMPARE(value("SELECT COUNT(*) FROM ORSZAG").toInt(), countries);
   }
 
   void activityChecks_data() {

@@ -226,6 +226,36 @@ class TestOpcio : public QObject {
     });
   }
 
+  // A printer setting that cannot be written (settings.ini in a folder that
+  // is not there, as on a read-only or full disk) is told with its reason,
+  // and the dialog stays open instead of closing as if saved; "Mégse" then
+  // leaves the options, the member and the file as they were.
+  void printerSaveFailureIsTold() {
+    dm->PrinterNameSetting = QStringLiteral("Irodai nyomtató");
+    const QVariantList before = optionsRow();
+    Tdm::SetSettingsPath(dir_.filePath(QStringLiteral("nincs-ilyen-mappa/settings.ini")));
+    QStringList told;
+    TformInformacio::interceptor = [&](const QString& text) { told << text; };
+    bool stillOpen = false;
+    withDialog([&](QWidget* w) {
+      Pick(child<QComboBox>(w, "comboPrinter"), QStringLiteral("HP LaserJet"));
+      Pick(child<QComboBox>(w, "comboSorrend"), QStringLiteral("TAJ szám"));
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+      stillOpen = w->isVisible();
+      if (stillOpen) QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
+    });
+    TformInformacio::interceptor = nullptr;
+    Tdm::SetSettingsPath(settings_);
+    QVERIFY(stillOpen);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("A nyomtató beállítása nem menthető")) &&
+                 told.first().contains(QStringLiteral("settings.ini")),
+             qPrintable(told.first()));
+    QCOMPARE(optionsRow(), before);
+    QCOMPARE(dm->PrinterNameSetting, QStringLiteral("Irodai nyomtató"));
+    QCOMPARE(settingsText(), kSettings);
+  }
+
   // "Mégse" (and Esc) drop every change: the row, the member and the file.
   void cancelDropsEverything_data() {
     QTest::addColumn<bool>("escape");
