@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 
 #include "Biztos.h"
+#include "ReadCommitted.h"
+#include "Transaction.h"
 #include "DatabaseError.h"
 #include "Formatter.h"
 #include "Informacio.h"
@@ -366,42 +368,38 @@ bool Tdm::SelectRow(const QString& sql, QVariantList& values, int count) {
   return true;
 }
 
-bool Tdm::ExecSql(const QString& sql) {
-  QSqlDatabase db = database();
-  for (int attempt = 0; attempt < ExecSqlAttempts; ++attempt) {
-    if (!db.transaction())
-      throw EDatabaseError(db.lastError().text());
-    QSqlQuery q(db);
-    if (q.exec(sql)) {
-      q.finish();
-      if (db.commit()) return true;
-    }
-    q.finish();
-    db.rollback();
+QString Tdm::RunReadCommitted(const QString& sql, const platform::SqlParams& params,
+                              int attempts) {
+  const QSqlDatabase db = database();
+  // The statement runs beside the driver's transactions, not inside them.
+  if (platform::Transaction::isOpen(db))
+    throw EDatabaseError(QStringLiteral("Az utasítás nem futhat egy még nyitott tranzakció "
+                                        "mellett: ") + sql);
+  QString error;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const platform::ReadCommittedResult r =
+        platform::ExecReadCommitted(db, sql, params, LockWaitSeconds);
+    if (r.outcome == platform::ReadCommittedResult::Done) return QString();
+    // No transaction at all (the connection is gone): the caller hears it.
+    if (r.outcome == platform::ReadCommittedResult::NotStarted)
+      throw EDatabaseError(platform::DatabaseErrorText(r.error));
+    error = platform::DatabaseErrorText(r.error, sql, params);
+    // The wait for another workstation's rows has been waited already; a
+    // lost connection does not come back by trying again.
+    if (r.lockTimedOut || r.connectionLost) break;
   }
+  return error.isEmpty() ? QStringLiteral("?") : error;
+}
+
+bool Tdm::ExecSql(const QString& sql) {
+  if (RunReadCommitted(sql, platform::SqlParams(), ExecSqlAttempts).isEmpty()) return true;
   message(QStringLiteral("Nincs végrehajtva: ") + sql);
   return false;
 }
 
 bool Tdm::ExecSqlParams(const QString& sql, const platform::SqlParams& params) {
-  QSqlDatabase db = database();
-  QString error;
-  for (int attempt = 0; attempt < ExecSqlParamsAttempts; ++attempt) {
-    if (!db.transaction())
-      throw EDatabaseError(db.lastError().text());
-    QSqlQuery q(db);
-    if (platform::prepareWithParams(q, sql, params, &error)) {
-      if (q.exec()) {
-        q.finish();
-        if (db.commit()) return true;
-        error = db.lastError().text();
-      } else {
-        error = platform::DatabaseErrorText(q.lastError().text(), sql, params);
-      }
-    }
-    q.finish();
-    db.rollback();
-  }
+  const QString error = RunReadCommitted(sql, params, ExecSqlParamsAttempts);
+  if (error.isEmpty()) return true;
   message(QStringLiteral("Nincs végrehajtva: ") + sql + QStringLiteral("\n\n") + error);
   return false;
 }

@@ -154,13 +154,18 @@ class Tdm : public QObject {
   // Copies the first count columns of the first row into values; returns
   // false (values untouched) when there is no row.
   bool SelectRow(const QString& sql, QVariantList& values, int count);
-  // Each statement runs in a read-committed transaction of its own and is
-  // retried after a rollback; a statement that never succeeds is reported
-  // to the user. The result tells whether it ran.
+  // Each statement runs in a read-committed transaction of its own (see
+  // platform/ReadCommitted.h) and is retried after a rollback; a statement
+  // that never succeeds is reported to the user. The result tells whether
+  // it ran. A row another workstation holds is waited for LockWaitSeconds
+  // at most, and then not tried again. Throws EDatabaseError when no
+  // transaction can be started (the connection is gone) or when a
+  // transaction guard of the program is open on the connection.
   bool ExecSql(const QString& sql);
   bool ExecSqlParams(const QString& sql, const platform::SqlParams& params);
   static constexpr int ExecSqlAttempts = 100;
   static constexpr int ExecSqlParamsAttempts = 3;
+  static constexpr int LockWaitSeconds = 10;
 
   // The diagnosis-code re-store of the care diary, one period of one
   // client: every diary row of the client dated within the period gets the
@@ -234,6 +239,9 @@ class Tdm : public QObject {
   void OpenStoredDataSets();
   void ReloadClientCodes();
   QString NameOnDate(int clientId, const QString& currentName, const QDate& date);
+  // Runs the statement up to attempts times; empty when it ran, else the
+  // reason of the last failure.
+  QString RunReadCommitted(const QString& sql, const platform::SqlParams& params, int attempts);
   QString connectionName_;
   QList<ClientDataSet*> dataSets_;
   bool clientCodesPending_ = false;

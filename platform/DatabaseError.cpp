@@ -122,6 +122,18 @@ bool IsUntranslatableTextError(const QString& driverText) {
 
 QString DatabaseErrorText(const QString& driverText, const QString& sql,
                           const QVariantList& values, const ClientDataSet* dataSet) {
+  static const QRegularExpression concurrent(
+      QStringLiteral("update conflicts with concurrent update|lock conflict on no wait "
+                     "transaction|lock time-out on wait transaction|\\bdeadlock\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression lost(
+      QStringLiteral("Error (reading|writing) data (from|to) the connection|connection "
+                     "shutdown|Connection lost to database|Unable to complete network request|"
+                     "connection lost|database .* shutdown|Error while listening for an "
+                     "incoming connection"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (lost.match(driverText).hasMatch()) return QString::fromUtf8(ConnectionLostText);
+  if (concurrent.match(driverText).hasMatch()) return QString::fromUtf8(ConcurrentChangeText);
   if (!IsUntranslatableTextError(driverText)) return driverText;
   const QStringList columns = TargetColumns(sql);
   QStringList fields;
@@ -142,7 +154,7 @@ QString DatabaseErrorText(const QString& driverText, const QString& sql,
 
 QString DatabaseErrorText(const QString& driverText, const QString& sql,
                           const SqlParams& params) {
-  if (!IsUntranslatableTextError(driverText)) return driverText;
+  if (!IsUntranslatableTextError(driverText)) return DatabaseErrorText(driverText);
   const ParsedSql parsed = parseNamedParams(sql);
   QVariantList values;
   for (const QString& name : parsed.names) values << params.value(name);

@@ -187,6 +187,82 @@ class TestDmOps : public QObject {
     QCOMPARE(value("SELECT COUNT(*) FROM ORSZAG WHERE NEV = 'Félig'").toInt(), 0);
   }
 
+  // ExecSql and ExecSqlParams run each statement read committed (with
+  // several workstations a statement sees what the others committed): the
+  // statement itself reads its transaction's isolation from the monitoring
+  // tables. 2 is read committed with record versions; Firebird's default,
+  // a snapshot, would be 1.
+  void execSqlRunsReadCommitted_data() {
+    QTest::addColumn<bool>("withParams");
+    QTest::newRow("ExecSql") << false;
+    QTest::newRow("ExecSqlParams") << true;
+  }
+  void execSqlRunsReadCommitted() {
+    QFETCH(bool, withParams);
+    QVERIFY(m_->ExecSql("DELETE FROM TMPUGYFEL WHERE ID_WORK = -77"));
+    const QString sql =
+        "INSERT INTO TMPUGYFEL (ID_WORK, ID_UGYFEL) SELECT %1, T.MON$ISOLATION_MODE FROM "
+        "MON$TRANSACTIONS T WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION";
+    if (withParams) {
+      platform::SqlParams p;
+      p.set("WORK", -77);
+      QVERIFY(m_->ExecSqlParams(sql.arg(":WORK"), p));
+    } else {
+      QVERIFY(m_->ExecSql(sql.arg(-77)));
+    }
+    QCOMPARE(value("SELECT COUNT(*) FROM TMPUGYFEL WHERE ID_WORK = -77").toInt(), 1);
+    QCOMPARE(value("SELECT ID_UGYFEL FROM TMPUGYFEL WHERE ID_WORK = -77").toInt(), 2);
+    QVERIFY(messages_.isEmpty());
+  }
+
+  // Parameters of every kind the program binds reach the database as
+  // given, Hungarian letters included; a NULL is a NULL.
+  void execSqlParamsBindsEveryType() {
+    QVERIFY(m_->ExecSql("CREATE TABLE KOTES (ID INTEGER, KIS SMALLINT, SZAM DOUBLE PRECISION, "
+                        "PENZ NUMERIC(15,2), NAP DATE, IDO TIMESTAMP, SZOVEG VARCHAR(40), "
+                        "HOSSZU BLOB SUB_TYPE TEXT, NINCS VARCHAR(10))"));
+    platform::SqlParams p;
+    p.set("ID", 7, QMetaType::Int);
+    p.set("KIS", 3, QMetaType::Short);
+    p.set("SZAM", 1.5, QMetaType::Double);
+    p.set("PENZ", 1234.56, QMetaType::Double);
+    p.set("NAP", QDate(2024, 2, 29), QMetaType::QDate);
+    p.set("IDO", QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)), QMetaType::QDateTime);
+    p.set("SZOVEG", QStringLiteral("Árvíztűrő tükörfúrógép"), QMetaType::QString);
+    p.set("HOSSZU", QStringLiteral("Őszi éjjel izzik a galagonya"), QMetaType::QString);
+    p.set("NINCS", QVariant(), QMetaType::QString);
+    QVERIFY(m_->ExecSqlParams("INSERT INTO KOTES (ID, KIS, SZAM, PENZ, NAP, IDO, SZOVEG, HOSSZU, "
+                              "NINCS) VALUES (:ID, :KIS, :SZAM, :PENZ, :NAP, :IDO, :SZOVEG, "
+                              ":HOSSZU, :NINCS)",
+                              p));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QVariantList row;
+    QVERIFY(m_->SelectRow("SELECT ID, KIS, SZAM, PENZ, NAP, IDO, SZOVEG, HOSSZU, NINCS FROM KOTES",
+                          row, 9));
+    QCOMPARE(row[0].toInt(), 7);
+    QCOMPARE(row[1].toInt(), 3);
+    QCOMPARE(row[2].toDouble(), 1.5);
+    QCOMPARE(row[3].toDouble(), 1234.56);
+    QCOMPARE(row[4].toDate(), QDate(2024, 2, 29));
+    QCOMPARE(row[5].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)));
+    QCOMPARE(row[6].toString(), QStringLiteral("Árvíztűrő tükörfúrógép"));
+    QCOMPARE(QString::fromUtf8(row[7].toByteArray()), QStringLiteral("Őszi éjjel izzik a galagonya"));
+    QVERIFY(row[8].isNull());
+    // Compared, not only stored: the same values find the row.
+    QCOMPARE(m_->SelectValueParams("SELECT COUNT(*) FROM KOTES WHERE ID = :ID AND NAP = :NAP AND "
+                                   "SZOVEG = :SZOVEG AND NINCS IS NULL",
+                                   p, 0)
+                 .toInt(),
+             1);
+    platform::SqlParams upd;
+    upd.set("SZOVEG", QStringLiteral("Új érték"));
+    upd.set("ID", 7);
+    upd.set("NINCS", QVariant(), QMetaType::QString);
+    QVERIFY(m_->ExecSqlParams("UPDATE KOTES SET SZOVEG = :SZOVEG WHERE ID = :ID AND :ID > 0 AND "
+                              ":NINCS IS NULL", upd));
+    QCOMPARE(value("SELECT SZOVEG FROM KOTES WHERE ID = 7").toString(), QStringLiteral("Új érték"));
+  }
+
   void execSqlParamsReportsTheReason() {
     platform::SqlParams p;
     p.set("NEV", "Ausztria");
