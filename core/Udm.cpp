@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -376,6 +377,8 @@ QString Tdm::RunReadCommitted(const QString& sql, const platform::SqlParams& par
     throw EDatabaseError(QStringLiteral("Az utasítás nem futhat egy még nyitott tranzakció "
                                         "mellett: ") + sql);
   QString error;
+  QElapsedTimer waited;
+  waited.start();
   for (int attempt = 0; attempt < attempts; ++attempt) {
     const platform::ReadCommittedResult r =
         platform::ExecReadCommitted(db, sql, params, LockWaitSeconds);
@@ -384,9 +387,11 @@ QString Tdm::RunReadCommitted(const QString& sql, const platform::SqlParams& par
     if (r.outcome == platform::ReadCommittedResult::NotStarted)
       throw EDatabaseError(platform::DatabaseErrorText(r.error));
     error = platform::DatabaseErrorText(r.error, sql, params);
-    // The wait for another workstation's rows has been waited already; a
-    // lost connection does not come back by trying again.
-    if (r.lockTimedOut || r.connectionLost) break;
+    // A lost connection does not come back by trying again. A row another
+    // workstation changed is tried again at once (it has committed by
+    // now, or holds the row still) until the wait is used up.
+    if (r.connectionLost) break;
+    if (r.conflict && waited.elapsed() >= LockWaitSeconds * 1000) break;
   }
   return error.isEmpty() ? QStringLiteral("?") : error;
 }

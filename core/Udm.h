@@ -157,8 +157,8 @@ class Tdm : public QObject {
   // Each statement runs in a read-committed transaction of its own (see
   // platform/ReadCommitted.h) and is retried after a rollback; a statement
   // that never succeeds is reported to the user. The result tells whether
-  // it ran. A row another workstation holds is waited for LockWaitSeconds
-  // at most, and then not tried again. Throws EDatabaseError when no
+  // it ran. A row another workstation holds is waited for, and the
+  // statement tried again, for LockWaitSeconds in all. Throws EDatabaseError when no
   // transaction can be started (the connection is gone) or when a
   // transaction guard of the program is open on the connection.
   bool ExecSql(const QString& sql);

@@ -291,7 +291,8 @@ ReadCommittedResult ExecReadCommitted(const QSqlDatabase& db, const QString& sql
   const auto failed = [&](Status& s) {
     if (!s.failed()) return false;
     error = s.text();
-    r.lockTimedOut = s.has(isc_lock_timeout);
+    r.conflict = s.has(isc_lock_timeout) || s.has(isc_update_conflict) ||
+                 s.has(isc_lock_conflict) || s.has(isc_deadlock);
     r.connectionLost = lost(s);
     return true;
   };

@@ -10,7 +10,10 @@
 // through the Firebird client library itself, on the driver's own
 // attachment (QSqlDriver::handle()): read committed (the latest committed
 // version of a row, without waiting for readers), waiting at most
-// lockWaitSeconds for a row another transaction changed.
+// lockWaitSeconds for a row another transaction changed; when that
+// transaction commits during the wait, Firebird 3 refuses the statement
+// as a conflict (see ReadCommittedResult::conflict) and it may be tried
+// again at once.
 //
 //   const platform::ReadCommittedResult r =
 //       platform::ExecReadCommitted(db, "UPDATE NAPLO SET ID_BNO = :BNO WHERE ...", params);
@@ -36,8 +39,11 @@ struct ReadCommittedResult {
     NotStarted,  // no transaction could be started (no connection)
   };
   Outcome outcome = NotStarted;
-  QString error;              // the database's message (for the user: DatabaseErrorText)
-  bool lockTimedOut = false;  // another connection held a row longer than the wait
+  QString error;  // the database's message (for the user: DatabaseErrorText)
+  // Another transaction changed a row the statement writes: it held it
+  // longer than the wait, or committed while the statement waited (this
+  // server does not restart the statement then; another try does).
+  bool conflict = false;
   bool connectionLost = false;
 };
 

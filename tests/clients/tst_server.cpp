@@ -33,6 +33,7 @@
 #include "DatabaseError.h"
 #include "DmFixture.h"
 #include "Informacio.h"
+#include "ReadCommitted.h"
 #include "Transaction.h"
 #include "Udm.h"
 #include "Uzenet.h"
@@ -184,6 +185,49 @@ class FirebirdServer {
 
 }  // namespace
 
+// Another workstation, in a thread of its own: changes one row and keeps
+// its transaction open for holdMs before it commits.
+class RowHolder {
+ public:
+  RowHolder(const QString& location, const QString& update, int holdMs)
+      : thread_([this, location, update, holdMs] { Run(location, update, holdMs); }) {
+    held_.get_future().wait();
+  }
+  ~RowHolder() { Finish(); }
+  // Waits for the commit; the other workstation's error, if any.
+  QString Finish() {
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+ private:
+  void Run(const QString& location, const QString& update, int holdMs) {
+    const QString name = QStringLiteral("masik%1").arg(quintptr(this));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+      db.setDatabaseName(location);
+      db.setUserName(QStringLiteral("SYSDBA"));
+      db.setPassword(QString::fromLatin1(Password));
+      db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+      if (!db.open() || !db.transaction()) {
+        error_ = db.lastError().text();
+        held_.set_value();
+      } else {
+        QSqlQuery q(db);
+        if (!q.exec(update)) error_ = q.lastError().text();
+        held_.set_value();
+        QThread::msleep(holdMs);
+        if (!db.commit()) error_ = db.lastError().text();
+        db.close();
+      }
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+  std::promise<void> held_;
+  QString error_;
+  std::thread thread_;  // last: started when the rest is ready
+};
+
 class TestServer : public QObject {
   Q_OBJECT
   FirebirdServer server_;
@@ -304,32 +348,9 @@ class TestServer : public QObject {
   // refused, because the row changed under it; the user is told why in
   // Hungarian, the change stays pending, and saving again applies it.
   void sameClientSavedAtTheSameMoment() {
-    std::promise<void> updated;
-    std::future<void> rowHeld = updated.get_future();
-    QString otherError;
-    std::thread other([&] {
-      {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("masik"));
-        db.setDatabaseName(server_.Location(file_));
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(QString::fromLatin1(Password));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open() || !db.transaction()) {
-          otherError = db.lastError().text();
-          updated.set_value();
-        } else {
-          QSqlQuery q(db);
-          if (!q.exec(QStringLiteral("UPDATE UGYFEL SET COMMENT = 'A másik gépről' WHERE ID_UGYFEL = 1")))
-            otherError = q.lastError().text();
-          updated.set_value();
-          QThread::msleep(800);
-          if (!db.commit()) otherError = db.lastError().text();
-          db.close();
-        }
-      }
-      QSqlDatabase::removeDatabase(QStringLiteral("masik"));
-    });
-    rowHeld.wait();
+    RowHolder other(server_.Location(file_),
+                    QStringLiteral("UPDATE UGYFEL SET COMMENT = 'A másik gépről' WHERE ID_UGYFEL = 1"),
+                    800);
 
     platform::ClientDataSet& onB = EditClient(*b_, 1);
     onB.fieldByName(QStringLiteral("COMMENT")).setValue(QStringLiteral("B gépről"));
@@ -338,7 +359,7 @@ class TestServer : public QObject {
     waited.start();
     const int refused = onB.applyUpdates(-1);
     const qint64 ms = waited.elapsed();
-    other.join();
+    const QString otherError = other.Finish();
     QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
     QCOMPARE(refused, 1);
     QVERIFY2(ms >= 500, qPrintable(QString::number(ms)));  // it waited for the other save
@@ -348,6 +369,42 @@ class TestServer : public QObject {
 
     QCOMPARE(onB.applyUpdates(-1), 0);
     QCOMPARE(Column("COMMENT"), QStringLiteral("B gépről"));
+  }
+
+  // A statement of the data module waits for a row another workstation
+  // holds, but not without end: after the wait it is refused and the user
+  // is told why. When the other workstation commits during the wait, the
+  // statement runs (tried again at once: this server refuses the first
+  // try as a conflict).
+  void rowHeldByAnotherWorkstation() {
+    platform::SqlParams p;
+    p.set(QStringLiteral("CIM"), QStringLiteral("Liget utca 4."));
+    const QString update = QStringLiteral("UPDATE UGYFEL SET CIM = :CIM WHERE ID_UGYFEL = 2");
+    {
+      RowHolder other(server_.Location(file_),
+                      QStringLiteral("UPDATE UGYFEL SET CIM = 'Tartva' WHERE ID_UGYFEL = 2"), 2500);
+      QElapsedTimer waited;
+      waited.start();
+      const platform::ReadCommittedResult r =
+          platform::ExecReadCommitted(a_->database(), update, p, 1);
+      const qint64 ms = waited.elapsed();
+      QCOMPARE(r.outcome, platform::ReadCommittedResult::Failed);
+      QVERIFY(r.conflict);
+      // The wait ends (Firebird counts it in whole seconds, from the last tick)
+      // long before the other workstation lets the row go.
+      QVERIFY2(ms < 2400, qPrintable(QString::number(ms)));
+      QCOMPARE(platform::DatabaseErrorText(r.error), QString::fromUtf8(platform::ConcurrentChangeText));
+      QVERIFY(other.Finish().isEmpty());
+    }
+    QCOMPARE(Column("CIM", 2), QStringLiteral("Tartva"));
+    {
+      RowHolder other(server_.Location(file_),
+                      QStringLiteral("UPDATE UGYFEL SET CIM = 'Rövid ideig' WHERE ID_UGYFEL = 2"), 500);
+      QVERIFY(a_->ExecSqlParams(update, p));
+      QVERIFY(other.Finish().isEmpty());
+    }
+    QCOMPARE(Column("CIM", 2), QStringLiteral("Liget utca 4."));
+    QVERIFY(messages_.isEmpty());
   }
 
   // The server stops between two statements of one save: the save fails
