@@ -342,7 +342,7 @@ QVariant Tdm::SelectValueParams(const QString& sql,
   q.setForwardOnly(true);
   QString error;
   if (!platform::prepareWithParams(q, sql, params, &error))
-    throw EDatabaseError(error);
+    throw EDatabaseError(platform::DatabaseErrorText(error));
   if (!q.exec())
     throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
   if (!q.next()) {

@@ -5,7 +5,6 @@
 
 #include "Biztos.h"
 #include "ClientDataSet.h"
-#include "DatabaseError.h"
 #include "Informacio.h"
 #include "Udm.h"
 
@@ -43,11 +42,8 @@ bool Confirm(const QString& question, const QString& detail) {
 }
 
 QString ErrorText(const std::exception& e) {
-  // The database's words, in Hungarian where the user can act on them.
-  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e))
-    return platform::DatabaseErrorText(d->message());
-  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e))
-    return platform::DatabaseErrorText(d->message());
+  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return d->message();
+  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return d->message();
   const QString what = QString::fromUtf8(e.what()).trimmed();
   return what.isEmpty() ? UnknownErrorText()
                         : QStringLiteral("Váratlan hiba történt: ") + what;
