@@ -7,11 +7,11 @@
 #include <QApplication>
 
 #include "Uzenet.h"
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <memory>
 
+#include "Alkalmazas.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
 #include "FontSubstitutes.h"
@@ -232,10 +232,7 @@ void FreeForms() {
 
 int main(int argc, char* argv[]) {
   uzenet::Application app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  QApplication::setApplicationName(QStringLiteral("Morvalik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
-  QApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  alkalmazas::SetUp(app);
   controls::InstallFontSubstitutes();
 
   int rc = 0;
