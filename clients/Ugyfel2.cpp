@@ -76,6 +76,7 @@ void TformUgyfel2::Execute() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   Guarded([&] { RefreshList(); });
   ui->grid->setDataSet(&list);
+  ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
   const int order = OptionInt("RADEZIDTT_SORREND");
   {
     const QSignalBlocker quiet(ui->comboSorrend);

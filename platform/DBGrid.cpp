@@ -122,6 +122,13 @@ void DBGrid::setFrozenColumns(int n) {
     connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
       if (index.isValid()) Q_EMIT rowActivated(index.row());
     });
+    // the grid's own context menu over the frozen columns too
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& pos) {
+      if (contextMenuPolicy() == Qt::CustomContextMenu)
+        Q_EMIT customContextMenuRequested(
+            viewport()->mapFromGlobal(v->viewport()->mapToGlobal(pos)));
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::syncFrozenView);
     viewport()->stackUnder(v);
   }
@@ -130,15 +137,19 @@ void DBGrid::setFrozenColumns(int n) {
   frozenView_->setSelectionBehavior(selectionBehavior());
   frozenView_->setSelectionMode(selectionMode());
   bindFrozenView();
-  frozenView_->show();
 }
 
-int DBGrid::frozenWidth() const {
+int DBGrid::frozenColumnsWidth() const {
   if (!frozenView_ || !model()) return 0;
   int w = 0;
   for (int c = 0; c < std::min(frozen_, model()->columnCount()); ++c)
     if (!isColumnHidden(c)) w += columnWidth(c);
   return w;
+}
+
+int DBGrid::frozenWidth() const {
+  const int w = frozenColumnsWidth();
+  return w <= viewport()->width() / 2 ? w : 0;
 }
 
 void DBGrid::bindFrozenView() {
@@ -165,6 +176,8 @@ void DBGrid::bindFrozenView() {
 
 void DBGrid::syncFrozenView() {
   if (!frozenView_ || !model()) return;
+  // cells drawn as the grid draws them (nothing is edited in a grid)
+  if (frozenView_->itemDelegate() != itemDelegate()) frozenView_->setItemDelegate(itemDelegate());
   const int columns = model()->columnCount();
   for (int c = 0; c < columns; ++c) {
     const bool shown = c < frozen_ && !isColumnHidden(c);
@@ -177,15 +190,17 @@ void DBGrid::syncFrozenView() {
 
 void DBGrid::placeFrozenView() {
   if (!frozenView_) return;
+  // kept in place only while they leave the grid room for the others
+  const int w = frozenWidth();
+  frozenView_->setVisible(w > 0);
   frozenView_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
   frozenView_->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth()
                                                          : frameWidth(),
-                           frameWidth(), frozenWidth(),
-                           viewport()->height() + horizontalHeader()->height());
+                           frameWidth(), w, viewport()->height() + horizontalHeader()->height());
 }
 
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-  if (!frozenView_ || !index.isValid()) {
+  if (!frozenView_ || !index.isValid() || frozenWidth() == 0) {
     QTableView::scrollTo(index, hint);
     return;
   }

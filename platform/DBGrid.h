@@ -29,7 +29,8 @@
 // a date) keeps them in place while the other columns scroll sideways:
 // setFrozenColumns(2). They are drawn by a view laid over the grid's left
 // edge that shows the same rows and the same selection; the grid scrolls
-// so that the current cell never hides under it.
+// so that the current cell never hides under it. While the grid is too
+// narrow to spare them (more than half its width) they scroll as usual.
 
 #include <QHash>
 #include <QPointer>
@@ -64,7 +65,8 @@ class DBGrid : public QTableView {
   int frozenColumns() const { return frozen_; }
   // The view over the frozen columns ("frozenColumns"), null without any.
   QTableView* frozenView() const { return frozenView_; }
-  // How wide the frozen columns are together, in pixels.
+  // How wide the frozen columns are together, in pixels; 0 while they would
+  // take more than half the grid (they scroll with the others then).
   int frozenWidth() const;
   // Scrolls a cell into view, and out from under the frozen columns.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -85,6 +87,7 @@ class DBGrid : public QTableView {
   void bindFrozenView();
   void syncFrozenView();
   void placeFrozenView();
+  int frozenColumnsWidth() const;
 
   QPointer<ClientDataSet> ds_;
   DataSetModel* model_ = nullptr;
