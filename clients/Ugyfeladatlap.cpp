@@ -188,10 +188,10 @@ bool TformUgyfelAdatlap::Execute() {
       documentsPage_ = createDocumentsPage(ui->tabDokumentum);
       if (documentsPage_) ui->tabDokumentum->layout()->addWidget(documentsPage_);
     }
-    ui->pages->setTabVisible(PageDokumentum, documentsPage_ != nullptr);
+    SetPageVisible(PageDokumentum, documentsPage_ != nullptr);
     if (documentsPage_) prepareDocumentsPage(documentsPage_, id.toInt());
   } else {
-    ui->pages->setTabVisible(PageDokumentum, false);
+    SetPageVisible(PageDokumentum, false);
   }
 
   exec();
@@ -213,11 +213,20 @@ bool TformUgyfelAdatlap::isPageVisible(Page page) const {
 }
 
 void TformUgyfelAdatlap::ShowPage(Page page) {
-  ui->pages->setTabVisible(page, true);
+  SetPageVisible(page, true);
   ui->pages->setCurrentIndex(page);
 }
 
-void TformUgyfelAdatlap::HidePage(Page page) { ui->pages->setTabVisible(page, false); }
+void TformUgyfelAdatlap::HidePage(Page page) { SetPageVisible(page, false); }
+
+// Only a change is passed on: the tab bar forgets a pending re-layout of
+// its tabs when told a tab's visibility again unchanged, and the next
+// client's sheet would keep a gap where the pages just hidden were.
+void TformUgyfelAdatlap::SetPageVisible(Page page, bool visible) {
+  if (ui->pages->isTabVisible(page) == visible) return;
+  ui->pages->setTabVisible(page, visible);
+  ui->pages->tabBar()->updateGeometry();
+}
 
 int TformUgyfelAdatlap::ClientId() const {
   return dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();

@@ -8,12 +8,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "Bnoinput.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
+#include "ModalTest.h"
 #include "Ugyfel.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
@@ -79,6 +82,7 @@ class TestUgyfelAdatlap : public QObject {
   void nameChange_data();
   void nameChange();
   void subsidyStartRequired();
+  void hiddenPagesLeaveNoGap();
 };
 
 // ------------------------------------------------------------------ TAJ
@@ -505,3 +509,79 @@ void TestUgyfelAdatlap::subsidyStartRequired() {
 
 QTEST_MAIN(TestUgyfelAdatlap)
 #include "tst_ugyfeladatlap.moc"
+
+// ------------------------------------------------------------ page tabs
+
+// The tabs of the visible pages, left to right, with their places in the
+// tab bar; a gap or an overlap shows as a left edge not where the previous
+// tab ended.
+static QStringList tabPlaces(QTabWidget* pages, bool* contiguous) {
+  QTabBar* bar = pages->tabBar();
+  QStringList out;
+  int edge = -1;
+  *contiguous = true;
+  for (int i = 0; i < pages->count(); ++i) {
+    if (!pages->isTabVisible(i)) continue;
+    const QRect r = bar->tabRect(i);
+    if (edge >= 0 && r.left() != edge) *contiguous = false;
+    if (edge < 0 && r.left() != 0) *contiguous = false;
+    edge = r.right() + 1;
+    out << pages->tabText(i).trimmed();
+  }
+  return out;
+}
+
+// After a client whose sheet showed the subsidy and the archive pages, the
+// next client's sheet (the same sheet) shows its tabs side by side, with no
+// room left where the hidden pages were; the third, with its code page
+// opened, too.
+void TestUgyfelAdatlap::hiddenPagesLeaveNoGap() {
+  // the documents page last, after the pages that come and go
+  fx.setOption("DOKUMENTUMKEZELES", 1);
+  TformUgyfelAdatlap::createDocumentsPage = [](QWidget* parent) {
+    return new QLabel(QStringLiteral("dokumentumok"), parent);
+  };
+  TformUgyfelAdatlap::prepareDocumentsPage = [](QWidget*, int) {};
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(2, QStringLiteral("Bíró Béla"), 2);
+  fx.addClient(3, QStringLiteral("Ács Cecília"), 3);
+  // one sheet for the whole run, as the program has it
+  auto sheetOfTheRun = std::make_unique<TformUgyfelAdatlap>();
+  formUgyfelAdatlap = sheetOfTheRun.get();
+  auto forget = qScopeGuard([] { formUgyfelAdatlap = nullptr; });
+  QList<TformUgyfelAdatlap*> sheets;
+  const QStringList general{"Általános adatok", "Hozzátartozó", "Megjegyzés", "Dokumentumok"};
+  bool contiguous = false;
+  QStringList tabs;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    click(sheet, "SpeedButton2");
+    pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(sheet, "SpeedButton3");
+    tabs = tabPlaces(pages, &contiguous);
+    screenshot(sheet, QStringLiteral("ugyfeladatlap_lapok_1"));
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs.size(), 6);
+  QVERIFY(contiguous);
+  modify(2, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    tabs = tabPlaces(pages, &contiguous);
+    screenshot(sheet, QStringLiteral("ugyfeladatlap_lapok_2"));
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs, general);
+  QVERIFY(contiguous);
+  modify(3, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    click(sheet, "SpeedButton1");
+    tabs = tabPlaces(pages, &contiguous);
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs.size(), 5);
+  QVERIFY(contiguous);
+  QCOMPARE(sheets, QList<TformUgyfelAdatlap*>(3, sheetOfTheRun.get()));
+}
