@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ClientDataSetPrivate.h"
+#include "DatabaseError.h"
 #include "Transaction.h"
 
 namespace platform {
@@ -139,7 +140,7 @@ int ClientDataSet::applyUpdates(int maxErrors) {
     ApplyError e;
     e.kind = kind;
     e.row = row;
-    e.message = err;
+    e.message = DatabaseErrorText(err, sql, binds, this);
     e.statement = sql;
     applyErrors_ << e;
     if (onReconcile_) onReconcile_(*this, e);
