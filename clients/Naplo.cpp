@@ -14,6 +14,7 @@
 #include "Informacio.h"
 #include "ListKeys.h"
 #include "Naploadatlap.h"
+#include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udm.h"
 #include "Ugyfelinput.h"
@@ -71,6 +72,14 @@ QString DateText(const QDate& d) { return d.toString(platform::formatter::shortD
 bool CalendarShown(const TDateTimePicker* picker) {
   const QCalendarWidget* cal = picker->calendarWidget();
   return cal && cal->isVisible();
+}
+
+// The period is read again after an entry is saved, changed or deleted, so
+// that what other workstations saved meanwhile shows too; a year takes a
+// while, under the busy window.
+void ReadAgain(ClientDataSet& diary) {
+  BusyWindow busy;
+  diary.refresh();
 }
 
 }  // namespace
@@ -396,7 +405,7 @@ void TformNaplo::NewCareEvent() {
     diary.fieldByName(QStringLiteral("ID_SZOLGALTATAS")).setValue(ui->comboSzolgaltatas->selectID());
 
     if (!EditAndSave(ClientId)) return;
-    diary.refresh();
+    ReadAgain(diary);
     // The new row, with its key and names now, becomes the current one.
     const QVariant id = dm->SelectValueParams(
         QStringLiteral("SELECT MAX(ID_NAPLO) FROM NAPLO WHERE ID_UGYFEL = :UGYFEL"), p, QVariant());
@@ -410,7 +419,7 @@ void TformNaplo::ModifyCareEvent() {
     if (!diary.isActive() || diary.isEmpty()) return;
     diary.edit();
     EditAndSave(0);
-    diary.refresh();
+    ReadAgain(diary);
   });
 }
 
@@ -422,7 +431,7 @@ void TformNaplo::DeleteCareEvent() {
     diary.deleteRecord();
     // A deletion the database refused brings the row back.
     if (!Save()) diary.cancelUpdates();
-    diary.refresh();
+    ReadAgain(diary);
   });
 }
 

@@ -28,3 +28,18 @@ class TformPleaseWait : public QDialog {
 };
 
 extern TformPleaseWait* formPleaseWait;
+
+// The busy window on the screen for the span of a block (when the program
+// has one): shown at once, closed when the block is left, however it is
+// left, so a failure never leaves it on the screen.
+class BusyWindow {
+ public:
+  BusyWindow() {
+    if (formPleaseWait) formPleaseWait->ShowNow();
+  }
+  ~BusyWindow() {
+    if (formPleaseWait) formPleaseWait->Close();
+  }
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+};

@@ -19,6 +19,7 @@
 #include "Informacio.h"
 #include "Naplo.h"
 #include "Naploadatlap.h"
+#include "Pleasewait.h"
 #include "Udm.h"
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
@@ -413,6 +414,47 @@ class TstNaplo : public QObject {
     QCOMPARE(Rows(QStringLiteral("0 = 0")), left);
     QCOMPARE(listed, left - 1);
     QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1").arg(kBela)), yes ? 0 : 1);
+  }
+
+  // After an entry is saved, changed or deleted the year is read again,
+  // under the busy window, and what another workstation saved meanwhile
+  // is listed too; the busy window is gone afterwards.
+  void readAgainAfterSave_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("new entry") << QStringLiteral("btnNew");
+    QTest::newRow("change") << QStringLiteral("btnModify");
+    QTest::newRow("deletion") << QStringLiteral("btnDelete");
+  }
+  void readAgainAfterSave() {
+    QFETCH(QString, button);
+    auto busy = std::make_unique<TformPleaseWait>();
+    formPleaseWait = busy.get();
+    QList<bool> busyAtFetch;
+    bool busyAfter = true;
+    int othersId = 0;
+    QList<int> listed;
+    Run(0, [&](QWidget* w) {
+      Diary().locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
+      // another workstation's entry, after the diary was read
+      AddCare(kCecilia, ThisYear(4, 1), kSzolgMindig, kDolgozo, 25, kF20);
+      othersId = dm->SelectValue(QStringLiteral("SELECT MAX(ID_NAPLO) FROM NAPLO"), 0).toInt();
+      auto spy = connect(&Diary(), &ClientDataSet::beforeFetch, this,
+                         [&] { busyAtFetch << formPleaseWait->isVisible(); });
+      if (button == QStringLiteral("btnNew")) ChooseInPicker(QStringLiteral("Nagy"));
+      if (button != QStringLiteral("btnDelete"))
+        WhenModal(QStringLiteral("TformNaploAdatlap"),
+                  [](QWidget* s) { FillSheet(s, QStringLiteral("35")); });
+      Child<QPushButton>(w, qPrintable(button))->click();
+      disconnect(spy);
+      busyAfter = formPleaseWait->isVisible();
+      listed = Listed();
+    });
+    formPleaseWait = nullptr;
+    QVERIFY2(shown_.isEmpty(), qPrintable(shown_.join(u'|')));
+    QCOMPARE(busyAtFetch, QList<bool>{true});
+    QVERIFY(!busyAfter);
+    QVERIFY(listed.contains(othersId));
+    QCOMPARE(listed.size(), Rows(QStringLiteral("EXTRACT(YEAR FROM DATUM) = %1").arg(kYear)));
   }
 
   // Keypad plus in the search box types a "+"; in the grid it starts a
