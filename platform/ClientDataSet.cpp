@@ -1188,6 +1188,7 @@ void ClientDataSet::post() {
   }
   if (hasComputedFields()) computeRow(row);
   const int oldPos = pos_;
+  const bool wasEdit = state_ == State::Edit;
   bool changed = false;
   if (state_ == State::Insert) {
     Pending& p = pending_[row];
@@ -1210,17 +1211,30 @@ void ClientDataSet::post() {
       }
     }
   }
+  std::vector<QVariant> before;
+  before.swap(editBackup_);
   editRow_ = -1;
-  editBackup_.clear();
   editAssigned_.clear();
   modified_ = false;
   rowBeforeInsert_ = -1;
   state_ = State::Browse;
+  int p = -1;
   if (changed) {
-    updateKeysForRow(row);
-    repositionRow(row);
+    // An edited row whose keys of the order stayed and that the filter
+    // still lets through stays where it is.
+    const bool keysChanged = updateKeysForRow(row, wasEdit ? &before : nullptr);
+    const bool filtering = filtered_ && (filterExpr_ || onFilterRecord_);
+    const bool inPlace = wasEdit && !keysChanged && oldPos >= 0 &&
+                         size_t(oldPos) < view_.size() && view_[size_t(oldPos)] == row;
+    if (inPlace && (!filtering || rowPasses(row)))
+      p = oldPos;
+    else
+      p = repositionRow(row);
+  } else {
+    p = oldPos >= 0 && size_t(oldPos) < view_.size() && view_[size_t(oldPos)] == row
+            ? oldPos
+            : findPos(row);
   }
-  int p = findPos(row);
   if (p < 0 && !view_.empty()) p = std::clamp(oldPos, 0, int(view_.size()) - 1);
   pos_ = view_.empty() ? -1 : p;
   bof_ = eof_ = view_.empty();
@@ -1359,7 +1373,7 @@ void ClientDataSet::revertRecord() {
     for (int f = 0; f < nf_ && size_t(f) < it->second.original.size(); ++f)
       cells[f] = it->second.original[size_t(f)];
     st = RowStatus::Unmodified;
-    updateKeysForRow(row);
+    updateKeysForRow(row, nullptr);
     repositionRow(row);
   }
   pending_.erase(it);

@@ -401,7 +401,9 @@ class ClientDataSet : public QObject {
   std::vector<int> sortFieldsOf(const QString& fields) const;
   const std::vector<double>& keysFor(int field);
   void invalidateKeys(int field = -1);
-  void updateKeysForRow(int row);
+  // The keys of a changed row (before: its values before the change, when
+  // known); true when a key of the current order may have changed.
+  bool updateKeysForRow(int row, const std::vector<QVariant>* before);
   bool lessInOrder(int a, int b);
   void rebuildOrder();
   void rebuildOrderRankingTies();
@@ -410,7 +412,9 @@ class ClientDataSet : public QObject {
   void rebuildView();
   bool rowPasses(int row);
   void compileFilter();
-  void repositionRow(int row);
+  // Puts a changed row in its place in the order and the view; its
+  // position in the view (-1: filtered out).
+  int repositionRow(int row);
   void removeFromOrders(int row);
   void placeNewRow(int row, bool atEnd);
   int findPos(int row) const;

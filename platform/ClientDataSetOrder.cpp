@@ -233,18 +233,24 @@ const std::vector<double>& ClientDataSet::keysFor(int field) {
   return keys;
 }
 
-void ClientDataSet::updateKeysForRow(int row) {
+bool ClientDataSet::updateKeysForRow(int row, const std::vector<QVariant>* before) {
   const size_t rows = status_.size();
+  bool changed = false;
   for (int f = 0; f < nf_; ++f) {
     std::vector<double>& keys = keys_[size_t(f)];
     if (keys.empty()) continue;
     const bool sorting = std::find(sortFields_.begin(), sortFields_.end(), f) != sortFields_.end();
+    const QVariant& v = rowPtr(row)[f];
+    const bool same = before && size_t(f) < before->size() && keys.size() == rows &&
+                      detail::sameValue(v, (*before)[size_t(f)]);
+    if (same) continue;  // its key stays as it was
     if (!sorting || partialKeys_[size_t(f)]) {
       invalidateKeys(f);  // built whole when the order needs them
+      changed = changed || sorting;
       continue;
     }
+    changed = true;
     if (keys.size() < rows) keys.resize(rows, kNullKey);
-    const QVariant& v = rowPtr(row)[f];
     if (isNullValue(v)) {
       keys[size_t(row)] = kNullKey;
     } else if (fields_[size_t(f)].type == FieldType::Text) {
@@ -260,6 +266,7 @@ void ClientDataSet::updateKeysForRow(int row) {
       keys[size_t(row)] = numericKey(v, fields_[size_t(f)].type);
     }
   }
+  return changed;
 }
 
 bool ClientDataSet::lessInOrder(int a, int b) {
@@ -430,13 +437,14 @@ void ClientDataSet::removeFromOrders(int row) {
   rm(view_);
 }
 
-void ClientDataSet::repositionRow(int row) {
+int ClientDataSet::repositionRow(int row) {
   removeFromOrders(row);
   for (int f : sortFields_) keysFor(f);
   auto less = [this](int a, int b) { return lessInOrder(a, b); };
   order_.insert(std::lower_bound(order_.begin(), order_.end(), row, less), row);
-  if (rowPasses(row))
-    view_.insert(std::lower_bound(view_.begin(), view_.end(), row, less), row);
+  if (!rowPasses(row)) return -1;
+  auto at = view_.insert(std::lower_bound(view_.begin(), view_.end(), row, less), row);
+  return int(at - view_.begin());
 }
 
 void ClientDataSet::setFilter(const QString& text) {

@@ -317,6 +317,53 @@ class TestClientDataSet : public QObject {
     QCOMPARE(ids(ds), expected);
   }
 
+  // An edit under an index and a filter: the row stays where it is when
+  // neither its keys nor the filter's answer change, moves when a key
+  // does, and leaves the view when the filter no longer lets it through.
+  void editUnderIndexAndFilter_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<int>("current");
+    // STATUS = 0 by name: 9, 14, 5, 12, 15, 1, 7, 10, 8, 11
+    QTest::newRow("not in the index")
+        << "MENNYISEG" << QVariant(99.5) << QList<int>{9, 14, 5, 12, 15, 1, 7, 10, 8, 11} << 12;
+    QTest::newRow("a key of the index")
+        << "NEV" << QVariant(QStringLiteral("Aba Ádám")) << QList<int>{9, 12, 14, 5, 15, 1, 7, 10, 8, 11}
+        << 12;
+    QTest::newRow("no longer through the filter")
+        << "STATUS" << QVariant(1) << QList<int>{9, 14, 5, 15, 1, 7, 10, 8, 11} << 15;
+    QTest::newRow("the same value again")
+        << "NEV" << QVariant(QStringLiteral("Cseh Csaba")) << QList<int>{9, 14, 5, 12, 15, 1, 7, 10, 8, 11}
+        << 12;
+  }
+  void editUnderIndexAndFilter() {
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QList<int>, listed);
+    QFETCH(int, current);
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.addIndex(QStringLiteral("byNev"), QStringLiteral("NEV;TAJSZAM"));
+    ds.setIndexName(QStringLiteral("byNev"));
+    ds.setFilter(QStringLiteral("STATUS = 0"));
+    ds.setFiltered(true);
+    ds.open();
+    QCOMPARE(ids(ds), (QList<int>{9, 14, 5, 12, 15, 1, 7, 10, 8, 11}));
+    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), 12));
+    ds.edit();
+    ds.fieldByName(field).setValue(value);
+    ds.post();
+    QCOMPARE(ds.fieldByName("ID_UGYFEL").asInteger(), current);
+    QCOMPARE(ids(ds), listed);
+    QCOMPARE(ds.recordCount(), listed.size());
+    // the same as a fresh sort and filter gives
+    ds.refilter();
+    ds.setIndexName(QString());
+    ds.setIndexName(QStringLiteral("byNev"));
+    QCOMPARE(ids(ds), listed);
+  }
+
   // ---- Locate ------------------------------------------------------------
 
   void locate_data() {
