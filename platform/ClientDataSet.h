@@ -25,7 +25,12 @@
 // rolls the whole apply back and leaves everything pending (see
 // applyUpdates).
 //
-// All work happens on the thread that owns the dataset.
+// All work happens on the thread that owns the dataset: handlers and
+// signals run there. (A fetch hands part of its own bookkeeping, sharing
+// repeated texts and the sort keys of the order's first text field, to a
+// helper thread of its own while the database sends the rows; large sorts
+// and filters run in parts side by side. Neither touches anything outside
+// the dataset.)
 
 #include <QHash>
 #include <QObject>

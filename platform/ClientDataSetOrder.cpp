@@ -345,7 +345,7 @@ void ClientDataSet::rebuildOrderRankingTies() {
       if (c[size_t(a)] != c[size_t(b)]) return false;
     return true;
   };
-  // the runs of equals, and their rows in row order for the ranking
+  // the runs of equals, and their rows for the ranking
   const size_t n = order_.size();
   std::vector<std::pair<size_t, size_t>> runs;
   std::vector<int> tied;
@@ -361,7 +361,6 @@ void ClientDataSet::rebuildOrderRankingTies() {
   const size_t rows = status_.size();
   std::vector<double>& keys = keys_[size_t(last)];
   std::unique_ptr<TextRanks> ranks;
-  std::sort(tied.begin(), tied.end());
   TextKeyBuilder builder(false);
   for (int r : tied) builder.add(size_t(r), rowPtr(r)[last]);
   builder.finish(rows, keys, ranks);

@@ -192,7 +192,7 @@ struct ClientDataSet::TextRanks {
 // by side.
 struct ClientDataSet::TextKeyBuilder {
   explicit TextKeyBuilder(bool keysAsTheyCome) : keysAsTheyCome_(keysAsTheyCome) {}
-  // The value of one row; rows come in ascending order, each once.
+  // The value of one row; each row comes once.
   void add(size_t row, const QVariant& v);
   // The rank of each of `rows` rows (-infinity for NULL) and the ranked texts.
   void finish(size_t rows, std::vector<double>& keys, std::unique_ptr<TextRanks>& ranks);
