@@ -288,8 +288,12 @@ void ClientDataSet::rebuildOrder() {
   const size_t nk = sortFields_.size();
   const int last = sortFields_.back();
   const size_t rows = status_.size();
-  if (nk > 1 && fields_[size_t(last)].type == FieldType::Text &&
-      !(keys_.size() > size_t(last) && keys_[size_t(last)].size() == rows && rows > 0)) {
+  // a trailing text without whole keys (none yet, or only the ties' of an
+  // earlier order) is ranked among the ties again: cheaper than all its keys
+  const bool wholeKeys = keys_.size() > size_t(last) && keys_[size_t(last)].size() == rows &&
+                         rows > 0 &&
+                         !(partialKeys_.size() > size_t(last) && partialKeys_[size_t(last)]);
+  if (nk > 1 && fields_[size_t(last)].type == FieldType::Text && !wholeKeys) {
     rebuildOrderRankingTies();
     return;
   }
