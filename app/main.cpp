@@ -106,6 +106,7 @@ bool CreateForms(QApplication& app) {
 
   // 2: connects, upgrades the schema, opens the shared datasets.
   dm = new Tdm(&app);
+  uzenet::ConnectDataModule(*dm);
   try {
     dm->Open();
   } catch (const EDatabaseError& e) {

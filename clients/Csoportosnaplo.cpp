@@ -7,14 +7,11 @@
 #include <memory>
 #include <optional>
 
-#include "Biztos.h"
 #include "DataSetModel.h"
-#include "Informacio.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "SqlParams.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
 
 namespace csoportosnaplo {
 
@@ -325,10 +322,6 @@ void GoToFirstServiceCell(QAbstractItemView* grid) {
     }
   grid->setCurrentIndex(model->index(0, column));
 }
-
-void Inform(const QString& text) { ugyfelrutin::Inform(text); }
-
-bool Confirm(const QString& question) { return ugyfelrutin::Confirm(question); }
 
 void ShowBusy() {
   if (formPleaseWait) formPleaseWait->ShowNow();

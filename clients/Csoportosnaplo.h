@@ -130,11 +130,7 @@ class ServiceCellDelegate : public QStyledItemDelegate {
 // (the first cell when there is no service column).
 void GoToFirstServiceCell(QAbstractItemView* grid);
 
-// The program's message box and yes/no question (the global instances, or
-// a box of their own before those exist); both honour the dialogs'
-// interceptors. The busy window is shown and closed when it exists.
-void Inform(const QString& text);
-bool Confirm(const QString& question);
+// The busy window is shown and closed when it exists.
 void ShowBusy();
 void CloseBusy();
 

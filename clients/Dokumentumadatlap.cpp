@@ -12,11 +12,11 @@
 #include "Dokumentumrutin.h"
 #include "Udm.h"
 #include "Udmd.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformDokumentumAdatlap* formDokumentumAdatlap = nullptr;
 
-using ugyfelrutin::Inform;
+using uzenet::Inform;
 
 namespace {
 
@@ -51,7 +51,7 @@ bool TformDokumentumAdatlap::Execute(int clientId, int typeId, const QString& fi
   ui->comboDokumentumtipus->setDataSet(dm->cdsDokumentumtipus);
   ui->comboDokumentumtipus->setDataField(QStringLiteral("NEV"));
   ui->comboDokumentumtipus->setNameID(QStringLiteral("ID_DOKUMENTUMTIPUS"));
-  ugyfelrutin::Guarded([&] { ui->comboDokumentumtipus->load(); });
+  uzenet::Guarded([&] { ui->comboDokumentumtipus->load(); });
   ui->comboDokumentumtipus->IDBeallit(typeId);
   ui->editFilenev->clear();
   ui->editNev->clear();

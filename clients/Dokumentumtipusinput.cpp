@@ -7,13 +7,13 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformDokumentumtipusInput* formDokumentumtipusInput = nullptr;
 
 using platform::ClientDataSet;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 TformDokumentumtipusInput::TformDokumentumtipusInput(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -9,7 +9,7 @@
 #include "Formatter.h"
 #include "Idoszakinput.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformGondozasCsoportosNapiAdatlap* formGondozasCsoportosNapiAdatlap = nullptr;
 
@@ -20,7 +20,7 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-using ugyfelrutin::Guarded;
+using uzenet::Guarded;
 
 }  // namespace
 
@@ -139,13 +139,13 @@ bool TformGondozasCsoportosNapiAdatlap::SaveDay(QString* error) {
 }
 
 void TformGondozasCsoportosNapiAdatlap::btnOkClick() {
-  if (!cs::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
+  if (!uzenet::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
   QString error;
   if (SaveDay(&error)) {
-    cs::Inform(S("A rögzítés sikerült!"));
+    uzenet::Inform(S("A rögzítés sikerült!"));
     accept();
   } else {
-    cs::Inform(S("A rögzítés nem sikerült!\n") + error);
+    uzenet::Inform(S("A rögzítés nem sikerült!\n") + error);
   }
 }
 

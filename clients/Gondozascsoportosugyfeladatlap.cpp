@@ -8,7 +8,7 @@
 #include "FontSubstitutes.h"
 #include "Idoszakinput.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformGondozasCsoportosUgyfelAdatlap* formGondozasCsoportosUgyfelAdatlap = nullptr;
 
@@ -19,7 +19,7 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-using ugyfelrutin::Guarded;
+using uzenet::Guarded;
 
 }  // namespace
 
@@ -132,13 +132,13 @@ bool TformGondozasCsoportosUgyfelAdatlap::SaveGroupEntries(QString* error) {
 }
 
 void TformGondozasCsoportosUgyfelAdatlap::btnOkClick() {
-  if (!cs::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
+  if (!uzenet::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
   QString error;
   if (SaveGroupEntries(&error)) {
-    cs::Inform(S("A rögzítés sikerült!"));
+    uzenet::Inform(S("A rögzítés sikerült!"));
     accept();
   } else {
-    cs::Inform(S("A rögzítés nem sikerült!\n") + error);
+    uzenet::Inform(S("A rögzítés nem sikerült!\n") + error);
   }
 }
 

@@ -4,18 +4,16 @@
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
-#include "Biztos.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Formatter.h"
-#include "Informacio.h"
 #include "ListKeys.h"
 #include "Naploadatlap.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 
@@ -26,37 +24,6 @@ namespace {
 using platform::ClientDataSet;
 
 constexpr const char* kSaveFailed = "A gondozás adatai nem kerültek mentésre!";
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
-
-bool Confirm(const QString& question, const QString& detail) {
-  if (TformBiztos::interceptor) return TformBiztos::interceptor(question, detail);
-  if (formBiztos) return formBiztos->Execute(question, detail);
-  return QMessageBox::question(nullptr, QGuiApplication::applicationDisplayName(), question,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-// A handler's failure of the database or the dataset layer is shown, not
-// lost in the event loop.
-template <typename F>
-bool Guarded(F&& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const platform::DataSetError& e) {
-    Inform(e.message());
-  } catch (const EDatabaseError& e) {
-    Inform(e.message());
-  }
-  return false;
-}
 
 void OpenOrRefresh(ClientDataSet& ds) {
   if (ds.isActive())
@@ -111,7 +78,7 @@ TformNaplo::TformNaplo(QWidget* parent)
   for (TDateTimePicker* p :
        {ui->pickerDatum1, ui->pickerDatum2, ui->pickerEllatas1, ui->pickerEllatas2}) {
     connect(p, &TDateTimePicker::edited, this, [this, p] { PickerChanged(p); });
-    connect(p, &TDateTimePicker::closeUp, this, [this] { Guarded([this] { ApplyParams(); }); });
+    connect(p, &TDateTimePicker::closeUp, this, [this] { uzenet::Guarded([this] { ApplyParams(); }); });
   }
 }
 
@@ -146,7 +113,7 @@ TformUgyfelInputCheck* TformNaplo::Chooser() {
 void TformNaplo::Execute(int clientId) {
   ClientDataSet& diary = *dm->cdsNaplo;
   QList<QMetaObject::Connection> sums;
-  const bool ready = Guarded([&] {
+  const bool ready = uzenet::Guarded([&] {
     WorkId = 0;
     if (Option("MULTIUGYFEL") == 1)
       WorkId = dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_WORK, 1) FROM RDB$DATABASE"), 0)
@@ -215,7 +182,7 @@ void TformNaplo::Execute(int clientId) {
   }
 
   for (const auto& c : sums) disconnect(c);
-  Guarded([&] {
+  uzenet::Guarded([&] {
     ui->grid->setDataSet(nullptr);
     dm->NaploFilterClient = false;
     dm->NaploFilterBno = false;
@@ -269,7 +236,7 @@ void TformNaplo::ApplyFilter() {
 
 void TformNaplo::PickerChanged(QWidget* picker) {
   if (CalendarShown(static_cast<TDateTimePicker*>(picker))) return;
-  Guarded([this] { ApplyParams(); });
+  uzenet::Guarded([this] { ApplyParams(); });
 }
 
 void TformNaplo::UpdateSums() {
@@ -301,7 +268,7 @@ void TformNaplo::UpdateSums() {
 bool TformNaplo::Save() {
   ClientDataSet& diary = *dm->cdsNaplo;
   if (diary.applyUpdates(-1) == 0) return true;
-  Inform(QString::fromUtf8(kSaveFailed) + QStringLiteral("\n") + diary.lastError());
+  uzenet::Inform(QString::fromUtf8(kSaveFailed) + QStringLiteral("\n") + diary.lastError());
   return false;
 }
 
@@ -328,7 +295,7 @@ bool TformNaplo::EditAndSave(int fixedClientId) {
     try {
       diary.post();
     } catch (const platform::DataSetError& e) {
-      Inform(e.message());
+      uzenet::Inform(e.message());
       continue;  // the row is still being edited
     }
     if (Save()) return done(true);
@@ -343,7 +310,7 @@ bool TformNaplo::EditAndSave(int fixedClientId) {
 }
 
 void TformNaplo::NewCareEvent() {
-  Guarded([this] {
+  uzenet::Guarded([this] {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive()) return;
     int client = 0;
@@ -404,7 +371,7 @@ void TformNaplo::NewCareEvent() {
 }
 
 void TformNaplo::ModifyCareEvent() {
-  Guarded([this] {
+  uzenet::Guarded([this] {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive() || diary.isEmpty()) return;
     diary.edit();
@@ -414,10 +381,10 @@ void TformNaplo::ModifyCareEvent() {
 }
 
 void TformNaplo::DeleteCareEvent() {
-  Guarded([this] {
+  uzenet::Guarded([this] {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive() || diary.isEmpty()) return;
-    if (!Confirm(QStringLiteral("Biztos, hogy törli?"), QString())) return;
+    if (!uzenet::Confirm(QStringLiteral("Biztos, hogy törli?"), QString())) return;
     diary.deleteRecord();
     // A deletion the database refused brings the row back.
     if (!Save()) diary.cancelUpdates();
@@ -459,7 +426,7 @@ void TformNaplo::BitBtn1Click() {
   ClientDataSet& diary = *dm->cdsNaplo;
   const QStringList values = PrintConditions();
   diary.disableControls();
-  Guarded([&] { printReport(ReportId, values); });
+  uzenet::Guarded([&] { printReport(ReportId, values); });
   diary.enableControls();
 }
 
@@ -468,7 +435,7 @@ void TformNaplo::comboSorrendChange() {
                                       "byBNONev", "bySzolgaltatas", "byAlkalmazott"};
   const int index = ui->comboSorrend->currentIndex();
   if (index >= 0 && index < 6)
-    Guarded([&] { dm->cdsNaplo->setIndexName(QString::fromLatin1(names[index])); });
+    uzenet::Guarded([&] { dm->cdsNaplo->setIndexName(QString::fromLatin1(names[index])); });
   ui->keresMezo->clear();
   ui->keresMezo->setEnabled(index > 0);
   ui->labelKeres->setEnabled(index > 0);
@@ -483,7 +450,7 @@ void TformNaplo::keresMezoChange() {
   diary.locate(QString::fromLatin1(fields[index]), ui->keresMezo->text(), dm->LocateSearch);
 }
 
-void TformNaplo::comboUgyfelChange() { Guarded([this] { ApplyFilter(); }); }
-void TformNaplo::comboBNOChange() { Guarded([this] { ApplyFilter(); }); }
-void TformNaplo::comboSzolgaltatasChange() { Guarded([this] { ApplyFilter(); }); }
-void TformNaplo::comboAlkalmazottChange() { Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboUgyfelChange() { uzenet::Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboBNOChange() { uzenet::Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboSzolgaltatasChange() { uzenet::Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboAlkalmazottChange() { uzenet::Guarded([this] { ApplyFilter(); }); }

@@ -8,24 +8,15 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformNaploAdatlap* formNaploAdatlap = nullptr;
 
 namespace {
 
 using platform::ClientDataSet;
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
 
 bool DayCareMode() {
   ClientDataSet* o = dm->cdsOpcio;
@@ -232,7 +223,7 @@ void TformNaploAdatlap::btnOkClick() {
   QWidget* focus = nullptr;
   const QString failed = FailedCheck(&focus);
   if (!failed.isEmpty()) {
-    Inform(failed);
+    uzenet::Inform(failed);
     if (focus) focus->setFocus();
     return;
   }

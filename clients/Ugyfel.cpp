@@ -13,13 +13,14 @@
 #include "Udm.h"
 #include "Ugyfeladatlap.h"
 #include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfel* formUgyfel = nullptr;
 
 using platform::ClientDataSet;
 using platform::Field;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 namespace {
 
@@ -305,7 +306,7 @@ void TformUgyfel::DeleteClient() {
     Inform(S(DeleteRefusal));
     return;
   }
-  if (!ugyfelrutin::Confirm(S("Biztos, hogy törli?"),
+  if (!uzenet::Confirm(S("Biztos, hogy törli?"),
                             client.fieldByName(QStringLiteral("NEV")).asString()))
     return;
   client.deleteRecord();

@@ -13,14 +13,14 @@
 #include "Udmd.h"
 #include "Ugyfel.h"
 #include "Ugyfel2adatlap.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfel2* formUgyfel2 = nullptr;
 
 using platform::ClientDataSet;
 using platform::Field;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 namespace {
 
@@ -181,7 +181,7 @@ void TformUgyfel2::ModifyEntry() {
 void TformUgyfel2::DeleteEntry() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   if (!list.isActive() || list.isEmpty()) return;
-  if (!ugyfelrutin::Confirm(S(DeleteQuestion), list.fieldByName(QStringLiteral("NEV")).asString()))
+  if (!uzenet::Confirm(S(DeleteQuestion), list.fieldByName(QStringLiteral("NEV")).asString()))
     return;
   list.deleteRecord();
   if (list.applyUpdates(-1) != 0) {
@@ -217,7 +217,7 @@ void TformUgyfel2::CopyApplicantToClient() {
 void TformUgyfel2::AdmitEntry() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   if (!list.isActive() || list.isEmpty()) return;
-  if (!ugyfelrutin::Confirm(S(AdmitQuestion))) return;
+  if (!uzenet::Confirm(S(AdmitQuestion))) return;
   const QVariant applicant = list.fieldByName(QStringLiteral("ID_UGYFEL2")).value();
 
   TformUgyfel::AppendNewClient();

@@ -17,14 +17,15 @@
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
 #include "Ugyfelrutin.h"
+#include "Uzenet.h"
 #include "Ugyfeltamadatlap.h"
 
 TformUgyfelAdatlap* formUgyfelAdatlap = nullptr;
 
 using platform::ClientDataSet;
 using platform::Field;
-using ugyfelrutin::Confirm;
-using ugyfelrutin::Inform;
+using uzenet::Confirm;
+using uzenet::Inform;
 
 namespace {
 
@@ -54,7 +55,7 @@ TformUgyfelAdatlap::TformUgyfelAdatlap(QWidget* parent)
   // Each handler shows a failure of the database instead of losing it.
   auto on = [this](QAbstractButton* button, void (TformUgyfelAdatlap::*handler)()) {
     connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { ugyfelrutin::Guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { uzenet::Guarded([this, handler] { (this->*handler)(); }); });
   };
   on(ui->btnOk, &TformUgyfelAdatlap::btnOkClick);
   on(ui->btnCancel, &TformUgyfelAdatlap::btnCancelClick);
@@ -75,14 +76,14 @@ TformUgyfelAdatlap::TformUgyfelAdatlap(QWidget* parent)
   on(ui->BitBtn4, &TformUgyfelAdatlap::BitBtn4Click);
   on(ui->BitBtn5, &TformUgyfelAdatlap::BitBtn5Click);
   connect(ui->comboBNO, &TDBComboBase::changed, this,
-          [this] { ugyfelrutin::Guarded([this] { comboBNOChange(); }); });
+          [this] { uzenet::Guarded([this] { comboBNOChange(); }); });
   // After the picker's own handling of the tick box.
   connect(ui->dateKilepes->checkBox(), &QCheckBox::clicked, this,
           &TformUgyfelAdatlap::dateKilepesTicked);
   connect(ui->gridBNO, &platform::DBGrid::rowActivated, this,
-          [this] { ugyfelrutin::Guarded([this] { BitBtn3Click(); }); });
+          [this] { uzenet::Guarded([this] { BitBtn3Click(); }); });
   connect(ui->gridTamogatas, &platform::DBGrid::rowActivated, this,
-          [this] { ugyfelrutin::Guarded([this] { btnTamModClick(); }); });
+          [this] { uzenet::Guarded([this] { btnTamModClick(); }); });
 
   ui->editIrszam->installEventFilter(this);
   ui->DBEdit8->installEventFilter(this);

@@ -7,9 +7,9 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 
 TformUgyfelInput* formUgyfelInput = nullptr;
@@ -17,28 +17,6 @@ TformUgyfelInput* formUgyfelInput = nullptr;
 namespace {
 
 using platform::ClientDataSet;
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
-
-// A handler's failure of the database or the dataset layer is shown, not
-// lost in the event loop.
-template <typename F>
-void Guarded(F&& handler) {
-  try {
-    handler();
-  } catch (const platform::DataSetError& e) {
-    Inform(e.message());
-  } catch (const EDatabaseError& e) {
-    Inform(e.message());
-  }
-}
 
 void OpenOrRefresh(ClientDataSet& ds) {
   if (ds.isActive())
@@ -146,7 +124,7 @@ bool TformUgyfelInput::Execute() {
 }
 
 void TformUgyfelInput::btnNewClick() {
-  Guarded([] {
+  uzenet::Guarded([] {
     if (newClient) newClient();
   });
 }
@@ -161,7 +139,7 @@ void TformUgyfelInput::btnCancelClick() {
   reject();
 }
 
-void TformUgyfelInput::comboBNOChange() { Guarded([this] { ApplyBnoFilter(); }); }
+void TformUgyfelInput::comboBNOChange() { uzenet::Guarded([this] { ApplyBnoFilter(); }); }
 
 void TformUgyfelInput::comboSorrendChange() {
   ClientDataSet& clients = *dm->cdsUgyfel;

@@ -15,9 +15,9 @@
 #include "DataSetModel.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformUgyfelInputCheck* formUgyfelInputCheck = nullptr;
 
@@ -27,15 +27,6 @@ using platform::ClientDataSet;
 using platform::FieldDef;
 
 constexpr int kStateRole = Qt::UserRole + 1;
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
 
 int OptionValue(const char* field) {
   ClientDataSet* o = dm ? dm->cdsOpcio : nullptr;
@@ -409,7 +400,7 @@ bool TformUgyfelInputCheck::WriteChoice(int& workId) {
   }
   if (cdsUgyfelLista->updatesPending() && cdsUgyfelLista->applyUpdates(-1) != 0) {
     // The user learns why, and nothing counts as chosen.
-    Inform(QStringLiteral("A kiválasztás mentése nem sikerült: ") + cdsUgyfelLista->lastError());
+    uzenet::Inform(QStringLiteral("A kiválasztás mentése nem sikerült: ") + cdsUgyfelLista->lastError());
     cdsUgyfelLista->cancelUpdates();
     applied = false;
   }
@@ -582,7 +573,7 @@ void TformUgyfelInputCheck::ReloadClients() {
     cdsTmpUgyfel->first();
   } catch (const platform::DataSetError& e) {
     // The list stays empty until a query succeeds.
-    Inform(e.message());
+    uzenet::Inform(e.message());
   }
   markedCount_ = cdsTmpUgyfel->isActive() ? cdsTmpUgyfel->recordCount() : 0;
   ShowCount();

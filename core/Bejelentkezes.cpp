@@ -7,9 +7,9 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformBejelentkezes* formBejelentkezes = nullptr;
 
@@ -73,7 +73,7 @@ void TformBejelentkezes::bBelepesClick() {
   const QString stored =
       found ? users.fieldByName(QStringLiteral("JELSZO")).asString() : QString();
   if (stored != ui->editJelszo->text()) {
-    formInformacio->ShowText(QString::fromUtf8(FailedText));
+    uzenet::Inform(QString::fromUtf8(FailedText));
     ui->editJelszo->clear();
     return;
   }

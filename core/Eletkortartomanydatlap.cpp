@@ -10,21 +10,12 @@
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
-#include "Informacio.h"
 
 TformEletkorTartomanyAdatlap* formEletkorTartomanyAdatlap = nullptr;
 
 namespace {
-
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
 
 }  // namespace
 
@@ -67,7 +58,7 @@ void TformEletkorTartomanyAdatlap::btnOkClick() {
   platform::ClientDataSet& ds = *dm->cdsEletkorTartomany;
   if (ds.fieldByName(QStringLiteral("ELETKOR_IG")).asInteger() <
       ds.fieldByName(QStringLiteral("ELETKOR_TOL")).asInteger()) {
-    Inform(QString::fromUtf8(BadRangeText));
+    uzenet::Inform(QString::fromUtf8(BadRangeText));
     ui->editIg->setFocus();
     return;
   }

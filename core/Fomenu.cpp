@@ -26,9 +26,9 @@
 #include "Ablaknev.h"
 #include "Bejelentkezes.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include "Update.h"
 
 TformFomenu* formFomenu = nullptr;
@@ -373,7 +373,7 @@ void TformFomenu::Prgramfrisstse1Click() {
   LetMessagesThrough();
   const QString dir = formUpdate->ProgramDir();
   if (!TformUpdate::StartInstaller(dir))
-    formInformacio->ShowText(QStringLiteral("A letöltött telepítő nem indítható el: ") +
+    uzenet::Inform(QStringLiteral("A letöltött telepítő nem indítható el: ") +
                              TformUpdate::InstallerPath(dir));
   // The program closes either way: the installer replaces its files.
   close();

@@ -10,9 +10,9 @@
 #include "DataLink.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformHelysegAdatlap* formHelysegAdatlap = nullptr;
 
@@ -64,15 +64,6 @@ class HelysegLookupCombo : public QObject {
 
 namespace {
 
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
-
 }  // namespace
 
 void TformHelysegAdatlap::ProposeCountry(platform::ClientDataSet& ds) {
@@ -123,7 +114,7 @@ void TformHelysegAdatlap::btnOkClick() {
   // The name is required; without it the row could not be saved, so the
   // sheet stays open for it.
   if (dm->cdsHelyseg->fieldByName(QStringLiteral("HELYSEG")).asString().trimmed().isEmpty()) {
-    Inform(QString::fromUtf8(MissingNameText));
+    uzenet::Inform(QString::fromUtf8(MissingNameText));
     ui->editHelyseg->setFocus();
     return;
   }

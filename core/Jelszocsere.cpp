@@ -4,8 +4,8 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformJelszocsere* formJelszocsere = nullptr;
 
@@ -41,7 +41,7 @@ void TformJelszocsere::btnOkClick() {
   if (!users.isActive() || users.isEmpty()) return;
   platform::Field password = users.fieldByName(QStringLiteral("JELSZO"));
   if (ui->editRegiJelszo->text() != password.asString()) {
-    formInformacio->ShowText(QString::fromUtf8(OldMismatchText));
+    uzenet::Inform(QString::fromUtf8(OldMismatchText));
     ui->editRegiJelszo->clear();
     ui->editJelszo1->clear();
     ui->editJelszo2->clear();
@@ -49,7 +49,7 @@ void TformJelszocsere::btnOkClick() {
     return;
   }
   if (ui->editJelszo1->text() != ui->editJelszo2->text()) {
-    formInformacio->ShowText(QString::fromUtf8(ConfirmMismatchText));
+    uzenet::Inform(QString::fromUtf8(ConfirmMismatchText));
     ui->editJelszo1->clear();
     ui->editJelszo2->clear();
     ui->editJelszo1->setFocus();

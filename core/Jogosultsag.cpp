@@ -12,6 +12,7 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformJogosultsag* formJogosultsag = nullptr;
 
@@ -130,7 +131,7 @@ void TformJogosultsag::Execute() {
   try {
     rutin::OpenOrRefresh(rights);
   } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
   ui->DBText1->setDataSet(dm->cdsDolgozo);
   ui->grid->setDataSet(&rights);
@@ -166,6 +167,6 @@ void TformJogosultsag::ToggleRight() {
     rutin::ApplyOrCancelUpdates(rights);
   } catch (const platform::DataSetError& e) {
     if (rights.isEditing()) rights.cancel();
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
 }

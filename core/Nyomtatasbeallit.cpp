@@ -6,15 +6,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <stdexcept>
 
 #include "ClientDataSet.h"
 #include "Formatter.h"
-#include "Informacio.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include "Udmfr.h"
 #include "Udml.h"
 #include "report/Report.h"
@@ -146,15 +145,6 @@ void TformNyomtatasBeallit::setDestination(int destination) {
   if (QAbstractButton* b = radioGroup_->button(destination)) b->setChecked(true);
 }
 
-void TformNyomtatasBeallit::Tell(const QString& text) {
-  if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else
-    QMessageBox::warning(parentWidget(), windowTitle(), text);
-}
-
 // ---------------------------------------------------------------- the call
 
 bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values,
@@ -192,15 +182,15 @@ bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values
 
     if (confirmed_) RunReport();
   } catch (const PrintError& e) {
-    Tell(e.text());
+    uzenet::Inform(e.text());
   } catch (const ReportError& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (const platform::DataSetError& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (const EDatabaseError& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (const std::exception& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
   }
   // the diary's caller shows the busy window while it gathers the rows
   if (reportId == DiaryReportId && formPleaseWait) formPleaseWait->Close();

@@ -109,7 +109,6 @@ class TformNyomtatasBeallit : public QDialog {
   // Loads, fills, prepares and outputs the report; throws on failure.
   void RunReport();
   void FillTemplate(platform::report::Report& report);
-  void Tell(const QString& text);
 
   std::unique_ptr<Ui::TformNyomtatasBeallit> ui;
   QButtonGroup* radioGroup_ = nullptr;

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QPrinterInfo>
 
-#include "Biztos.h"
 #include "ClientDataSet.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
@@ -14,6 +13,7 @@
 #include "Rutin.h"
 #include "Sql.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformOpcio* formOpcio = nullptr;
 
@@ -82,7 +82,7 @@ void TformOpcio::Execute() {
     if (!options.isActive()) options.open();
     rutin::OpenOrRefresh(*dm->cdsOrszag);
   } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
     return;
   }
   const auto item = [](int value, int count) { return value >= 0 && value < count ? value : -1; };
@@ -124,7 +124,7 @@ void TformOpcio::Execute() {
     rutin::ApplyOrCancelUpdates(options);
   } catch (const platform::DataSetError& e) {
     if (options.isEditing()) options.cancel();
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
   // The default entry is kept as its text.
   dm->PrinterNameSetting = ui->comboPrinter->currentText();
@@ -153,14 +153,14 @@ void TformOpcio::Button3Click() {
 }
 
 void TformOpcio::Button2Click() {
-  if (!formBiztos->Execute(QString::fromUtf8(RestoreQuestion))) return;
+  if (!uzenet::Confirm(QString::fromUtf8(RestoreQuestion))) return;
   if (formPleaseWait) formPleaseWait->ShowNow();
   try {
     RestoreDiagnosisCodes();
   } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   } catch (const EDatabaseError& e) {
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
   if (formPleaseWait) formPleaseWait->Close();
 }

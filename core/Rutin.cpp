@@ -4,6 +4,7 @@
 
 #include "ClientDataSet.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include <cmath>
 
 namespace rutin {
@@ -98,7 +99,7 @@ QString TypeAheadText(const QString& current, QChar key) {
 void ApplyOrCancelUpdates(platform::ClientDataSet& ds) {
   if (ds.changeCount() == 0) return;
   if (ds.applyUpdates(-1) == 0) return;
-  if (dm) dm->message(ds.lastError());
+  uzenet::ShowMessage(ds.lastError());
   ds.cancelUpdates();
 }
 

@@ -8,6 +8,7 @@
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformSql* formSql = nullptr;
 
@@ -69,7 +70,7 @@ void TformSql::btnOkClick() {
     } catch (const platform::DataSetError& e) {
       // A query the database refuses (syntax, an unknown table): the user
       // sees why, the console stays open with an empty grid.
-      dm->message(e.message());
+      uzenet::ShowMessage(e.message());
     }
     ShowResult();
     return;
@@ -77,7 +78,7 @@ void TformSql::btnOkClick() {
 
   // A command. "Kész!" only when it really ran: a statement that never
   // succeeded has been reported by dm ("Nincs végrehajtva: ...").
-  if (dm->ExecSql(statement)) dm->message(QString::fromUtf8(DoneText));
+  if (dm->ExecSql(statement)) uzenet::ShowMessage(QString::fromUtf8(DoneText));
 }
 
 void TformSql::Mentsxlsben1Click() {

@@ -10,23 +10,14 @@
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include <QStyle>
 
-#include "Informacio.h"
 #include "Szolgaltatasnevadatlap.h"
 
 TformSzolgaltatasAdatlap* formSzolgaltatasAdatlap = nullptr;
 
 namespace {
-
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
 
 }  // namespace
 
@@ -83,7 +74,7 @@ void TformSzolgaltatasAdatlap::btnOkClick() {
   // no day at all.
   if (ui->dateKezdet->Checked() && ui->dateVege->Checked() &&
       ui->dateVege->date() < ui->dateKezdet->date()) {
-    Inform(QString::fromUtf8(BadPeriodText));
+    uzenet::Inform(QString::fromUtf8(BadPeriodText));
     ui->dateVege->setFocus();
     return;
   }

@@ -1,20 +1,15 @@
 #include "Udm.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "Biztos.h"
 #include "Formatter.h"
-#include "Informacio.h"
 #include "IniFile.h"
 #include "XlsWriter.h"
 #include "Rutin.h"
@@ -52,12 +47,8 @@ QSqlDatabase Tdm::database() const {
 }
 
 void Tdm::message(const QString& text) {
-  if (showMessage) {
+  if (showMessage)
     showMessage(text);
-    return;
-  }
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QMessageBox::information(nullptr, QCoreApplication::applicationName(), text);
   else
     qWarning("%s", qPrintable(text));
 }
@@ -1023,13 +1014,7 @@ bool Tdm::WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error)
 }
 
 void Tdm::ExportToExcel(ClientDataSet& ds, const QString& proposedName) {
-  QString chosen;
-  if (askSaveFileName)
-    chosen = askSaveFileName(proposedName);
-  else
-    chosen = QFileDialog::getSaveFileName(nullptr, QString(), proposedName,
-                                          QStringLiteral("Excel fájlok (*.xls)"), nullptr,
-                                          QFileDialog::DontConfirmOverwrite);
+  const QString chosen = askSaveFileName ? askSaveFileName(proposedName) : QString();
   if (chosen.isEmpty()) return;
   const QString path = ExcelFileName(chosen);
   if (QFile::exists(path) &&
@@ -1046,19 +1031,14 @@ void Tdm::ExportToExcel(ClientDataSet& ds, const QString& proposedName) {
 // ---------------------------------------------------------------- dialogs
 
 void Tdm::Inform(const QString& text) {
-  if (TformInformacio::interceptor) {
-    TformInformacio::interceptor(text);
-    return;
-  }
-  if (formInformacio)
-    formInformacio->ShowText(text);
+  if (showInformation)
+    showInformation(text);
   else
     message(text);
 }
 
 bool Tdm::Confirm(const QString& question) {
-  if (TformBiztos::interceptor) return TformBiztos::interceptor(question, QString());
-  if (formBiztos) return formBiztos->Execute(question);
-  return QMessageBox::question(nullptr, QCoreApplication::applicationName(), question,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  if (askConfirmation) return askConfirmation(question);
+  qWarning("not asked, taken as no: %s", qPrintable(question));
+  return false;
 }

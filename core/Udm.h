@@ -167,8 +167,6 @@ class Tdm : public QObject {
   bool WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error = nullptr);
   // The name the export writes to for the name chosen in the save dialog.
   static QString ExcelFileName(const QString& chosen);
-  // The save dialog of the export (tests answer it).
-  std::function<QString(const QString& proposed)> askSaveFileName;
 
   // The next value of a generator (GEN_UGYFEL, GEN_WORK …), taken at once
   // and never given out again. Throws EDatabaseError on failure.
@@ -195,14 +193,25 @@ class Tdm : public QObject {
   // other file.
   QString FileVersionText(const QString& fileName, bool leadingZeros);
 
-  // Where the module's messages to the user go. By default a message box;
-  // tests collect them.
+  // What the module shows and asks the user goes through these hooks; the
+  // program's entry sets them to its dialogs (uzenet::ConnectDataModule),
+  // the module itself includes none. Unset (a test that does not set
+  // them), a message is written to the console, a question is answered
+  // "no" and the save dialog chooses nothing.
+  //
+  // The plain message box (start-up notices, a statement that never ran).
   std::function<void(const QString&)> showMessage;
-  // Shows a message through showMessage (or a message box).
+  // The program's message box (what an export says when it is done).
+  std::function<void(const QString&)> showInformation;
+  // The yes/no question (an export over an existing file).
+  std::function<bool(const QString& question)> askConfirmation;
+  // The save dialog of the export.
+  std::function<QString(const QString& proposed)> askSaveFileName;
+  // Shows a message through showMessage.
   void message(const QString& text);
 
  private:
-  // The program's message box and yes/no confirmation.
+  // Through showInformation (else message) and askConfirmation.
   void Inform(const QString& text);
   bool Confirm(const QString& question);
   void CreateDataSets();

@@ -19,6 +19,7 @@
 #include "Formatter.h"
 #include "Informacio.h"
 #include "ui_Update.h"
+#include "Uzenet.h"
 
 // The download account is compiled in; the build sets these from its cache
 // variables of the same names.
@@ -304,7 +305,7 @@ void TformUpdate::btnFrissitClick() {
   if (result_)
     ui->pb->setValue(ui->pb->maximum());
   else if (formInformacio)
-    formInformacio->ShowText(MessageFor(outcome, target));
+    uzenet::Inform(MessageFor(outcome, target));
   else
     qWarning("update: %s", qUtf8Printable(MessageFor(outcome, target)));
   busy_ = false;

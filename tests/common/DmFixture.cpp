@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "FieldDef.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 namespace testdb {
 
@@ -19,6 +20,11 @@ static QTemporaryDir& workDir() {
 std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages) {
   auto m = std::make_unique<Tdm>();
   m->DbLocation = file;
+  // The program's message box and question, as the entry hooks them (tests
+  // answer them through the dialogs' interceptors); the plain messages are
+  // collected, and no save dialog is shown unless a test answers it.
+  uzenet::ConnectDataModule(*m);
+  m->askSaveFileName = nullptr;
   if (messages)
     m->showMessage = [messages](const QString& t) { messages->append(t); };
   else
