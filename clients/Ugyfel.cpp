@@ -4,12 +4,13 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QSqlError>
+#include <optional>
 #include <vector>
 
 #include "FontSubstitutes.h"
 #include "ListKeys.h"
 #include "Rutin.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Ugyfeladatlap.h"
 #include "Ugyfelrutin.h"
@@ -408,8 +409,14 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
   Snapshot details[] = {TakeAll(&codes), TakeAll(&tam), TakeAll(&archive)};
   Snapshot clientRow = TakeCurrent(&client);
 
-  QSqlDatabase db = dm->database();
-  if (!db.transaction()) return fail(db.lastError().text());
+  // One transaction for the lists, the client row and what the caller saves
+  // with them (alsoSave).
+  std::optional<platform::Transaction> tr;
+  try {
+    tr.emplace(dm->database());
+  } catch (const platform::DataSetError& e) {
+    return fail(e.message());
+  }
 
   bool ok = true;
   for (Snapshot& s : details) {
@@ -445,13 +452,17 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
       ok = false;
     }
   }
-  if (ok && !db.commit()) {
-    failure = db.lastError().text();
-    ok = false;
+  if (ok) {
+    try {
+      tr->commit();
+    } catch (const platform::DataSetError& e) {
+      failure = e.message();
+      ok = false;
+    }
   }
   if (ok) return true;
 
-  db.rollback();
+  tr->rollback();
   // What was written before the refusal is pending again.
   if (clientRow.merged) Restore(clientRow, false);
   for (const Snapshot& s : details) {
