@@ -60,8 +60,7 @@ bool TformDokumentumtipusInput::Execute(int jelzo) {
 
 void TformDokumentumtipusInput::NewType() {
   ClientDataSet& types = *dm->cdsDokumentumtipus;
-  const QVariant id = dm->SelectValue(
-      QStringLiteral("SELECT GEN_ID(GEN_DOKUMENTUMTIPUS, 1) FROM RDB$DATABASE"), QVariant());
+  const int id = dm->NextId(QStringLiteral("GEN_DOKUMENTUMTIPUS"));
   types.append();
   types.fieldByName(QStringLiteral("ID_DOKUMENTUMTIPUS")).setValue(id);
   types.fieldByName(QStringLiteral("JELZO")).setValue(jelzo_);

@@ -84,12 +84,6 @@ TformNaplo::TformNaplo(QWidget* parent)
 
 TformNaplo::~TformNaplo() = default;
 
-int TformNaplo::Option(const char* field) const {
-  ClientDataSet* o = dm->cdsOpcio;
-  if (!o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(QString::fromLatin1(field)).asInteger();
-}
-
 TformNaploAdatlap* TformNaplo::Sheet() {
   if (formNaploAdatlap) return formNaploAdatlap;
   if (!ownSheet_) ownSheet_ = new TformNaploAdatlap(this);
@@ -115,9 +109,8 @@ void TformNaplo::Execute(int clientId) {
   QList<QMetaObject::Connection> sums;
   const bool ready = uzenet::Guarded([&] {
     WorkId = 0;
-    if (Option("MULTIUGYFEL") == 1)
-      WorkId = dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_WORK, 1) FROM RDB$DATABASE"), 0)
-                   .toInt();
+    if (dm->Options().multiClientEntry)
+      WorkId = dm->NextId(QStringLiteral("GEN_WORK"));
     ClientId = clientId;
 
     const QDate today = QDate::currentDate();
@@ -158,7 +151,7 @@ void TformNaplo::Execute(int clientId) {
     ui->comboSorrend->setCurrentIndex(0);
     comboSorrendChange();
 
-    const bool dayCare = Option("NAPPALI") == 1;
+    const bool dayCare = dm->Options().dayCare;
     diary.fieldByName(QStringLiteral("MENNYISEG")).setVisible(!dayCare);
     diary.fieldByName(QStringLiteral("ALKALMAZOTTNEV")).setVisible(!dayCare);
     ui->grid->setDataSet(&diary);
@@ -314,7 +307,7 @@ void TformNaplo::NewCareEvent() {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive()) return;
     int client = 0;
-    if (Option("MULTIUGYFEL") == 1) {
+    if (dm->Options().multiClientEntry) {
       if (ClientId != 0) {
         client = ClientId;
       } else {

@@ -18,12 +18,6 @@ namespace {
 
 using platform::ClientDataSet;
 
-bool DayCareMode() {
-  ClientDataSet* o = dm->cdsOpcio;
-  return o->isActive() && !o->isEmpty() &&
-         o->fieldByName(QStringLiteral("NAPPALI")).asInteger() == 1;
-}
-
 platform::Field RowField(const char* name) {
   return dm->cdsNaplo->fieldByName(QString::fromLatin1(name));
 }
@@ -134,7 +128,7 @@ void TformNaploAdatlap::LayoutForMode(bool dayCare) {
 
 bool TformNaploAdatlap::Execute(int fixedClientId) {
   result_ = false;
-  dayCare_ = DayCareMode();
+  dayCare_ = dm->Options().dayCare;
 
   // Current workers only, unless the entry's own worker has left: then
   // every worker, so that the name still shows.
@@ -212,7 +206,7 @@ QString TformNaploAdatlap::FailedCheck(QWidget** focus) {
     return QStringLiteral("Az ellátott nem aktív a dátumon!");
   }
   const platform::Field worker = RowField("ID_ALKALMAZOTT");
-  if (!DayCareMode() && (worker.isNull() || worker.asInteger() == 0)) {
+  if (!dm->Options().dayCare && (worker.isNull() || worker.asInteger() == 0)) {
     to = ui->comboAlkalmazott;
     return QStringLiteral("Kérem adja meg az alkalmazottat!");
   }

@@ -124,14 +124,6 @@ void Restore(const Snapshot& s, bool wholeList) {
   }
 }
 
-QVariant OptionValue(const char* field) {
-  ClientDataSet& o = *dm->cdsOpcio;
-  if (!o.isActive() || o.isEmpty()) return QVariant();
-  return o.fieldByName(QString::fromLatin1(field)).value();
-}
-
-int OptionInt(const char* field) { return OptionValue(field).toInt(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -170,7 +162,7 @@ TformUgyfel::TformUgyfel(QWidget* parent)
 
 TformUgyfel::~TformUgyfel() = default;
 
-bool TformUgyfel::TextualNumbers() const { return OptionInt("SZOVEGES_NYILVSZAM") == 1; }
+bool TformUgyfel::TextualNumbers() const { return dm->Options().textualRegisterNumbers; }
 
 void TformUgyfel::Execute() {
   ClientDataSet& client = *dm->cdsUgyfel;
@@ -185,7 +177,7 @@ void TformUgyfel::Execute() {
     ApplyBnoFilter();
   });
 
-  const int order = OptionInt("RADEZIDTT_SORREND");
+  const int order = dm->Options().clientOrder;
   {
     const QSignalBlocker quiet(ui->comboSorrend);
     ui->comboSorrend->setCurrentIndex(order >= 0 && order < ui->comboSorrend->count() ? order : -1);
@@ -231,7 +223,7 @@ void TformUgyfel::comboSorrendChange() {
     case Taj: client.setIndexName(QStringLiteral("byTAJ")); break;
     case EllatasKezdete: client.setIndexName(QStringLiteral("byBelepes")); break;
     case NyilvantartasiSzam: {
-      const int option = OptionInt("SZOVEGES_NYILVSZAM");
+      const int option = dm->Options().textualRegisterNumbersValue;
       if (option == 1) client.setIndexName(QStringLiteral("byNyilvantartasiSzam"));
       else if (option == 0) client.setIndexName(QStringLiteral("bySorszam"));
       break;
@@ -254,7 +246,7 @@ void TformUgyfel::keresMezoChange() {
     case AnyjaNeve: field = QStringLiteral("SZULONEV"); break;
     case Taj: field = QStringLiteral("TAJSZAM"); break;
     case NyilvantartasiSzam: {
-      const int option = OptionInt("SZOVEGES_NYILVSZAM");
+      const int option = dm->Options().textualRegisterNumbersValue;
       if (option == 1) {
         field = QStringLiteral("NYILVANTARTASI_SZAM");
         break;
@@ -338,12 +330,10 @@ void TformUgyfel::AppendNewClient() {
   ClientDataSet& client = *dm->cdsUgyfel;
   ClientDataSet& codes = *dm->cdsUgyfelBNO;
   client.append();
-  const int id =
-      dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_UGYFEL, 1) FROM RDB$DATABASE"), QVariant())
-          .toInt();
+  const int id = dm->NextId(QStringLiteral("GEN_UGYFEL"));
   client.fieldByName(QStringLiteral("ID_UGYFEL")).setValue(id);
   client.fieldByName(QStringLiteral("BELEPES")).setValue(QDate::currentDate());
-  if (OptionInt("SZOVEGES_NYILVSZAM") == 0)
+  if (dm->Options().textualRegisterNumbersValue == 0)
     client.fieldByName(QStringLiteral("SORSZAM"))
         .setValue(dm->SelectValue(QStringLiteral("SELECT MAX(SORSZAM) FROM UGYFEL"), 0).toInt() + 1);
   client.fieldByName(QStringLiteral("ALLAMPOLGARSAG")).setValue(QStringLiteral("Magyar"));

@@ -26,12 +26,6 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-int OptionInt(const char* field) {
-  ClientDataSet& o = *dm->cdsOpcio;
-  if (!o.isActive() || o.isEmpty()) return 0;
-  return o.fieldByName(QString::fromLatin1(field)).asInteger();
-}
-
 }  // namespace
 
 TformUgyfel2::TformUgyfel2(QWidget* parent)
@@ -77,7 +71,7 @@ void TformUgyfel2::Execute() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   Guarded([&] { RefreshList(); });
   ui->grid->setDataSet(&list);
-  const int order = OptionInt("RADEZIDTT_SORREND");
+  const int order = dm->Options().clientOrder;
   {
     const QSignalBlocker quiet(ui->comboSorrend);
     ui->comboSorrend->setCurrentIndex(order >= 0 && order < ui->comboSorrend->count() ? order : -1);
@@ -156,8 +150,7 @@ bool TformUgyfel2::EditEntry() {
 void TformUgyfel2::NewEntry() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   if (!list.isActive()) RefreshList();
-  const QVariant id =
-      dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_UGYFEL2, 1) FROM RDB$DATABASE"), QVariant());
+  const int id = dm->NextId(QStringLiteral("GEN_UGYFEL2"));
   // The waiting list numbers its entries itself, whatever the clients use.
   const int number =
       dm->SelectValue(QStringLiteral("SELECT MAX(SORSZAM) FROM UGYFEL2"), 0).toInt() + 1;

@@ -174,16 +174,14 @@ bool TformUgyfelAdatlap::Execute() {
 
   HidePage(PageBNO);
   HidePage(PageTamogatas);
-  const bool textual =
-      dm->cdsOpcio->fieldByName(QStringLiteral("SZOVEGES_NYILVSZAM")).asInteger() == 1;
+  const bool textual = dm->Options().textualRegisterNumbers;
   ui->editNyilvszam->setDataSet(&client);
   ui->editNyilvszam->setDataField(textual ? QStringLiteral("NYILVANTARTASI_SZAM")
                                           : QStringLiteral("SORSZAM"));
   HidePage(PageArchivum);
 
   const bool documents =
-      dm->cdsOpcio->fieldByName(QStringLiteral("DOKUMENTUMKEZELES")).asInteger() == 1 &&
-      createDocumentsPage && prepareDocumentsPage;
+      dm->Options().documents && createDocumentsPage && prepareDocumentsPage;
   if (documents) {
     if (!documentsPage_) {
       documentsPage_ = createDocumentsPage(ui->tabDokumentum);

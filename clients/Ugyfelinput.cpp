@@ -68,12 +68,6 @@ TformUgyfelInput::TformUgyfelInput(QWidget* parent)
 
 TformUgyfelInput::~TformUgyfelInput() = default;
 
-int TformUgyfelInput::Option(const char* field) const {
-  ClientDataSet* o = dm->cdsOpcio;
-  if (!o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(QString::fromLatin1(field)).asInteger();
-}
-
 void TformUgyfelInput::ApplyBnoFilter() {
   dm->cdsUgyfel->setParam(QStringLiteral("BNO"), ui->comboBNO->selectID(), QMetaType::Int);
   OpenOrRefresh(*dm->cdsUgyfel);
@@ -93,11 +87,11 @@ bool TformUgyfelInput::Execute() {
   ui->comboBNO->IDBeallit(0);
   ApplyBnoFilter();
 
-  ui->comboSorrend->setCurrentIndex(Option("RADEZIDTT_SORREND"));
+  ui->comboSorrend->setCurrentIndex(dm->Options().clientOrder);
   comboSorrendChange();
   clients.first();
 
-  const bool textual = Option("SZOVEGES_NYILVSZAM") == 1;
+  const bool textual = dm->Options().textualRegisterNumbers;
   clients.fieldByName(QStringLiteral("SORSZAM")).setVisible(!textual);
   clients.fieldByName(QStringLiteral("NYILVANTARTASI_SZAM")).setVisible(textual);
 
@@ -117,7 +111,7 @@ bool TformUgyfelInput::Execute() {
       clients.isEmpty() ? QVariant() : clients.fieldByName(QStringLiteral("ID_UGYFEL")).value();
   ui->comboBNO->IDBeallit(0);
   ApplyBnoFilter();
-  clients.setIndexName(IndexOfOption(Option("RADEZIDTT_SORREND")));
+  clients.setIndexName(IndexOfOption(dm->Options().clientOrder));
   if (result_) clients.locate(QStringLiteral("ID_UGYFEL"), chosen, dm->LocateExact);
   ui->grid->setDataSet(nullptr);
   return result_;
@@ -150,7 +144,7 @@ void TformUgyfelInput::comboSorrendChange() {
   if (index >= 0 && index <= 4) {
     name = QString::fromLatin1(names[index]);
   } else if (index == 5) {
-    const int textual = Option("SZOVEGES_NYILVSZAM");
+    const int textual = dm->Options().textualRegisterNumbersValue;
     if (textual == 1) name = QStringLiteral("byNyilvantartasiSzam");
     if (textual == 0) name = QStringLiteral("bySorszam");
   }
@@ -170,7 +164,7 @@ void TformUgyfelInput::keresMezoChange() {
     case 3: field = QStringLiteral("TAJSZAM"); break;
     case 5:
       // Textual register numbers only; numeric ones are not searched.
-      if (Option("SZOVEGES_NYILVSZAM") == 1) field = QStringLiteral("NYILVANTARTASI_SZAM");
+      if (dm->Options().textualRegisterNumbers) field = QStringLiteral("NYILVANTARTASI_SZAM");
       break;
     default: break;
   }

@@ -49,7 +49,6 @@ class TformUgyfelInput : public QDialog {
   void comboBNOChange();
 
  private:
-  int Option(const char* field) const;
 
   std::unique_ptr<Ui::TformUgyfelInput> ui;
   bool result_ = false;

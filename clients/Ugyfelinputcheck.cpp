@@ -28,12 +28,6 @@ using platform::FieldDef;
 
 constexpr int kStateRole = Qt::UserRole + 1;
 
-int OptionValue(const char* field) {
-  ClientDataSet* o = dm ? dm->cdsOpcio : nullptr;
-  if (!o || !o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(QString::fromLatin1(field)).asInteger();
-}
-
 void OpenOrRefresh(ClientDataSet& ds) {
   if (ds.isActive())
     ds.refresh();
@@ -366,8 +360,7 @@ bool TformUgyfelInputCheck::WriteChoice(int& workId) {
                    QString::number(workId)))
     return false;
   if (workId == 0)
-    workId = dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_WORK, 1) FROM RDB$DATABASE"), 0)
-                 .toInt();
+    workId = dm->NextId(QStringLiteral("GEN_WORK"));
   cdsUgyfelLista->setParam(QStringLiteral("WORK"), workId, QMetaType::Int);
   if (cdsUgyfelLista->isActive() && cdsUgyfelLista->updatesPending())
     cdsUgyfelLista->cancelUpdates();
@@ -602,7 +595,7 @@ void TformUgyfelInputCheck::SetClientGridColumns() {
   set("SZULONEV", QStringLiteral("Anyja neve"), 30, true);
   set("BELEPES", QStringLiteral("Belépés dátuma"), 12, true);
   set("SZULETESIIDO", QStringLiteral("Születési idő"), 12, true);
-  const bool textual = OptionValue("SZOVEGES_NYILVSZAM") != 0;
+  const bool textual = dm->Options().textualRegisterNumbersValue != 0;
   set("NYILVANTARTASI_SZAM", QStringLiteral("Nyilv. szám"), 10, textual);
   set("SORSZAM", QStringLiteral("Nyilv. szám"), 10, !textual);
 
@@ -729,7 +722,7 @@ void TformUgyfelInputCheck::comboSorrendChange(int index) {
   if (index >= 0 && index <= 4) {
     name = QString::fromLatin1(names[index]);
   } else if (index == 5) {
-    const int textual = OptionValue("SZOVEGES_NYILVSZAM");
+    const int textual = dm->Options().textualRegisterNumbersValue;
     if (textual == 1) name = QStringLiteral("byNyilvantartasiSzam");
     if (textual == 0) name = QStringLiteral("bySorszam");
   }
@@ -750,9 +743,9 @@ void TformUgyfelInputCheck::editKeresChange(const QString& text) {
     case 2: field = QStringLiteral("SZULONEV"); break;
     case 3: field = QStringLiteral("TAJSZAM"); break;
     case 5:
-      if (OptionValue("SZOVEGES_NYILVSZAM") == 1) {
+      if (dm->Options().textualRegisterNumbersValue == 1) {
         field = QStringLiteral("NYILVANTARTASI_SZAM");
-      } else if (OptionValue("SZOVEGES_NYILVSZAM") == 0) {
+      } else if (dm->Options().textualRegisterNumbersValue == 0) {
         bool ok = false;
         const int number = text.trimmed().toInt(&ok);
         if (ok && number != -1)

@@ -260,9 +260,7 @@ void TformFomenu::ApplyRights() {
 
   platform::ClientDataSet* rights = dm->cdsJogosultsag;
   const bool haveRights = rights->isActive();
-  const int nappali = dm->cdsOpcio->isActive() && !dm->cdsOpcio->isEmpty()
-                          ? dm->cdsOpcio->fieldByName(QStringLiteral("NAPPALI")).asInteger()
-                          : 0;
+  const int nappali = dm->Options().dayCareValue;
 
   for (const Tagged& t : tagged_) {
     QObject* c = t.component;

@@ -67,10 +67,8 @@ namespace {
 }  // namespace
 
 void TformHelysegAdatlap::ProposeCountry(platform::ClientDataSet& ds) {
-  platform::ClientDataSet* options = dm->cdsOpcio;
-  if (!options || !options->isActive() || options->isEmpty()) return;
-  const platform::Field country = options->fieldByName(QStringLiteral("ALAPORSZAG"));
-  if (!country.isNull()) ds.fieldByName(QStringLiteral("ID_ORSZAG")).setValue(country.value());
+  const int country = dm->Options().defaultCountry;
+  if (country != 0) ds.fieldByName(QStringLiteral("ID_ORSZAG")).setValue(country);
 }
 
 TformHelysegAdatlap::TformHelysegAdatlap(QWidget* parent)

@@ -63,12 +63,6 @@ QString singleFormatted(const QVariant& v, const char* picture) {
   return platform::formatter::formatFloat(S(picture), double(float(d)));
 }
 
-int optionValue(const char* field) {
-  ClientDataSet* o = dm ? dm->cdsOpcio : nullptr;
-  if (!o || !o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(S(field)).asInteger();
-}
-
 }  // namespace
 
 TformNyomtatasBeallit::TformNyomtatasBeallit(QWidget* parent)
@@ -439,13 +433,13 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       for (int i = 0; i < 6; ++i)
         if (!text(i).isEmpty()) lines << text(i);
       r.memo(S("memoFeltetel"))->setPlainLines(lines);
-      const bool minutes = optionValue("NAPPALI") != 1;
+      const bool minutes = !dm->Options().dayCare;
       for (const char* name : {"memoIdo", "dataIdo", "sumIdo", "memoSum"}) show(name, minutes);
       break;
     }
     case 10: {
       r.memo(S("memoFeltetel"))->setPlainLines({text(0)});
-      const bool textual = optionValue("SZOVEGES_NYILVSZAM") == 1;
+      const bool textual = dm->Options().textualRegisterNumbers;
       show("memoSorszam", !textual);
       show("memoNYILVANTARTASI_SZAM", textual);
       break;

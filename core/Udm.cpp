@@ -132,8 +132,7 @@ void Tdm::DataModuleCreate() {
   }
   static const char* const orders[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
                                        "byBelepes"};
-  const platform::Field order = cdsOpcio->fieldByName(QStringLiteral("RADEZIDTT_SORREND"));
-  const int n = (cdsOpcio->isEmpty() || order.isNull()) ? 0 : order.asInteger();
+  const int n = Options().clientOrder;
   cdsUgyfel->setIndexName(QString::fromLatin1(n >= 1 && n <= 4 ? orders[n] : orders[0]));
 }
 
@@ -315,6 +314,8 @@ Tdm::OptionsRow Tdm::Options() const {
   o.multiClientEntry = f("MULTIUGYFEL").asInteger() == 1;
   o.dayCare = f("NAPPALI").asInteger() == 1;
   o.documents = f("DOKUMENTUMKEZELES").asInteger() == 1;
+  o.textualRegisterNumbersValue = f("SZOVEGES_NYILVSZAM").asInteger();
+  o.dayCareValue = f("NAPPALI").asInteger();
   return o;
 }
 

@@ -184,6 +184,10 @@ class Tdm : public QObject {
     bool multiClientEntry = false;        // MULTIUGYFEL = 1
     bool dayCare = false;                 // NAPPALI = 1
     bool documents = false;               // DOKUMENTUMKEZELES = 1
+    // The two switches as stored, for the places that tell 1, 0 and any
+    // other value apart (1 on, 0 off, another value neither).
+    int textualRegisterNumbersValue = 0;  // SZOVEGES_NYILVSZAM
+    int dayCareValue = 0;                 // NAPPALI
   };
   OptionsRow Options() const;
 
