@@ -99,9 +99,7 @@ bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope
   Statement bno(db);
   Statement tamogatas(db);
   Statement ins(db);
-  if (!bno.prepare(S("SELECT FIRST 1 ID_BNO FROM UGYFELBNO WHERE ID_UGYFEL = :P_UGYFEL "
-                     "ORDER BY KEZDET DESC")))
-    return failed(bno);
+  if (!bno.prepare(Tdm::NewestDiagnosisCodeSql())) return failed(bno);
   if (!tamogatas.prepare(S("SELECT TAMOGATAS FROM UGYFEL WHERE ID_UGYFEL = :P_UGYFEL")))
     return failed(tamogatas);
   if (!ins.prepare(S("INSERT INTO NAPLO(DATUM, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, "
@@ -117,6 +115,7 @@ bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope
       ClientValues v;
       platform::SqlParams client;
       client.set(S("P_UGYFEL"), c.client, QMetaType::Int);
+      client.set(S("UGYFEL"), c.client, QMetaType::Int);
       if (!bno.exec(client)) return failed(bno);
       if (const auto b = bno.firstValue(); b && !b->isNull()) v.bno = b->toInt();
       if (!tamogatas.exec(client)) return failed(tamogatas);

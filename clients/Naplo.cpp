@@ -326,13 +326,7 @@ void TformNaplo::NewCareEvent() {
     }
 
     // The client's latest code is proposed.
-    platform::SqlParams p;
-    p.set(QStringLiteral("UGYFEL"), client, QMetaType::Int);
-    const int newest = dm->SelectValueParams(
-                             QStringLiteral("SELECT FIRST 1 ID_BNO FROM UGYFELBNO WHERE "
-                                            "ID_UGYFEL = :UGYFEL ORDER BY KEZDET DESC"),
-                             p, 0)
-                           .toInt();
+    const int newest = dm->NewestDiagnosisCode(client);
     ClientDataSet& codes = *dm->cdsBNO;
     codes.setParam(QStringLiteral("UGYFEL"), 0, QMetaType::Int);
     OpenOrRefresh(codes);
@@ -357,6 +351,8 @@ void TformNaplo::NewCareEvent() {
     if (!EditAndSave(ClientId)) return;
     diary.refresh();
     // The new row, with its key and names now, becomes the current one.
+    platform::SqlParams p;
+    p.set(QStringLiteral("UGYFEL"), client, QMetaType::Int);
     const QVariant id = dm->SelectValueParams(
         QStringLiteral("SELECT MAX(ID_NAPLO) FROM NAPLO WHERE ID_UGYFEL = :UGYFEL"), p, QVariant());
     if (id.isValid()) diary.locate(QStringLiteral("ID_NAPLO"), id, dm->LocateExact);

@@ -17,6 +17,7 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Udml.h"
 #include "Uzenet.h"
 
 TformUgyfelInputCheck* formUgyfelInputCheck = nullptr;
@@ -24,7 +25,6 @@ TformUgyfelInputCheck* formUgyfelInputCheck = nullptr;
 namespace {
 
 using platform::ClientDataSet;
-using platform::FieldDef;
 
 constexpr int kStateRole = Qt::UserRole + 1;
 
@@ -269,53 +269,14 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
 TformUgyfelInputCheck::~TformUgyfelInputCheck() = default;
 
 void TformUgyfelInputCheck::CreateDataSets() {
-  if (cdsTmpUgyfel) return;
-  const QString conn = dm->connectionName();
-
-  cdsTmpUgyfel = new ClientDataSet(QStringLiteral("cdsTmpUgyfel"), this);
-  cdsTmpUgyfel->setConnectionName(conn);
-  cdsTmpUgyfel->setCommandText(ComposeClientFilterSql(MarkSet(), AgeBounds()));
-  cdsTmpUgyfel->addField(FieldDef::int32(QStringLiteral("BEJELOLVE")));
-  cdsTmpUgyfel->addField(FieldDef::int32(QStringLiteral("ID_UGYFEL")).key());
-  cdsTmpUgyfel->addField(FieldDef::int32(QStringLiteral("SORSZAM")));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("NYILVANTARTASI_SZAM"), 10));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("NEV"), 40));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("SZULETESINEV"), 40));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("TAJSZAM"), 12));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("IRSZAM"), 10));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("HELYSEG"), 30));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("CIM"), 40));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("SZULONEV"), 40));
-  cdsTmpUgyfel->addField(FieldDef::date(QStringLiteral("BELEPES")));
-  cdsTmpUgyfel->addField(FieldDef::date(QStringLiteral("SZULETESIIDO")));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byNev"), QStringLiteral("NEV;TAJSZAM"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("bySzuletesinev"), QStringLiteral("SZULETESINEV;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("bySzulonev"), QStringLiteral("SZULONEV;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byTAJ"), QStringLiteral("TAJSZAM;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byBelepes"), QStringLiteral("BELEPES;NEV;SZULETESIIDO"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("bySorszam"), QStringLiteral("SORSZAM;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byNyilvantartasiSzam"),
-                         QStringLiteral("NYILVANTARTASI_SZAM;NEV"));
-  // The list is edited in memory only (marks, rows taken out); its
+  // The chooser works on the two datasets of dml (a new dml, as in a test
+  // that makes its own, is taken up at the next call).
+  if (cdsTmpUgyfel == dml->cdsTmpUgyfel && cdsUgyfelLista == dml->cdsUgyfelLista) return;
+  cdsTmpUgyfel = dml->cdsTmpUgyfel;
+  cdsUgyfelLista = dml->cdsUgyfelLista;
+  // The result list is edited in memory only (marks, rows taken out); its
   // changes are never applied.
-
-  cdsUgyfelLista = new ClientDataSet(QStringLiteral("cdsUgyfelLista"), this);
-  cdsUgyfelLista->setConnectionName(conn);
-  cdsUgyfelLista->setCommandText(QStringLiteral(
-      "SELECT T.ID_WORK, T.ID_UGYFEL, U.NEV, U.SZULETESINEV, U.TAJSZAM, U.SZULETESIIDO, "
-      "U.BELEPES FROM TMPUGYFEL T, UGYFEL U WHERE T.ID_UGYFEL = U.ID_UGYFEL AND "
-      "T.ID_WORK = :WORK"));
-  cdsUgyfelLista->setParam(QStringLiteral("WORK"), QVariant(), QMetaType::Int);
-  cdsUgyfelLista->addField(FieldDef::int32(QStringLiteral("ID_WORK")));
-  cdsUgyfelLista->addField(FieldDef::int32(QStringLiteral("ID_UGYFEL")));
-  cdsUgyfelLista->addField(FieldDef::text(QStringLiteral("NEV"), 40).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::text(QStringLiteral("SZULETESINEV"), 40).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::text(QStringLiteral("TAJSZAM"), 12).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::date(QStringLiteral("SZULETESIIDO")).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::date(QStringLiteral("BELEPES")).notWrittenBack());
-  cdsUgyfelLista->addIndex(QStringLiteral("byNev"), QStringLiteral("NEV"));
-  cdsUgyfelLista->setUpdateTableName(QStringLiteral("TMPUGYFEL"));
-
+  if (cdsTmpUgyfel->isActive()) cdsTmpUgyfel->close();
   ui->gridUgyfelek->setDataSet(cdsTmpUgyfel);
 }
 

@@ -386,6 +386,17 @@ bool Tdm::ExecSqlParams(const QString& sql, const platform::SqlParams& params) {
   return false;
 }
 
+QString Tdm::NewestDiagnosisCodeSql() {
+  return QStringLiteral(
+      "SELECT FIRST 1 ID_BNO FROM UGYFELBNO WHERE ID_UGYFEL = :UGYFEL ORDER BY KEZDET DESC");
+}
+
+int Tdm::NewestDiagnosisCode(int clientId) {
+  platform::SqlParams p;
+  p.set(QStringLiteral("UGYFEL"), clientId, QMetaType::Int);
+  return SelectValueParams(NewestDiagnosisCodeSql(), p, 0).toInt();
+}
+
 bool Tdm::IsServiceValidOn(int serviceId, const QDate& date) {
   platform::SqlParams p;
   p.set(QStringLiteral("SZOLGALTATAS"), serviceId, QMetaType::Int);

@@ -191,6 +191,13 @@ class Tdm : public QObject {
   };
   OptionsRow Options() const;
 
+  // The client's newest diagnosis code (of the period that starts last);
+  // 0 when the client has none. Throws EDatabaseError on failure.
+  int NewestDiagnosisCode(int clientId);
+  // Its statement (parameter :UGYFEL), for a save that prepares it once and
+  // runs it for many clients.
+  static QString NewestDiagnosisCodeSql();
+
   bool IsServiceValidOn(int serviceId, const QDate& date);
   bool IsClientActiveOn(const QDate& date, int clientId);
   // The version compiled into the program for its own file; empty for any

@@ -20,6 +20,7 @@
 #include "Naplo.h"
 #include "Naploadatlap.h"
 #include "Udm.h"
+#include "Udml.h"
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 
@@ -36,6 +37,7 @@ class TstNaplo : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;  // the chooser works on its datasets
   std::unique_ptr<TformNaplo> form_;
   std::unique_ptr<TformNaploAdatlap> sheet_;
   std::unique_ptr<TformUgyfelInput> picker_;
@@ -103,6 +105,7 @@ class TstNaplo : public QObject {
   void initTestCase() {
     InstallWatchdog();
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("naplo")));
+    dml_ = testdb::openDml();
     Seed();
     // Durations of a week and more are refused by the database.
     Exec(QStringLiteral("ALTER TABLE NAPLO ADD CONSTRAINT CHK_NAPLO_TESZT CHECK (MENNYISEG < 10000)"));
@@ -132,6 +135,7 @@ class TstNaplo : public QObject {
     sheet_.reset();
     picker_.reset();
     chooser_.reset();
+    dml_.reset();
     dm_.reset();
   }
   void init() {

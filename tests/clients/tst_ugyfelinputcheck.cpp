@@ -13,6 +13,7 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Udm.h"
+#include "Udml.h"
 #include "Ugyfelinputcheck.h"
 
 using namespace diarytest;
@@ -50,6 +51,7 @@ class TstUgyfelInputCheck : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;  // the chooser works on its datasets
   std::unique_ptr<TformUgyfelInputCheck> form_;
   QStringList shown_;
 
@@ -88,6 +90,7 @@ class TstUgyfelInputCheck : public QObject {
   void initTestCase() {
     InstallWatchdog();
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("inputcheck")));
+    dml_ = testdb::openDml();
     Seed();
     TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
     form_ = std::make_unique<TformUgyfelInputCheck>();
@@ -97,6 +100,7 @@ class TstUgyfelInputCheck : public QObject {
     TformInformacio::interceptor = nullptr;
     formUgyfelInputCheck = nullptr;
     form_.reset();
+    dml_.reset();
     dm_.reset();
   }
   void init() { shown_.clear(); }

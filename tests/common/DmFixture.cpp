@@ -8,6 +8,7 @@
 #include "TestDb.h"
 #include "FieldDef.h"
 #include "Udm.h"
+#include "Udml.h"
 #include "Uzenet.h"
 
 namespace testdb {
@@ -40,6 +41,13 @@ std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages) {
     throw;
   }
   return m;
+}
+
+std::unique_ptr<Tdml> openDml() {
+  auto l = std::make_unique<Tdml>(dm);
+  dml = l.get();
+  l->DataModuleCreate();
+  return l;
 }
 
 QString upgradedTemplate() {
