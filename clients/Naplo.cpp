@@ -3,8 +3,6 @@
 #include "ui_Naplo.h"
 
 #include <QCalendarWidget>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
@@ -13,6 +11,7 @@
 #include "Naploadatlap.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 #include "Uzenet.h"
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
@@ -163,13 +162,7 @@ void TformNaplo::Execute(int clientId) {
       sums << connect(&diary, signal, this, &TformNaplo::UpdateSums);
     sums << connect(&diary, &ClientDataSet::rowDataChanged, this, &TformNaplo::UpdateSums);
     UpdateSums();
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (screen) {
-      QRect r(QPoint(), size());
-      r.moveCenter(screen->availableGeometry().center());
-      move(r.topLeft());
-    }
+    CenterOnScreen(this);
     ui->grid->setFocus();
     exec();
   }

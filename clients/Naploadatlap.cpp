@@ -2,14 +2,13 @@
 
 #include "ui_Naploadatlap.h"
 
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 #include "Uzenet.h"
 
 TformNaploAdatlap* formNaploAdatlap = nullptr;
@@ -167,13 +166,7 @@ bool TformNaploAdatlap::Execute(int fixedClientId) {
   }
   Bind(true);
 
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
-  }
+  CenterOnScreen(this);
   ui->comboSzolgaltatas->setFocus();
 
   exec();

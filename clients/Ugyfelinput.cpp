@@ -2,13 +2,12 @@
 
 #include "ui_Ugyfelinput.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 #include "Uzenet.h"
 
 
@@ -95,13 +94,7 @@ bool TformUgyfelInput::Execute() {
   clients.fieldByName(QStringLiteral("SORSZAM")).setVisible(!textual);
   clients.fieldByName(QStringLiteral("NYILVANTARTASI_SZAM")).setVisible(textual);
 
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
-  }
+  CenterOnScreen(this);
   ui->grid->setFocus();
 
   exec();

@@ -3,12 +3,10 @@
 #include "ui_Ugyfelinputcheck.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
@@ -17,6 +15,7 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 #include "Udml.h"
 #include "Uzenet.h"
 
@@ -149,15 +148,6 @@ QString ColumnTerm(const QString& column, const TformUgyfelInputCheck::Marks& m)
 
 bool HasMarks(const TformUgyfelInputCheck::Marks& m) {
   return !m.include.isEmpty() || !m.exclude.isEmpty();
-}
-
-void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = w->parentWidget() ? w->parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ bool TformAlkalmazottAdatlap::Execute() {
   ui->editNev->setDataSet(&ds);
   ui->editNev->setDataField(QStringLiteral("NEV"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editNev->setFocus();
   ui->editNev->selectAll();
   // An empty status reads as 0: still employed.

@@ -2,13 +2,12 @@
 
 #include "ui_Bejelentkezes.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 #include "Uzenet.h"
 
 TformBejelentkezes* formBejelentkezes = nullptr;
@@ -46,13 +45,7 @@ bool TformBejelentkezes::Execute() {
   ui->comboDolgozo->setFocus();
 
   // Centred on the desktop.
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    setGeometry(r);
-  }
+  CenterOnScreen(this);
 
   exec();
 

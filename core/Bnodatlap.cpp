@@ -37,7 +37,7 @@ bool TformBNOAdatlap::Execute() {
   ui->editNev->setDataSet(dm->cdsBNO);
   ui->editNev->setDataField(QStringLiteral("NEV"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editKod->setFocus();
   ui->editKod->selectAll();
   exec();

@@ -46,7 +46,7 @@ bool TformEletkorTartomanyAdatlap::Execute() {
   ui->editIg->setDataSet(ds);
   ui->editIg->setDataField(QStringLiteral("ELETKOR_IG"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editNev->setFocus();
   ui->editNev->selectAll();
   exec();

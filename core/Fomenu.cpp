@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -28,6 +27,7 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 #include "Uzenet.h"
 #include "Update.h"
 
@@ -108,11 +108,7 @@ TformFomenu::TformFomenu(QWidget* parent) : QMainWindow(parent), ui(new Ui::Tfor
 
   // Client area 851 × 547 below the menu bar, centred on the desktop.
   resize(851, 547 + ui->mainMenu->sizeHint().height());
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    setGeometry(r);
-  }
+  CenterOnScreen(this);
 
   CollectTagged();
 

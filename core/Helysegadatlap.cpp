@@ -102,7 +102,7 @@ bool TformHelysegAdatlap::Execute() {
   ui->editHelyseg->setDataSet(ds);
   ui->editHelyseg->setDataField(QStringLiteral("HELYSEG"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editIrszam->setFocus();
   exec();
   return result_;

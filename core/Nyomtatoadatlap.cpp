@@ -4,14 +4,13 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QTabBar>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
+#include "FormPlacement.h"
 
 TformNyomtatoAdatlap* formNyomtatoAdatlap = nullptr;
 
@@ -88,13 +87,7 @@ bool TformNyomtatoAdatlap::Execute() {
   ui->checkFolyamatos->setChecked(RowField("SOROKSZAMA").asInteger() == 0);
   checkFolyamatosClick();
 
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    adjustSize();
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
-  }
+  FitAndCenterOnScreen(this);
   exec();
 
   const bool graphic = !ui->radioKarakteres->isChecked();

@@ -35,7 +35,7 @@ bool TformOrszagAdatlap::Execute() {
   ui->editOrszag->setDataSet(dm->cdsOrszag);
   ui->editOrszag->setDataField(QStringLiteral("NEV"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editOrszag->setFocus();
   ui->editOrszag->selectAll();
   exec();

@@ -52,7 +52,7 @@ bool TformSzolgaltatasAdatlap::Execute() {
   ui->dateVege->setDataSet(&ds);
   ui->dateVege->setDataField(QStringLiteral("DATUM2"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editNev->setFocus();
   ui->editNev->selectAll();
   // An empty date shows as an unticked picker.

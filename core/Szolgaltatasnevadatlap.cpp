@@ -40,7 +40,7 @@ bool TformSzolgaltatasNevAdatlap::Execute() {
   ui->editFeleves->setDataSet(ds);
   ui->editFeleves->setDataField(QStringLiteral("FELEVES_OSZLOPINDEX"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->memoNev->setFocus();
   exec();
   return result_;
