@@ -4,10 +4,10 @@
 
 #include <QMenu>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "FormPlacement.h"
 #include "Uzenet.h"
 
@@ -46,10 +46,6 @@ TformNaploAdatlap::TformNaploAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
   ui->btnCancel->setAutoDefault(false);
 
   auto* menu = new QMenu(this);
@@ -62,8 +58,7 @@ TformNaploAdatlap::TformNaploAdatlap(QWidget* parent)
             menu->popup(ui->comboAlkalmazott->mapToGlobal(pos));
           });
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformNaploAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformNaploAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
   connect(ui->dtpDatum, &TDateTimePicker::edited, this, &TformNaploAdatlap::dtpDatumChange);
 }
 
@@ -206,22 +201,19 @@ QString TformNaploAdatlap::FailedCheck(QWidget** focus) {
   return QString();
 }
 
-void TformNaploAdatlap::btnOkClick() {
+bool TformNaploAdatlap::CheckInput() {
   QWidget* focus = nullptr;
   const QString failed = FailedCheck(&focus);
   if (!failed.isEmpty()) {
     uzenet::Inform(failed);
     if (focus) focus->setFocus();
-    return;
+    return false;
   }
   // The flag stored with the entry is that of the client it is stored
   // for, also when the client was changed on the sheet.
   RowField("TAMOGATAS").setValue(ClientSubsidyFlag(RowField("ID_UGYFEL").asInteger()));
-  result_ = true;
-  accept();
+  return true;
 }
-
-void TformNaploAdatlap::btnCancelClick() { reject(); }
 
 void TformNaploAdatlap::Mindenalkalmazottlistzsa1Click() { dm->cdsAlkalmazott->setFiltered(false); }
 

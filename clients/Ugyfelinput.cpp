@@ -3,10 +3,10 @@
 #include "ui_Ugyfelinput.h"
 
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "FormPlacement.h"
 #include "Uzenet.h"
 
@@ -44,16 +44,11 @@ TformUgyfelInput::TformUgyfelInput(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
   ui->btnNew->setAutoDefault(false);
   ui->btnCancel->setAutoDefault(false);
 
   connect(ui->btnNew, &QPushButton::clicked, this, &TformUgyfelInput::btnNewClick);
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformUgyfelInput::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformUgyfelInput::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   connect(ui->comboSorrend, &QComboBox::activated, this, &TformUgyfelInput::comboSorrendChange);
   connect(ui->keresMezo, &QLineEdit::textChanged, this, &TformUgyfelInput::keresMezoChange);
   connect(ui->comboBNO, &TDBComboBase::changed, this, &TformUgyfelInput::comboBNOChange);
@@ -62,7 +57,7 @@ TformUgyfelInput::TformUgyfelInput(QWidget* parent)
   connect(ui->grid, &platform::DBGrid::keyTyped, this, [this](QChar key) {
     ui->keresMezo->setText(rutin::TypeAheadText(ui->keresMezo->text(), key));
   });
-  connect(ui->grid, &platform::DBGrid::rowActivated, this, &TformUgyfelInput::btnOkClick);
+  connect(ui->grid, &platform::DBGrid::rowActivated, ui->btnOk, &QAbstractButton::click);
 }
 
 TformUgyfelInput::~TformUgyfelInput() = default;
@@ -114,16 +109,6 @@ void TformUgyfelInput::btnNewClick() {
   uzenet::Guarded([] {
     if (newClient) newClient();
   });
-}
-
-void TformUgyfelInput::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformUgyfelInput::btnCancelClick() {
-  result_ = false;
-  reject();
 }
 
 void TformUgyfelInput::comboBNOChange() { uzenet::Guarded([this] { ApplyBnoFilter(); }); }

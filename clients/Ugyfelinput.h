@@ -42,8 +42,6 @@ class TformUgyfelInput : public QDialog {
 
  private Q_SLOTS:
   void btnNewClick();
-  void btnOkClick();
-  void btnCancelClick();
   void comboSorrendChange();
   void keresMezoChange();
   void comboBNOChange();

@@ -11,10 +11,10 @@
 #include <QTreeWidgetItem>
 
 #include "DataSetModel.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "FormPlacement.h"
 #include "Udml.h"
 #include "Uzenet.h"
@@ -206,10 +206,6 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
   ui->setupUi(this);
   setFixedSize(size());
   ui->splitter->setSizes({270, 674});
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
   ui->btnOk->setAutoDefault(false);
   ui->btnCancel->setAutoDefault(false);
   designSorrend_ = ui->comboSorrend->geometry();
@@ -243,8 +239,7 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
             menu->popup(ui->gridUgyfelek->viewport()->mapToGlobal(pos));
           });
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformUgyfelInputCheck::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformUgyfelInputCheck::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   // Enter and a double click on a client choose it (on the mark column of
   // the multi-select mode a double click marks).
   connect(ui->gridUgyfelek, &platform::DBGrid::rowActivated, this,
@@ -609,13 +604,6 @@ void TformUgyfelInputCheck::MarkAll(bool mark) {
 }
 
 // ------------------------------------------------------------- handlers
-
-void TformUgyfelInputCheck::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformUgyfelInputCheck::btnCancelClick() { reject(); }
 
 void TformUgyfelInputCheck::gridUgyfelekDblClick(const QModelIndex& index) {
   if (!index.isValid()) return;

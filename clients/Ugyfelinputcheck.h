@@ -100,8 +100,6 @@ class TformUgyfelInputCheck : public QDialog {
   void CreateDataSets();
 
  private Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   void gridUgyfelekDblClick(const QModelIndex& index);
   void gridUgyfelekKeyPress(QChar key);
   void editKeresChange(const QString& text);

@@ -3,10 +3,10 @@
 #include "ui_Bejelentkezes.h"
 
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "FormPlacement.h"
 #include "Uzenet.h"
 
@@ -19,10 +19,7 @@ TformBejelentkezes::TformBejelentkezes(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->bBelepes->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->BitBtn2->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->bBelepes->setIconSize(QSize(20, 20));
-  ui->BitBtn2->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(ui->bBelepes, ui->BitBtn2);
   // Enter anywhere in the dialog (the password box included) presses the
   // default button " Belépés"; Esc cancels.
   connect(ui->bBelepes, &QPushButton::clicked, this, &TformBejelentkezes::bBelepesClick);

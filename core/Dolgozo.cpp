@@ -4,13 +4,13 @@
 
 #include <QKeyEvent>
 
-#include "DialogPictures.h"
 #include "Dolgozoadatlap.h"
 #include "FontSubstitutes.h"
 #include "Jogosultsag.h"
 #include "ListKeys.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformDolgozo* formDolgozo = nullptr;
@@ -41,8 +41,7 @@ TformDolgozo::TformDolgozo(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnBezaras->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnBezaras->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(nullptr, ui->btnBezaras);
 
   connect(ui->btnUj, &QPushButton::clicked, this, [this] { NewUser(); });
   connect(ui->btnModositas, &QPushButton::clicked, this, [this] { ModifyUser(); });

@@ -8,10 +8,10 @@
 #include <QTabBar>
 
 #include "DataLink.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformHelysegAdatlap* formHelysegAdatlap = nullptr;
@@ -78,14 +78,9 @@ TformHelysegAdatlap::TformHelysegAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
   megye_ = new HelysegLookupCombo(ui->comboMegye, this);
   orszag_ = new HelysegLookupCombo(ui->comboOrszag, this);
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformHelysegAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformHelysegAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
 }
 
 TformHelysegAdatlap::~TformHelysegAdatlap() = default;
@@ -108,19 +103,13 @@ bool TformHelysegAdatlap::Execute() {
   return result_;
 }
 
-void TformHelysegAdatlap::btnOkClick() {
+bool TformHelysegAdatlap::CheckInput() {
   // The name is required; without it the row could not be saved, so the
   // sheet stays open for it.
   if (dm->cdsHelyseg->fieldByName(QStringLiteral("HELYSEG")).asString().trimmed().isEmpty()) {
     uzenet::Inform(QString::fromUtf8(MissingNameText));
     ui->editHelyseg->setFocus();
-    return;
+    return false;
   }
-  result_ = true;
-  accept();
-}
-
-void TformHelysegAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
+  return true;
 }

@@ -8,10 +8,10 @@
 #include <QStyledItemDelegate>
 
 #include "DataSetModel.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformJogosultsag* formJogosultsag = nullptr;
@@ -102,8 +102,7 @@ TformJogosultsag::TformJogosultsag(QWidget* parent)
   ui->imageNem->setPixmap(Mark(false));
   ui->imageIgen->hide();
   ui->imageNem->hide();
-  ui->btnBezaras->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnBezaras->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(nullptr, ui->btnBezaras);
   ui->grid->setItemDelegate(new RightsDelegate(this, ui->grid));
 
   connect(ui->btnBezaras, &QPushButton::clicked, this, &QDialog::accept);

@@ -7,12 +7,12 @@
 #include <QPrinterInfo>
 
 #include "ClientDataSet.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Sql.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformOpcio* formOpcio = nullptr;
@@ -41,18 +41,13 @@ TformOpcio::TformOpcio(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
 
   // The care types' radio group: button k stands for ELLATAS_TIPUS k.
   tipus_ = new QButtonGroup(ui->radioEllatasTipus);
   tipus_->addButton(ui->radioPszichiatriai, 0);
   tipus_->addButton(ui->radioSzenvedelybeteg, 1);
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformOpcio::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformOpcio::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &ok_);
   connect(ui->Button1, &QPushButton::clicked, this, &TformOpcio::Button1Click);
   connect(ui->Button2, &QPushButton::clicked, this, &TformOpcio::Button2Click);
   connect(ui->Button3, &QPushButton::clicked, this, &TformOpcio::Button3Click);
@@ -129,16 +124,6 @@ void TformOpcio::Execute() {
   // The default entry is kept as its text.
   dm->PrinterNameSetting = ui->comboPrinter->currentText();
   dm->SavePrinterName();
-}
-
-void TformOpcio::btnOkClick() {
-  ok_ = true;
-  accept();
-}
-
-void TformOpcio::btnCancelClick() {
-  ok_ = false;
-  reject();
 }
 
 void TformOpcio::DBLookupComboBox1Change(int id) {

@@ -50,8 +50,6 @@ class TformOpcio : public QDialog {
   static int RestoreDiagnosisCodes();
 
  public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   // "Adatbázis lekérdezés": the SQL console.
   void Button1Click();
   // "Minden gondozott BNO kódjának újratárolása a gondozásoknál".

@@ -5,9 +5,9 @@
 #include <QAction>
 
 #include "ClientDataSet.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformSql* formSql = nullptr;
@@ -24,10 +24,7 @@ TformSql::TformSql(QWidget* parent)
   // whatever the statement returns.
   cdsTabla_ = new platform::ClientDataSet(QStringLiteral("cdsTabla"), this);
   if (dm) cdsTabla_->setConnectionName(dm->connectionName());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnBezaras->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnBezaras->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(ui->btnOk, ui->btnBezaras);
 
   // The grid's pop-up menu.
   ui->grid->setContextMenuPolicy(Qt::ActionsContextMenu);

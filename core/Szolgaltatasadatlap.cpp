@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 #include <QStyle>
 
@@ -28,12 +28,7 @@ TformSzolgaltatasAdatlap::TformSzolgaltatasAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformSzolgaltatasAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformSzolgaltatasAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
   ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   ui->SpeedButton1->setAutoRaise(true);
   connect(ui->SpeedButton1, &QToolButton::clicked, this,
@@ -69,25 +64,19 @@ bool TformSzolgaltatasAdatlap::Execute() {
   return result_;
 }
 
-void TformSzolgaltatasAdatlap::btnOkClick() {
+bool TformSzolgaltatasAdatlap::CheckInput() {
   // A period that ends before it starts would leave the service valid on
   // no day at all.
   if (ui->dateKezdet->Checked() && ui->dateVege->Checked() &&
       ui->dateVege->date() < ui->dateKezdet->date()) {
     uzenet::Inform(QString::fromUtf8(BadPeriodText));
     ui->dateVege->setFocus();
-    return;
+    return false;
   }
-  result_ = true;
-  accept();
+  return true;
 }
 
 void TformSzolgaltatasAdatlap::SpeedButton1Click() {
   if (!formSzolgaltatasNevAdatlap) formSzolgaltatasNevAdatlap = new TformSzolgaltatasNevAdatlap(this);
   formSzolgaltatasNevAdatlap->Execute();
-}
-
-void TformSzolgaltatasAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }
