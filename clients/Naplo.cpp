@@ -24,13 +24,6 @@ using platform::ClientDataSet;
 
 constexpr const char* kSaveFailed = "A gondozás adatai nem kerültek mentésre!";
 
-void OpenOrRefresh(ClientDataSet& ds) {
-  if (ds.isActive())
-    ds.refresh();
-  else
-    ds.open();
-}
-
 QString DateText(const QDate& d) { return d.toString(platform::formatter::shortDateFormat()); }
 
 // The calendar of a picker is dropped down.
@@ -193,7 +186,7 @@ void TformNaplo::ApplyParams() {
   diary.setParam(QStringLiteral("VANELLATAS2"), ui->pickerEllatas2->Checked() ? 1 : 0,
                  QMetaType::Int);
   diary.setParam(QStringLiteral("ELLATAS2"), ui->pickerEllatas2->date(), QMetaType::QDate);
-  OpenOrRefresh(diary);
+  rutin::OpenOrRefresh(diary);
 }
 
 void TformNaplo::ApplyFilter() {
@@ -322,7 +315,7 @@ void TformNaplo::NewCareEvent() {
     const int newest = dm->NewestDiagnosisCode(client);
     ClientDataSet& codes = *dm->cdsBNO;
     codes.setParam(QStringLiteral("UGYFEL"), 0, QMetaType::Int);
-    OpenOrRefresh(codes);
+    rutin::OpenOrRefresh(codes);
     codes.locate(QStringLiteral("ID_BNO"), newest, dm->LocateExact);
 
     const QDate today = QDate::currentDate();

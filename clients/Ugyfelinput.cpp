@@ -17,13 +17,6 @@ namespace {
 
 using platform::ClientDataSet;
 
-void OpenOrRefresh(ClientDataSet& ds) {
-  if (ds.isActive())
-    ds.refresh();
-  else
-    ds.open();
-}
-
 // The client list's order after closing, by the option.
 QString IndexOfOption(int sorrend) {
   switch (sorrend) {
@@ -64,7 +57,7 @@ TformUgyfelInput::~TformUgyfelInput() = default;
 
 void TformUgyfelInput::ApplyBnoFilter() {
   dm->cdsUgyfel->setParam(QStringLiteral("BNO"), ui->comboBNO->selectID(), QMetaType::Int);
-  OpenOrRefresh(*dm->cdsUgyfel);
+  rutin::OpenOrRefresh(*dm->cdsUgyfel);
 }
 
 bool TformUgyfelInput::Execute() {

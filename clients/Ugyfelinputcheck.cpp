@@ -27,13 +27,6 @@ using platform::ClientDataSet;
 
 constexpr int kStateRole = Qt::UserRole + 1;
 
-void OpenOrRefresh(ClientDataSet& ds) {
-  if (ds.isActive())
-    ds.refresh();
-  else
-    ds.open();
-}
-
 // The pictures of the leaf states and of the marks, drawn here.
 QIcon StateIcon(int state) {
   QPixmap pm(16, 16);
@@ -310,7 +303,7 @@ bool TformUgyfelInputCheck::WriteChoice(int& workId) {
   cdsUgyfelLista->setParam(QStringLiteral("WORK"), workId, QMetaType::Int);
   if (cdsUgyfelLista->isActive() && cdsUgyfelLista->updatesPending())
     cdsUgyfelLista->cancelUpdates();
-  OpenOrRefresh(*cdsUgyfelLista);
+  rutin::OpenOrRefresh(*cdsUgyfelLista);
 
   auto appendClient = [this, workId](int clientId) {
     cdsUgyfelLista->append();
@@ -417,7 +410,7 @@ void TformUgyfelInputCheck::FillCriteriaTree() {
   addLeaf(status, gStatusz, QStringLiteral("Régi"), 0);
   QTreeWidgetItem* ages = addGroup(gEletkor, QStringLiteral("Életkor tartomány"));
   ClientDataSet& ranges = *dm->cdsEletkorTartomany;
-  OpenOrRefresh(ranges);
+  rutin::OpenOrRefresh(ranges);
   const int name = ranges.fieldIndex(QStringLiteral("NEV"));
   const int id = ranges.fieldIndex(QStringLiteral("ID_ELETKOR_TARTOMANY"));
   for (int pos = 0; pos < ranges.recordCount(); ++pos)
