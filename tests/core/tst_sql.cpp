@@ -13,16 +13,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "AdminUi.h"
+#include "ModalTest.h"
 #include "ClientDataSet.h"
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Sql.h"
 #include "Udm.h"
 
-using adminui::child;
-using adminui::columns;
-using adminui::rows;
 
 class TestSql : public QObject {
   Q_OBJECT
@@ -40,7 +37,7 @@ class TestSql : public QObject {
   void run(const QString& statement) {
     memo()->clear();
     memo()->setFocus();
-    adminui::typeText(memo(), statement);
+    typeText(memo(), statement);
     QCOMPARE(memo()->toPlainText(), statement);
     QTest::mouseClick(child<QPushButton>(form_.get(), "btnOk"), Qt::LeftButton);
   }
@@ -188,7 +185,7 @@ class TestSql : public QObject {
     form_->hide();
     memo()->setPlainText(QStringLiteral("régi"));
     bool checked = false;
-    adminui::whenModal([&](QWidget*) {
+    whenModal([&](QWidget*) {
       checked = true;
       QCOMPARE(memo()->toPlainText(), QString());
       QCOMPARE(QApplication::focusWidget(), memo());
