@@ -218,9 +218,16 @@ QByteArray Tdmd::DocumentContent(int documentId) {
 
 // ----------------------------------------------------------------- files
 
+namespace {
+QString g_tempFolder;
+}  // namespace
+
 QString Tdmd::TempFolder() {
+  if (!g_tempFolder.isEmpty()) return g_tempFolder;
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Temp"));
 }
+
+void Tdmd::SetTempFolder(const QString& folder) { g_tempFolder = folder; }
 
 bool Tdmd::MakeTempFolder(QString* error) {
   const QString folder = TempFolder();

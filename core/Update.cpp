@@ -304,10 +304,8 @@ void TformUpdate::btnFrissitClick() {
   result_ = outcome == Outcome::Ok;
   if (result_)
     ui->pb->setValue(ui->pb->maximum());
-  else if (formInformacio)
-    uzenet::Inform(MessageFor(outcome, target));
   else
-    qWarning("update: %s", qUtf8Printable(MessageFor(outcome, target)));
+    uzenet::Inform(MessageFor(outcome, target));
   busy_ = false;
   done(result_ ? QDialog::Accepted : QDialog::Rejected);
 }

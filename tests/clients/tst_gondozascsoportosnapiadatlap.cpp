@@ -86,22 +86,17 @@ class TestGroupEntryPerDay : public QObject {
   // Opens the form as the main window does for the day; `inside` runs
   // while the window is shown.
   void openDay(const QDate& day, std::function<void(QWidget*)> inside) {
-    WhenModal(formIdoszakInput, [day](QWidget* chooser) {
+    whenModal([day](QWidget* chooser) {
       formIdoszakInput->pickerDatum1->setDate(day);
       QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
-    });
+    }, formIdoszakInput);
     bool ran = false;
-    WhenModal(form_.get(), [&](QWidget* w) {
+    whenModal([&](QWidget* w) {
       ran = true;
       inside(w);
-    });
+    }, form_.get());
     form_->Execute();
     QVERIFY(ran);
-  }
-
-  void shoot(const QString& name) {
-    const QByteArray dir = qgetenv("RADEZID_SHOTS");
-    if (!dir.isEmpty()) form_->grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
   }
 
  private Q_SLOTS:
@@ -169,7 +164,7 @@ class TestGroupEntryPerDay : public QObject {
       QCOMPARE(model()->index(1, 0).data().toString(), QStringLiteral("Bíró Béla"));
       QCOMPARE(model()->index(2, 0).data().toString(), QStringLiteral("Kovács Anna"));
       QCOMPARE(model()->index(2, 1).data().toString(), QStringLiteral("111111110"));
-      if (day == kDay) shoot(QStringLiteral("csoportos_napi.png"));
+      if (day == kDay) screenshot(form_.get(), QStringLiteral("csoportos_napi"));
       // The window opens on the first client's first service cell.
       QCOMPARE(grid()->currentIndex(), model()->index(0, 2));
       QTest::keyClick(grid(), Qt::Key_Space);
@@ -253,7 +248,7 @@ class TestGroupEntryPerDay : public QObject {
       QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
       QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
       QCOMPARE(rowCounts(acs), QStringLiteral("0 0 1"));
-      shoot(QStringLiteral("csoportos_napi_ticked.png"));
+      screenshot(form_.get(), QStringLiteral("csoportos_napi_ticked"));
 
       QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
     });
@@ -381,9 +376,9 @@ class TestGroupEntryPerDay : public QObject {
   // A cancelled day chooser opens nothing.
   void cancelledChooserOpensNothing() {
     bool ran = false;
-    WhenModal(formIdoszakInput, [](QWidget* chooser) {
+    whenModal([](QWidget* chooser) {
       QTest::mouseClick(child<QPushButton>(chooser, "btnCancel"), Qt::LeftButton);
-    });
+    }, formIdoszakInput);
     QTimer::singleShot(300, [&] { ran = form_->isVisible(); });
     form_->Execute();
     QTest::qWait(350);

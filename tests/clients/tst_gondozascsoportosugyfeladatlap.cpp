@@ -103,18 +103,13 @@ class TestGroupEntryPerClient : public QObject {
   // one holding `month` (unless samePeriod), then the queued clients.
   void run(const QDate& month, bool samePeriod = false) {
     if (!samePeriod)
-      WhenModal(formIdoszakInput, [this, month](QWidget* chooser) {
+      whenModal([this, month](QWidget* chooser) {
         ++choosersShown_;
         formIdoszakInput->dtpDatum->setDate(month);
         QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
-      });
+      }, formIdoszakInput);
     form_->Execute(samePeriod);
     QVERIFY(picks_.isEmpty());
-  }
-
-  void shoot(const QString& name) {
-    const QByteArray dir = qgetenv("RADEZID_SHOTS");
-    if (!dir.isEmpty()) form_->grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
   }
 
  private Q_SLOTS:
@@ -127,10 +122,10 @@ class TestGroupEntryPerClient : public QObject {
       ++pickerCalls_;
       if (picks_.isEmpty()) return false;
       const Pick pick = picks_.takeFirst();
-      WhenModal(form_.get(), [this, pick](QWidget* w) {
+      whenModal([this, pick](QWidget* w) {
         ++windowsShown_;
         pick.inside(w);
-      });
+      }, form_.get());
       dm->cdsUgyfel->setParam(QStringLiteral("BNO"), 0);
       rutin::OpenOrRefresh(*dm->cdsUgyfel);
       return dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), pick.client);
@@ -209,7 +204,7 @@ class TestGroupEntryPerClient : public QObject {
                      QCOMPARE(model()->index(days - 1, 0).data().toString(),
                               first.addDays(days - 1).toString(QStringLiteral("yyyy. MM. dd.")));
                      QCOMPARE(nonZeroCells(), cells);
-                     if (client == 2) shoot(QStringLiteral("csoportos_ugyfel.png"));
+                     if (client == 2) screenshot(form_.get(), QStringLiteral("csoportos_ugyfel"));
                      QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
                    }};
     run(month);
@@ -231,7 +226,7 @@ class TestGroupEntryPerClient : public QObject {
                      press(Qt::Key_Space, rowOfDay(12), 0);
                      QCOMPARE(nonZeroCells(), QStringLiteral("5:Tanácsadás=1 11:Foglalkoztatás=1"));
                      QVERIFY(ServiceCellDelegate::Ticked(model()->index(rowOfDay(5), tan)));
-                     shoot(QStringLiteral("csoportos_ugyfel_ticked.png"));
+                     screenshot(form_.get(), QStringLiteral("csoportos_ugyfel_ticked"));
                      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
                    }};
     run(QDate(2021, 3, 1));
@@ -337,9 +332,9 @@ class TestGroupEntryPerClient : public QObject {
 
   // Cancelling the month chooser asks no client and opens nothing.
   void cancelledMonthOpensNothing() {
-    WhenModal(formIdoszakInput, [](QWidget* chooser) {
+    whenModal([](QWidget* chooser) {
       QTest::mouseClick(child<QPushButton>(chooser, "btnCancel"), Qt::LeftButton);
-    });
+    }, formIdoszakInput);
     form_->Execute(false);
     QCOMPARE(pickerCalls_, 0);
     QCOMPARE(windowsShown_, 0);

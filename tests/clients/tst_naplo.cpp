@@ -64,9 +64,9 @@ class TstNaplo : public QObject {
   // Opens the diary and runs `inside` while it is shown; it is closed with
   // " Bezárás" afterwards.
   void Run(int clientId, std::function<void(QWidget*)> inside) {
-    WhenModal(QStringLiteral("TformNaplo"), [inside](QWidget* w) {
+    whenModal("TformNaplo", [inside](QWidget* w) {
       inside(w);
-      if (w->isVisible()) Child<QPushButton>(w, "btnClose")->click();
+      if (w->isVisible()) child<QPushButton>(w, "btnClose")->click();
     });
     form_->Execute(clientId);
   }
@@ -74,7 +74,7 @@ class TstNaplo : public QObject {
   // Picks an entry of a combo as a user does: focus, then its first
   // letters.
   static void Pick(QWidget* w, const char* combo, const QString& letters) {
-    auto* c = Child<QComboBox>(w, combo);
+    auto* c = child<QComboBox>(w, combo);
     c->setFocus();
     QTest::qWait(QApplication::keyboardInputInterval() + 20);
     QTest::keyClicks(c, letters);
@@ -85,25 +85,25 @@ class TstNaplo : public QObject {
   static void FillSheet(QWidget* s, const QString& minutes) {
     Pick(s, "comboSzolgaltatas", QStringLiteral("Teszt"));
     Pick(s, "comboAlkalmazott", QStringLiteral("Kov"));
-    auto* edit = Child<QLineEdit>(s, "DBNumericEdit1");
+    auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, minutes);
     QTest::keyClick(edit, Qt::Key_Tab);
-    Child<QPushButton>(s, "btnOk")->click();
+    child<QPushButton>(s, "btnOk")->click();
   }
 
   // Chooses a client in the single-client picker by its name.
   static void ChooseInPicker(const QString& typed) {
-    WhenModal(QStringLiteral("TformUgyfelInput"), [typed](QWidget* p) {
-      Child<QLineEdit>(p, "keresMezo")->setText(typed);
-      Child<QPushButton>(p, "btnOk")->click();
+    whenModal("TformUgyfelInput", [typed](QWidget* p) {
+      child<QLineEdit>(p, "keresMezo")->setText(typed);
+      child<QPushButton>(p, "btnOk")->click();
     });
   }
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog();
+    watchModals(20);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("naplo")));
     dml_ = testdb::openDml();
     Seed();
@@ -163,16 +163,15 @@ class TstNaplo : public QObject {
     double minutes = 0;
     QString sums;
     Run(0, [&](QWidget* w) {
-      from = Child<TDateTimePicker>(w, "pickerDatum1")->date();
-      to = Child<TDateTimePicker>(w, "pickerDatum2")->date();
-      searchEnabled = Child<QLineEdit>(w, "keresMezo")->isEnabled();
-      ellatasTicked = Child<TDateTimePicker>(w, "pickerEllatas1")->Checked() ||
-                      Child<TDateTimePicker>(w, "pickerEllatas2")->Checked();
+      from = child<TDateTimePicker>(w, "pickerDatum1")->date();
+      to = child<TDateTimePicker>(w, "pickerDatum2")->date();
+      searchEnabled = child<QLineEdit>(w, "keresMezo")->isEnabled();
+      ellatasTicked = child<TDateTimePicker>(w, "pickerEllatas1")->Checked() ||
+                      child<TDateTimePicker>(w, "pickerEllatas2")->Checked();
       count = form_->ListedCount();
       minutes = form_->ListedMinutes();
-      sums = Child<QLabel>(w, "labelOsszesen")->text();
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      w->grab().save(QStringLiteral("/tmp/shots/naplo.png"));
+      sums = child<QLabel>(w, "labelOsszesen")->text();
+      screenshot(w, QStringLiteral("naplo"));
     });
     QCOMPARE(from, QDate(kYear, 1, 1));
     QCOMPARE(to, QDate(kYear, 12, 31));
@@ -213,7 +212,7 @@ class TstNaplo : public QObject {
       sum = form_->ListedMinutes();
       flagged = Diary().isFiltered();
       // Back to "all".
-      auto* c = Child<QComboBox>(w, combo.toLatin1().constData());
+      auto* c = child<QComboBox>(w, combo.toLatin1().constData());
       QTest::keyClick(c, Qt::Key_Home);
       back = Diary().recordCount();
     });
@@ -229,7 +228,7 @@ class TstNaplo : public QObject {
     int ticked = 0, unticked = 0;
     QVariant param;
     Run(0, [&](QWidget* w) {
-      auto* from = Child<TDateTimePicker>(w, "pickerEllatas1");
+      auto* from = child<TDateTimePicker>(w, "pickerEllatas1");
       QTest::mouseClick(from->checkBox(), Qt::LeftButton);
       ticked = Diary().recordCount();
       param = Diary().param(QStringLiteral("VANELLATAS1"));
@@ -247,21 +246,21 @@ class TstNaplo : public QObject {
     bool enabled = false, disabledAgain = true;
     QString worker, typed;
     Run(0, [&](QWidget* w) {
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       for (int i = 0; i < 5; ++i) QTest::keyClick(order, Qt::Key_Down);
       QCOMPARE(Diary().indexName(), QStringLiteral("byAlkalmazott"));
-      enabled = Child<QLineEdit>(w, "keresMezo")->isEnabled();
-      auto* grid = Child<QTableView>(w, "grid");
+      enabled = child<QLineEdit>(w, "keresMezo")->isEnabled();
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       Diary().last();
       QTest::keyClicks(grid, QStringLiteral("kov"));
-      typed = Child<QLineEdit>(w, "keresMezo")->text();
+      typed = child<QLineEdit>(w, "keresMezo")->text();
       worker = Diary().fieldByName(QStringLiteral("ALKALMAZOTTNEV")).asString();
       order->setFocus();
       QTest::keyClick(order, Qt::Key_Home);
-      disabledAgain = !Child<QLineEdit>(w, "keresMezo")->isEnabled() &&
-                      Child<QLineEdit>(w, "keresMezo")->text().isEmpty();
+      disabledAgain = !child<QLineEdit>(w, "keresMezo")->isEnabled() &&
+                      child<QLineEdit>(w, "keresMezo")->text().isEmpty();
     });
     QVERIFY(enabled);
     QCOMPARE(typed, QStringLiteral("kov"));
@@ -277,9 +276,9 @@ class TstNaplo : public QObject {
     QString service;
     Run(0, [&](QWidget* w) {
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"),
+      whenModal("TformNaploAdatlap",
                 [](QWidget* s) { FillSheet(s, QStringLiteral("75")); });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       current = CurrentInt("ID_UGYFEL");
       service = Diary().fieldByName(QStringLiteral("SZOLGALTATASNEV")).asString();
     });
@@ -302,11 +301,11 @@ class TstNaplo : public QObject {
     int proposed = 0;
     Run(0, [&](QWidget* w) {
       ChooseInPicker(QStringLiteral("Kov"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         proposed = CurrentInt("ID_BNO");
-        Child<QPushButton>(s, "btnCancel")->click();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(proposed, kF32);
     QCOMPARE(Rows(QStringLiteral("0 = 0")), 5);
@@ -329,7 +328,7 @@ class TstNaplo : public QObject {
     int listed = -1;
     Run(0, [&](QWidget* w) {
       for (const char* name : {"pickerDatum1", "pickerDatum2"}) {
-        auto* p = Child<TDateTimePicker>(w, name);
+        auto* p = child<TDateTimePicker>(w, name);
         p->setFocus();
         p->setCurrentSection(QDateTimeEdit::YearSection);
         for (int i = 0; i < std::abs(years); ++i)
@@ -337,11 +336,11 @@ class TstNaplo : public QObject {
       }
       listed = Diary().recordCount();
       ChooseInPicker(QStringLiteral("Kov"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         proposed = Diary().fieldByName(QStringLiteral("DATUM")).asDate();
-        Child<QPushButton>(s, "btnCancel")->click();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(proposed, date);
     QCOMPARE(listed, years == 0 ? 4 : years == -1 ? 1 : 0);
@@ -352,12 +351,12 @@ class TstNaplo : public QObject {
   void clientOfTheDiary() {
     bool comboEnabled = true, sheetClientEnabled = true;
     Run(kCecilia, [&](QWidget* w) {
-      comboEnabled = Child<QWidget>(w, "comboUgyfel")->isEnabled();
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
-        sheetClientEnabled = Child<QWidget>(s, "comboUgyfel")->isEnabled();
-        Child<QPushButton>(s, "btnCancel")->click();
+      comboEnabled = child<QWidget>(w, "comboUgyfel")->isEnabled();
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
+        sheetClientEnabled = child<QWidget>(s, "comboUgyfel")->isEnabled();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();  // no picker: it would wait
+      child<QPushButton>(w, "btnNew")->click();  // no picker: it would wait
     });
     QVERIFY(!comboEnabled);
     QVERIFY(!sheetClientEnabled);
@@ -365,11 +364,11 @@ class TstNaplo : public QObject {
     int client = 0;
     Run(0, [&](QWidget* w) {
       Pick(w, "comboUgyfel", QStringLiteral("Tot"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         client = CurrentInt("ID_UGYFEL");
-        Child<QPushButton>(s, "btnCancel")->click();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(client, kDenes);
   }
@@ -379,16 +378,16 @@ class TstNaplo : public QObject {
     Run(0, [&](QWidget* w) {
       Diary().locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
       id = CurrentInt("ID_NAPLO");
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [](QWidget* s) {
-        auto* edit = Child<QLineEdit>(s, "DBNumericEdit1");
+      whenModal("TformNaploAdatlap", [](QWidget* s) {
+        auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("50"));
         QTest::keyClick(edit, Qt::Key_Tab);
-        Child<QPushButton>(s, "btnOk")->click();
+        child<QPushButton>(s, "btnOk")->click();
       });
       // Enter on the grid changes the current row.
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       QTest::keyClick(grid, Qt::Key_Return);
     });
@@ -410,7 +409,7 @@ class TstNaplo : public QObject {
     int listed = 0;
     Run(0, [&](QWidget* w) {
       Diary().locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
-      Child<QPushButton>(w, "btnDelete")->click();
+      child<QPushButton>(w, "btnDelete")->click();
       listed = Diary().recordCount();
     });
     QCOMPARE(asked_, QStringList{QStringLiteral("Biztos, hogy törli?|")});
@@ -425,18 +424,18 @@ class TstNaplo : public QObject {
     QString text;
     bool pickerCame = false;
     Run(0, [&](QWidget* w) {
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       QTest::keyClick(order, Qt::Key_Down);
-      auto* search = Child<QLineEdit>(w, "keresMezo");
+      auto* search = child<QLineEdit>(w, "keresMezo");
       search->setFocus();
       QTest::keyClick(search, Qt::Key_Plus, Qt::KeypadModifier);
       text = search->text();
-      WhenModal(QStringLiteral("TformUgyfelInput"), [&](QWidget* p) {
+      whenModal("TformUgyfelInput", [&](QWidget* p) {
         pickerCame = true;
-        Child<QPushButton>(p, "btnCancel")->click();
+        child<QPushButton>(p, "btnCancel")->click();
       });
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       QTest::keyClick(grid, Qt::Key_Plus, Qt::KeypadModifier);
       answer_ = false;
@@ -455,24 +454,24 @@ class TstNaplo : public QObject {
     int sheets = 0;
     Run(0, [&](QWidget* w) {
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         ++sheets;
         FillSheet(s, QStringLiteral("20000"));
         // Refused: the sheet is shown again with what was typed.
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* again) {
+        whenModal("TformNaploAdatlap", [&](QWidget* again) {
           ++sheets;
-          QCOMPARE(Child<QComboBox>(again, "comboSzolgaltatas")->currentText(),
+          QCOMPARE(child<QComboBox>(again, "comboSzolgaltatas")->currentText(),
                    QStringLiteral("Teszt szolgáltatás"));
           QCOMPARE(Diary().fieldByName(QStringLiteral("MENNYISEG")).asFloat(), 20000.0);
-          auto* edit = Child<QLineEdit>(again, "DBNumericEdit1");
+          auto* edit = child<QLineEdit>(again, "DBNumericEdit1");
           edit->setFocus();
           edit->selectAll();
           QTest::keyClicks(edit, QStringLiteral("40"));
           QTest::keyClick(edit, Qt::Key_Tab);
-          Child<QPushButton>(again, "btnOk")->click();
+          child<QPushButton>(again, "btnOk")->click();
         });
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(sheets, 2);
     QCOMPARE(shown_.size(), 1);
@@ -487,18 +486,18 @@ class TstNaplo : public QObject {
     double shownAfter = 0;
     Run(0, [&](QWidget* w) {
       Diary().locate(QStringLiteral("ID_UGYFEL"), kDenes, dm->LocateExact);
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
-        auto* edit = Child<QLineEdit>(s, "DBNumericEdit1");
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
+        auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("99999"));
         QTest::keyClick(edit, Qt::Key_Tab);
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [](QWidget* again) {
-          Child<QPushButton>(again, "btnCancel")->click();
+        whenModal("TformNaploAdatlap", [](QWidget* again) {
+          child<QPushButton>(again, "btnCancel")->click();
         });
-        Child<QPushButton>(s, "btnOk")->click();
+        child<QPushButton>(s, "btnOk")->click();
       });
-      Child<QPushButton>(w, "btnModify")->click();
+      child<QPushButton>(w, "btnModify")->click();
       pending = Diary().changeCount();
       Diary().locate(QStringLiteral("ID_UGYFEL"), kDenes, dm->LocateExact);
       shownAfter = Diary().fieldByName(QStringLiteral("MENNYISEG")).asFloat();
@@ -519,21 +518,21 @@ class TstNaplo : public QObject {
     Run(0, [&](QWidget* w) {
       Pick(w, "comboAlkalmazott", QStringLiteral("Akt"));
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         FillSheet(s, QStringLiteral("20000"));  // another worker: outside the filter
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* again) {
-          worker = Child<QComboBox>(again, "comboAlkalmazott")->currentText();
+        whenModal("TformNaploAdatlap", [&](QWidget* again) {
+          worker = child<QComboBox>(again, "comboAlkalmazott")->currentText();
           minutes = Diary().fieldByName(QStringLiteral("MENNYISEG")).asFloat();
           client = CurrentInt("ID_UGYFEL");
-          auto* edit = Child<QLineEdit>(again, "DBNumericEdit1");
+          auto* edit = child<QLineEdit>(again, "DBNumericEdit1");
           edit->setFocus();
           edit->selectAll();
           QTest::keyClicks(edit, QStringLiteral("40"));
           QTest::keyClick(edit, Qt::Key_Tab);
-          Child<QPushButton>(again, "btnOk")->click();
+          child<QPushButton>(again, "btnOk")->click();
         });
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       listedAfter = Diary().recordCount();
       filtered = Diary().isFiltered();
     });
@@ -559,30 +558,30 @@ class TstNaplo : public QObject {
     Run(0, [&](QWidget* w) {
       workId = form_->WorkId;
       auto chooseCecilia = [&] {
-        WhenModal(QStringLiteral("TformUgyfelInputCheck"), [&](QWidget* c) {
+        whenModal("TformUgyfelInputCheck", [&](QWidget* c) {
           ++chooserRuns;
-          Child<QLineEdit>(c, "editKeres")->setText(QStringLiteral("Szab"));
-          Child<QPushButton>(c, "btnOk")->click();
+          child<QLineEdit>(c, "editKeres")->setText(QStringLiteral("Szab"));
+          child<QPushButton>(c, "btnOk")->click();
         });
       };
       auto sheetTakes = [&] {
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+        whenModal("TformNaploAdatlap", [&](QWidget* s) {
           clients << CurrentInt("ID_UGYFEL");
-          Child<QPushButton>(s, "btnCancel")->click();
+          child<QPushButton>(s, "btnCancel")->click();
         });
       };
       chooseCecilia();
       sheetTakes();
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       rowsWhileOpen = Count(QStringLiteral("SELECT COUNT(*) FROM TMPUGYFEL WHERE ID_WORK = %1").arg(workId));
       sheetTakes();
-      Child<QPushButton>(w, "btnNew")->click();  // no chooser this time
+      child<QPushButton>(w, "btnNew")->click();  // no chooser this time
       // A filter change: the chooser again.
       Pick(w, "comboBNO", QStringLiteral("Sch"));
       Pick(w, "comboBNO", QStringLiteral("-"));
       chooseCecilia();
       sheetTakes();
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QVERIFY(workId > 0);
     QCOMPARE(chooserRuns, 2);
@@ -598,19 +597,18 @@ class TstNaplo : public QObject {
     QStringList headers;
     QString sums;
     Run(0, [&](QWidget* w) {
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       for (int c = 0; c < grid->model()->columnCount(); ++c)
         headers << grid->model()->headerData(c, Qt::Horizontal).toString();
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [](QWidget* s) {
+      whenModal("TformNaploAdatlap", [](QWidget* s) {
         Pick(s, "comboSzolgaltatas", QStringLiteral("Teszt"));
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
-        s->grab().save(QStringLiteral("/tmp/shots/naploadatlap_nappali.png"));
-        Child<QPushButton>(s, "btnOk")->click();
+        screenshot(s, QStringLiteral("naploadatlap_nappali"));
+        child<QPushButton>(s, "btnOk")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
-      sums = Child<QLabel>(w, "labelOsszesen")->text();
-      w->grab().save(QStringLiteral("/tmp/shots/naplo_nappali.png"));
+      child<QPushButton>(w, "btnNew")->click();
+      sums = child<QLabel>(w, "labelOsszesen")->text();
+      screenshot(w, QStringLiteral("naplo_nappali"));
     });
     QVERIFY2(shown_.isEmpty(), qPrintable(shown_.join(u'|')));
     QVERIFY(!headers.contains(QStringLiteral("Időtartam")));
@@ -632,10 +630,10 @@ class TstNaplo : public QObject {
       (plain.isEmpty() ? plain : ticked) = values;
     };
     Run(0, [&](QWidget* w) {
-      Child<QPushButton>(w, "BitBtn1")->click();
-      QTest::mouseClick(Child<TDateTimePicker>(w, "pickerEllatas2")->checkBox(), Qt::LeftButton);
+      child<QPushButton>(w, "BitBtn1")->click();
+      QTest::mouseClick(child<TDateTimePicker>(w, "pickerEllatas2")->checkBox(), Qt::LeftButton);
       Pick(w, "comboAlkalmazott", QStringLiteral("Kov"));
-      Child<QPushButton>(w, "BitBtn1")->click();
+      child<QPushButton>(w, "BitBtn1")->click();
     });
     TformNaplo::printReport = nullptr;
     const QString period = QStringLiteral("Időszak : %1. 01. 01. - %1. 12. 31.").arg(kYear);

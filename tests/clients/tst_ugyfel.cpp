@@ -76,7 +76,7 @@ void TestUgyfel::newClientDefaults() {
       sheetNyilvszam = child<QLineEdit>(sheet, "editNyilvszam")->text();
       sheetCodes = dm->cdsUgyfelBNO->recordCount();
       ferfi = child<QAbstractButton>(sheet, "radioNeme1")->isChecked();
-      type(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Új Ügyfél"));
+      typeText(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Új Ügyfél"));
       click(sheet, "btnOk");
     });
     click(r, "btnNew");
@@ -115,7 +115,7 @@ void TestUgyfel::cancelLeavesNothing() {
   TformUgyfel reg;
   onModal<TformUgyfel>([&](TformUgyfel* r) {
     onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* sheet) {
-      type(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Elvetett"));
+      typeText(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Elvetett"));
       click(sheet, "btnCancel");
     });
     click(r, "btnNew");
@@ -180,7 +180,7 @@ void TestUgyfel::search() {
     auto* box = child<QLineEdit>(r, "keresMezo");
     box->setFocus();
     if (pasted) box->setText(typed);
-    else type(box, typed);
+    else typeText(box, typed);
     found = currentName();
     r->close();
   });
@@ -301,7 +301,7 @@ void TestUgyfel::refusedWriteLeavesNothing() {
   onModal<TformUgyfel>([&](TformUgyfel* r) {
     onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* sheet) {
       auto* nev = child<QLineEdit>(sheet, "editNev");
-      if (newClient) type(nev, QStringLiteral("Régi Név"));
+      if (newClient) typeText(nev, QStringLiteral("Régi Név"));
       // A subsidy period ...
       click(sheet, "SpeedButton2");
       onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
@@ -318,7 +318,7 @@ void TestUgyfel::refusedWriteLeavesNothing() {
       click(sheet, "SpeedButton3");
       onModal<TformUgyfelArchivum>([&](TformUgyfelArchivum* a) {
         pickDate(child<TDateTimePicker>(a, "dtpDatum"), QDate(2024, 3, 1));
-        type(child<QLineEdit>(a, "editNev"), QStringLiteral("Hibás Név"));
+        typeText(child<QLineEdit>(a, "editNev"), QStringLiteral("Hibás Név"));
         click(a, "btnOk");
       });
       click(sheet, "BitBtn4");
@@ -339,7 +339,7 @@ void TestUgyfel::refusedWriteLeavesNothing() {
         auto* name = child<QLineEdit>(again, "editNev");
         name->setFocus();
         name->selectAll();
-        type(name, QStringLiteral("Jó Név"));
+        typeText(name, QStringLiteral("Jó Név"));
         click(again, "btnOk");
       });
       click(sheet, "btnOk");

@@ -103,7 +103,7 @@ void TestUgyfelAdatlap::taj() {
   modify(1, [&](TformUgyfelAdatlap* sheet) {
     auto* taj = child<QLineEdit>(sheet, "editTAJ");
     taj->setFocus();
-    type(taj, typed);
+    typeText(taj, typed);
     QTest::keyClick(taj, Qt::Key_Tab);
     QTRY_COMPARE(fx.shown, shown);
     focusOnTaj = QApplication::focusWidget() == taj;
@@ -178,7 +178,7 @@ void TestUgyfelAdatlap::birthNameAndPostcode() {
       child<QLineEdit>(sheet, "dbSzuletesiNev")->setFocus();
       auto* irszam = child<QLineEdit>(sheet, "editIrszam");
       irszam->setFocus();
-      type(irszam, postcodes[id]);
+      typeText(irszam, postcodes[id]);
       QTest::keyClick(irszam, Qt::Key_Tab);
       click(sheet, "btnOk");
     });
@@ -444,7 +444,7 @@ void TestUgyfelAdatlap::nameChange() {
     onModal<TformUgyfelArchivum>([&](TformUgyfelArchivum* a) {
       QCOMPARE(child<TDateTimePicker>(a, "dtpDatum")->date(), QDate::currentDate());
       pickDate(child<TDateTimePicker>(a, "dtpDatum"), QDate(2024, 3, 1));
-      type(child<QLineEdit>(a, "editNev"), QStringLiteral("Szabó Anna"));
+      typeText(child<QLineEdit>(a, "editNev"), QStringLiteral("Szabó Anna"));
       click(a, "btnOk");
     });
     click(sheet, "BitBtn4");

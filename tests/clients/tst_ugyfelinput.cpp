@@ -28,16 +28,16 @@ class TstUgyfelInput : public QObject {
   int Current() { return Clients().fieldByName(QStringLiteral("ID_UGYFEL")).asInteger(); }
 
   bool Run(std::function<void(QWidget*)> inside) {
-    WhenModal(QStringLiteral("TformUgyfelInput"), [inside](QWidget* w) {
+    whenModal("TformUgyfelInput", [inside](QWidget* w) {
       inside(w);
-      if (w->isVisible()) Child<QPushButton>(w, "btnCancel")->click();
+      if (w->isVisible()) child<QPushButton>(w, "btnCancel")->click();
     });
     return form_->Execute();
   }
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog();
+    watchModals(20);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("ugyfelinput")));
     Seed();
     TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
@@ -75,7 +75,7 @@ class TstUgyfelInput : public QObject {
     int shownFirst = 0, sortIndex = -1;
     Run([&](QWidget* w) {
       shownFirst = Current();
-      sortIndex = Child<QComboBox>(w, "comboSorrend")->currentIndex();
+      sortIndex = child<QComboBox>(w, "comboSorrend")->currentIndex();
     });
     QCOMPARE(shownFirst, first);
     QCOMPARE(sortIndex, sorrend);
@@ -87,11 +87,11 @@ class TstUgyfelInput : public QObject {
   void filterByCodeAndChoose() {
     int listed = -1;
     const bool ok = Run([&](QWidget* w) {
-      auto* codes = Child<QComboBox>(w, "comboBNO");
+      auto* codes = child<QComboBox>(w, "comboBNO");
       codes->setFocus();
       QTest::keyClicks(codes, QStringLiteral("Alk"));
       listed = Clients().recordCount();
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     });
     QVERIFY(ok);
     QCOMPARE(listed, 1);
@@ -103,13 +103,13 @@ class TstUgyfelInput : public QObject {
   // A code no client has leaves an empty list: "Rendben" is a refusal.
   void emptyListChoosesNothing() {
     const bool ok = Run([&](QWidget* w) {
-      auto* codes = Child<QComboBox>(w, "comboBNO");
+      auto* codes = child<QComboBox>(w, "comboBNO");
       codes->setFocus();
       // Letters typed within the type-ahead interval join the last ones.
       QTest::qWait(QApplication::keyboardInputInterval() + 50);
       QTest::keyClicks(codes, QStringLiteral("Nincs"));
       QCOMPARE(Clients().recordCount(), 0);
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     });
     QVERIFY(!ok);
     QCOMPARE(Clients().recordCount(), 4);
@@ -142,15 +142,15 @@ class TstUgyfelInput : public QObject {
     QFETCH(int, chosen);
     QString searchText;
     const bool ok = Run([&](QWidget* w) {
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       for (int i = 0; i < sort; ++i) QTest::keyClick(order, Qt::Key_Down);
       QCOMPARE(order->currentIndex(), sort);
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       Clients().first();
       QTest::keyClicks(grid, typed);
-      searchText = Child<QLineEdit>(w, "keresMezo")->text();
+      searchText = child<QLineEdit>(w, "keresMezo")->text();
       QTest::keyClick(grid, Qt::Key_Return);
     });
     QVERIFY(ok);
@@ -165,7 +165,7 @@ class TstUgyfelInput : public QObject {
     bool stillOpen = false;
     TformUgyfelInput::newClient = [&] { ++calls; };
     Run([&](QWidget* w) {
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       stillOpen = w->isVisible();
     });
     TformUgyfelInput::newClient = nullptr;
@@ -175,8 +175,7 @@ class TstUgyfelInput : public QObject {
 
   void screenshot() {
     Run([&](QWidget* w) {
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/ugyfelinput.png")));
+      ::screenshot(w, QStringLiteral("ugyfelinput"));
     });
   }
 };
