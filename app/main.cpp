@@ -6,12 +6,13 @@
 
 #include <QApplication>
 
+#include "Leallitas.h"
 #include "Uzenet.h"
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <memory>
 
+#include "Alkalmazas.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
 #include "FontSubstitutes.h"
@@ -100,15 +101,16 @@ bool CreateForms(QApplication& app) {
   QWidget* owner = formFomenu;
   // A value a data-aware control cannot store is reported like the data
   // module's own messages.
-  platform::setDataErrorHandler([](QWidget*, const QString& text) {
-    if (dm) dm->message(text);
-  });
+  platform::setDataErrorHandler([](QWidget*, const QString& text) { uzenet::ShowMessage(text); });
 
   // 2: connects, upgrades the schema, opens the shared datasets.
   dm = new Tdm(&app);
   uzenet::ConnectDataModule(*dm);
   try {
     dm->Open();
+    // The database client has put in its own signal and exit handlers
+    // while connecting; ours go in after them.
+    leallitas::Install();
   } catch (const EDatabaseError& e) {
     ShowStartError(e.message());
     return false;
@@ -233,13 +235,12 @@ void FreeForms() {
 
 int main(int argc, char* argv[]) {
   uzenet::Application app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  QApplication::setApplicationName(QStringLiteral("Morvalik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
-  QApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  alkalmazas::SetUp(app);
   controls::InstallFontSubstitutes();
+  leallitas::Install();
 
-  int rc = 0;
+  // A start that cannot reach its database ends with a non-zero status.
+  int rc = 1;
   try {
     if (CreateForms(app)) {
       // The first activation of the main window maximises it and logs in.
@@ -254,5 +255,6 @@ int main(int argc, char* argv[]) {
     ShowStartError(QString::fromUtf8(e.what()));
   }
   FreeForms();
+  if (const int sig = leallitas::RequestedBy()) rc = 128 + sig;
   return rc;
 }

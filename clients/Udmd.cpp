@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "DatabaseError.h"
 #include "FieldDef.h"
+#include "SaveFile.h"
 #include "SqlParams.h"
 #include "Transaction.h"
 #include "Udm.h"
@@ -150,7 +151,8 @@ int Tdmd::Execute(const QString& sql, const SqlParams& params) {
       QSqlQuery q(tr.database());
       QString error;
       if (!platform::prepareWithParams(q, sql, params, &error)) throw EDatabaseError(error);
-      if (!q.exec()) throw EDatabaseError(ErrorText(q.lastError()));
+      if (!q.exec())
+        throw EDatabaseError(platform::DatabaseErrorText(ErrorText(q.lastError()), sql, params));
       rows = q.numRowsAffected();
     }
     tr.commit();
@@ -252,12 +254,9 @@ QString Tdmd::TempFileName(const QString& name, const QDateTime& when) {
 }
 
 bool Tdmd::WriteFile(const QString& path, const QByteArray& content, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-      !file.commit()) {
-    if (error)
-      *error = S("A fájl nem írható: ") + QDir::toNativeSeparators(path) + u'\n' +
-               file.errorString();
+  QString why;
+  if (!platform::WriteFileAtomically(path, content, &why)) {
+    if (error) *error = S("A fájl nem írható: ") + QDir::toNativeSeparators(path) + u'\n' + why;
     return false;
   }
   return true;

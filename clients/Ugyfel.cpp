@@ -167,6 +167,7 @@ bool TformUgyfel::TextualNumbers() const { return dm->Options().textualRegisterN
 void TformUgyfel::Execute() {
   ClientDataSet& client = *dm->cdsUgyfel;
   ui->grid->setDataSet(&client);
+  ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
   ui->comboBNO->setDataSet(dm->cdsBNO);
   ui->comboBNO->setDataField(QStringLiteral("NEV"));
   ui->comboBNO->setNameID(QStringLiteral("ID_BNO"));

@@ -66,6 +66,7 @@ void TformDolgozo::Execute() {
   ClientDataSet& users = *dm->cdsDolgozo;
   uzenet::Guarded([&] { rutin::OpenOrRefresh(users); }, uzenet::ShowMessage);
   ui->gridDolgozo->setDataSet(&users);
+  ui->gridDolgozo->setFrozenColumns(1);  // the name stays in view
   ui->editKeres->clear();
   {
     const QSignalBlocker quiet(ui->comboSorrend);

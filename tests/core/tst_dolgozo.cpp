@@ -51,9 +51,6 @@ class TestDolgozo : public QObject {
   QString currentName() {
     return dm->cdsDolgozo->fieldByName(QStringLiteral("NEV")).asString();
   }
-  void click(QWidget* form, const char* button) {
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-  }
 
   // Clicks the user's row in the grid.
   void clickRow(const QString& name) {
