@@ -2,7 +2,10 @@
 
 #include "ui_Aktivellatottlista.h"
 
+#include <QCollator>
 #include <QScopeGuard>
+#include <algorithm>
+#include <vector>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -85,18 +88,45 @@ bool TformAktivEllatottLista::GenerateActiveClients() {
     ds.close();
     ds.open();
 
-    QSqlQuery q(dm->database());
-    q.setForwardOnly(true);
-    platform::SqlParams p;
-    p.set(S("DATUM"), from, QMetaType::QDate);
-    const platform::ParsedSql parsed = platform::parseNamedParams(S(ClientsSql));
-    if (!q.prepare(parsed.text)) throw EDatabaseError(q.lastError().text());
-    for (QDate d = from; d <= to; d = d.addDays(1)) {
-      for (int i = 0; i < parsed.names.size(); ++i) q.bindValue(i, d);
+    // The clients in care at any time of the period, once, in the order of
+    // their names as the staff look them up (Hungarian alphabetical
+    // order); each day then lists those in care on it in that order.
+    struct Ugyfel {
+      QVariantList values;  // ID_UGYFEL .. SZULETESINEV as the list has them
+      QDate belepes, kilepes;
+      QCollatorSortKey key;
+    };
+    QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+    std::vector<Ugyfel> ugyfelek;
+    {
+      QSqlQuery q(dm->database());
+      q.setForwardOnly(true);
+      platform::SqlParams p;
+      p.set(S("DATUM1"), from, QMetaType::QDate);
+      p.set(S("DATUM2"), to, QMetaType::QDate);
+      QString error;
+      if (!platform::prepareWithParams(q, S(ClientsSql), p, &error)) throw EDatabaseError(error);
       if (!q.exec()) throw EDatabaseError(q.lastError().text());
-      while (q.next())
-        ds.appendRow({d, q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
-      q.finish();
+      while (q.next()) {
+        const QString nev = q.value(3).toString();
+        ugyfelek.push_back({{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)},
+                            q.value(6).toDate(),
+                            q.isNull(7) ? QDate() : q.value(7).toDate(),
+                            collator.sortKey(nev)});
+      }
+    }
+    std::stable_sort(ugyfelek.begin(), ugyfelek.end(), [](const Ugyfel& a, const Ugyfel& b) {
+      const int c = a.key.compare(b.key);
+      return c != 0 ? c < 0 : a.values[0].toInt() < b.values[0].toInt();
+    });
+    QVariantList row;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+      for (const Ugyfel& u : ugyfelek) {
+        if (u.belepes > d || (u.kilepes.isValid() && u.kilepes < d)) continue;
+        row = u.values;
+        row.prepend(d);
+        ds.appendRow(row);
+      }
       if (formFolyamatjelzo) formFolyamatjelzo->StepProgress(true);
     }
     ds.first();

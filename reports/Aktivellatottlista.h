@@ -2,7 +2,7 @@
 // The list of active clients "AKTÍV ELLÁTOTTAK LISTÁJA": for every day of
 // a period the clients in care on that day (admitted on or before it, not
 // left before it), one line per client and day, by day and within a day
-// by name, into dml->cdsAktivEllatottak. The form has no grid: each of its
+// by name in Hungarian alphabetical order, into dml->cdsAktivEllatottak. The form has no grid: each of its
 // two outputs builds the list anew behind the progress window, which
 // counts the days -
 //   " Mentés XLS-be"  the list as a spreadsheet ("aktivellatottak.xls");
@@ -28,9 +28,11 @@ class TformAktivEllatottLista : public QDialog {
  public:
   static constexpr int ReportId = 10;
   static constexpr const char* BadPeriodText = "Az időszak vége nem lehet korábbi a kezdeténél!";
+  // The clients in care at any time of the period (:DATUM1 .. :DATUM2).
   static constexpr const char* ClientsSql =
-      "select id_ugyfel, sorszam, nyilvantartasi_szam, nev, tajszam, szuletesinev from ugyfel "
-      "where belepes <= :datum and ((kilepes is null) or (kilepes >= :datum)) order by nev";
+      "select id_ugyfel, sorszam, nyilvantartasi_szam, nev, tajszam, szuletesinev, belepes, "
+      "kilepes from ugyfel where belepes <= :datum2 and ((kilepes is null) or (kilepes >= "
+      ":datum1))";
 
   explicit TformAktivEllatottLista(QWidget* parent = nullptr);
   ~TformAktivEllatottLista() override;
