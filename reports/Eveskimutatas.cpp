@@ -8,6 +8,7 @@
 #include "ClientDataSet.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
+#include "Formatter.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
@@ -69,6 +70,16 @@ void MemoText(Report& r, const char* name, const QString& text) {
     m->setPlainText(text);
 }
 
+// The conditions a printout names: the period, and the subsidy box when
+// it was ticked.
+QStringList Feltetelek(const QDate& kezd, const QDate& vege, bool tamogatas) {
+  const QString f = platform::formatter::shortDateFormat();
+  QStringList out{S("Időszak : ") + platform::formatter::formatDate(f, kezd) + S(" - ") +
+                  platform::formatter::formatDate(f, vege)};
+  if (tamogatas) out << S("Csak a támogatásnál figyelembe vehető gondozottak");
+  return out;
+}
+
 }  // namespace
 
 TfromEvesKimutatas::TfromEvesKimutatas(QWidget* parent)
@@ -127,6 +138,7 @@ void TfromEvesKimutatas::Execute() {
   });
   tablaBontas_ = Bontas::Napi;
   tablaGyujtendo_ = Gyujtendo::Letszam;
+  tablaFeltetel_.clear();
   ui->DBGrid3->resetColumnWidths();
   CenterOnScreen(this);
   ui->btnOk->setFocus();
@@ -167,6 +179,7 @@ void TfromEvesKimutatas::btnOkClick() {
     // later.
     tablaGyujtendo_ = b.gyujtendo;
     tablaBontas_ = b.gyujtendo == Gyujtendo::Feladatmutato ? Bontas::Bno : b.bontas;
+    tablaFeltetel_ = Feltetelek(b.kezd, b.vege, b.tamogatas);
     try {
       TEvesKimutatasSzamitas(*dm, *dml).Szamol(b, t);
     } catch (...) {
@@ -209,6 +222,7 @@ void TfromEvesKimutatas::btnPrintClick() {
         break;  // the template's own caption
     }
     MemoText(r, "memoBontas", tablaBontas_ == Bontas::Bno ? S("BNO KÓD") : S("Nap"));
+    MemoText(r, "memoFeltetel", tablaFeltetel_.join(u'\n'));
     Mutat(r);
   } catch (const ReportError& e) {
     uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
@@ -253,6 +267,7 @@ void TfromEvesKimutatas::BitBtn1Click() {
     r.setBindings(dmfr ? dmfr->Bindings() : nullptr);
     r.load(TformNyomtatasBeallit::ResolvePath(S(SablonFile2)));
     MemoText(r, "memoEv", QString::number(vege.year()));
+    MemoText(r, "memoFeltetel", Feltetelek(kezd, vege, tamogatas).join(u'\n'));
     Mutat(r);
   } catch (const ReportError& e) {
     uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());

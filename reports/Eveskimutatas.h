@@ -6,12 +6,14 @@
 //   " Mentés XLS-be"    the table with its total row ("eveskimutatas.xls");
 //   " Nyomtatás"        the table without its total row through
 //                       Reports/eveskimutatas.fr3 (memoCaption names the
-//                       measure, memoBontas the breakdown);
+//                       measure, memoBontas the breakdown, memoFeltetel the
+//                       period and the subsidy box);
 //   " Éves nyomtatvány" the four measures by code for the period, printed
 //                       together through Reports/eveskimutatas2.fr3
-//                       (memoEv: the year).
-// The printout follows the breakdown and measure that made the table, not
-// the choices as they stand when the button is pressed. A period must lie
+//                       (memoEv: the year; memoFeltetel as above).
+// The printout follows the breakdown, measure, period and subsidy box that
+// made the table, not the choices as they stand when the button is
+// pressed. A template without one of these memos prints without it. A period must lie
 // within one calendar year and must not end before it starts.
 //
 // The main window opens it ("Éves kimutatás készítése", " Éves kimutatás ")
@@ -23,6 +25,7 @@
 // the preview window (return true: handled).
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -84,6 +87,7 @@ class TfromEvesKimutatas : public QDialog {
   QButtonGroup* gyujtendo_ = nullptr;
   TEvesKimutatasSzamitas::Bontas tablaBontas_ = TEvesKimutatasSzamitas::Bontas::Napi;
   TEvesKimutatasSzamitas::Gyujtendo tablaGyujtendo_ = TEvesKimutatasSzamitas::Gyujtendo::Letszam;
+  QStringList tablaFeltetel_;  // the table's period and subsidy box, as printed
 };
 
 extern TfromEvesKimutatas* fromEvesKimutatas;

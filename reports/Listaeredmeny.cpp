@@ -3,6 +3,7 @@
 #include "ui_Listaeredmeny.h"
 
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <cmath>
 
 #include "ClientDataSet.h"
@@ -23,6 +24,18 @@ TformListaEredmeny* formListaEredmeny = nullptr;
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The value column is a text, but reads as a number: to the right.
+class JobbraIgazitva : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+};
 }  // namespace
 
 TformListaEredmeny::TformListaEredmeny(QWidget* parent)
@@ -89,8 +102,11 @@ void TformListaEredmeny::Execute(const QString& title, int listId, const QDate& 
       p.set(S("P_DATUM2"), to, QMetaType::QDate);
       const QVariant letszam = dm->SelectValueParams(S(HeadcountSql), p, QVariant());
       ui->editLetszam->ErtekBeallit(letszam.isNull() ? 0.0 : letszam.toDouble());
-      if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny)
+      if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny) {
         ui->DBGrid3->setDataSet(dml->cdsListaEredmeny);
+        // the visible columns: Megnevezés, Érték
+        ui->DBGrid3->setItemDelegateForColumn(1, new JobbraIgazitva(ui->DBGrid3));
+      }
       ComputeList(listId);
     });
   }
@@ -110,6 +126,7 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
 
   // What the user typed counts, even without Enter.
   const double letszam = ui->editLetszam->Ertek();
+  letszam_ = letszam;
   platform::SqlParams p;
   p.set(S("P_DATUM1"), from_, QMetaType::QDate);
   p.set(S("P_DATUM2"), to_, QMetaType::QDate);
@@ -156,7 +173,24 @@ void TformListaEredmeny::BitBtn1Click() {
 }
 
 void TformListaEredmeny::BitBtn2Click() {
-  if (formNyomtatasBeallit) formNyomtatasBeallit->PrintReport(ReportId, {});
+  if (!formNyomtatasBeallit) return;
+  // The printout names the list, the period and the headcount the values
+  // were computed with.
+  QString nev;
+  uzenet::Guarded([&] {
+    nev = dm->SelectValue(S("SELECT NEV FROM LISTA WHERE ID_LISTA = ") + QString::number(listId_),
+                          QString())
+              .toString();
+  });
+  if (nev.trimmed().isEmpty()) nev = windowTitle();
+  const QString f = platform::formatter::shortDateFormat();
+  formNyomtatasBeallit->PrintReport(
+      ReportId,
+      {nev,
+       S("Időszak : ") + platform::formatter::formatDate(f, from_) + S(" - ") +
+           platform::formatter::formatDate(f, to_),
+       ui->labelLetszam->text() + S(" ") +
+           platform::formatter::floatToText(letszam_)});
 }
 
 void TformListaEredmeny::btnCloseClick() { close(); }

@@ -77,6 +77,7 @@ class TformListaEredmeny : public QDialog {
  private:
   std::unique_ptr<Ui::TformListaEredmeny> ui;
   int listId_ = 0;
+  double letszam_ = 0;  // the headcount of the last computation
   QDate from_;
   QDate to_;
 };

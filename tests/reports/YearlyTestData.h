@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -143,8 +144,19 @@ inline QList<Sheet> ReadXls(const QString& path) {
   return out;
 }
 
-// The text of a PDF, page breaks as form feeds, the layout kept.
+// The text of a PDF, page breaks as form feeds, the layout kept. The PDF
+// is also kept in the folder RADEZID_SCREENSHOTS names (when it is set),
+// for looking at the printout.
 inline QString PdfText(const QString& pdf) {
+  const QString keep = qEnvironmentVariable("RADEZID_SCREENSHOTS");
+  if (!keep.isEmpty()) {
+    QDir().mkpath(keep);
+    static int kept = 0;
+    const QString to = keep + QStringLiteral("/%1_").arg(++kept, 2, 10, QLatin1Char('0')) +
+                       QFileInfo(pdf).fileName();
+    QFile::remove(to);
+    QFile::copy(pdf, to);
+  }
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   if (!p.waitForFinished(30000)) return QString();

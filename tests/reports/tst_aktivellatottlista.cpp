@@ -228,7 +228,7 @@ class TestAktivEllatottLista : public QObject {
       const QStringList parts = line.split(u'|');
       QVERIFY2(text.contains(parts[1]) && text.contains(parts[2]), qPrintable(line + "\n" + text));
     }
-    QVERIFY(!text.contains(textual ? S("  11  ") : S("N-011")));
+    QCOMPARE(text.contains(S("N-011")), textual);
   }
 
   // A period that ends before it starts is refused; nothing is listed.

@@ -190,7 +190,7 @@ class TestEvesKimutatas : public QObject {
       r.exportTo(ExportFormat::Pdf, pdf);
       pdfTexts_ << yearly::PdfText(pdf);
       QStringList memos;
-      for (const char* name : {"memoCaption", "memoBontas", "memoEv"})
+      for (const char* name : {"memoCaption", "memoBontas", "memoEv", "memoFeltetel"})
         if (auto* m = dynamic_cast<platform::report::MemoObject*>(r.findObject(S(name))))
           memos << m->text();
       captions_ << memos.join(u'|');
@@ -499,18 +499,20 @@ class TestEvesKimutatas : public QObject {
     QTest::addColumn<int>("breakdown");
     QTest::addColumn<QString>("memos");
     QTest::addColumn<QStringList>("printed");
+    // the period and subsidy box that made the table
+    const QString year = S("Időszak : 2024. 01. 01. - 2024. 12. 31.");
     QTest::newRow("headcount by day")
-        << int(Gyujtendo::Letszam) << int(Bontas::Napi) << S("ÉVES KIMUTATÁS - LÉTSZÁM|Nap")
+        << int(Gyujtendo::Letszam) << int(Bontas::Napi) << S("ÉVES KIMUTATÁS - LÉTSZÁM|Nap|") + year
         << QStringList{"484", "78", "62"};
     QTest::newRow("minutes by code")
         << int(Gyujtendo::GondozasiIdo) << int(Bontas::Bno)
-        << S("ÉVES KIMUTATÁS - GONDOZÁSI IDŐ|BNO KÓD") << QStringList{"F20", "Z73", "231", "190"};
+        << S("ÉVES KIMUTATÁS - GONDOZÁSI IDŐ|BNO KÓD|") + year << QStringList{"F20", "Z73", "231", "190"};
     QTest::newRow("cases by code") << int(Gyujtendo::Esetszam) << int(Bontas::Bno)
-                                   << S("ÉVES KIMUTATÁS - ESETSZÁM|BNO KÓD")
+                                   << S("ÉVES KIMUTATÁS - ESETSZÁM|BNO KÓD|") + year
                                    << QStringList{"F20", "Z73"};
     QTest::newRow("task indicator keeps the template's caption")
         << int(Gyujtendo::Feladatmutato) << int(Bontas::Bno)
-        << S("ÉVES KIMUTATÁS - FELADATMUTATÓ|BNO KÓD")
+        << S("ÉVES KIMUTATÁS - FELADATMUTATÓ|BNO KÓD|") + year
         << QStringList{"F20", "1,55", "0,69", "5,55"};
   }
   void printoutFollowsTheTable() {
@@ -524,7 +526,7 @@ class TestEvesKimutatas : public QObject {
       click("btnOk");
       const QStringList before = rowsOf(*form()->cdsAdatok);
       // other choices afterwards
-      choose(QDate(2024, 1, 1), QDate(2024, 12, 31), true,
+      choose(QDate(2024, 2, 1), QDate(2024, 2, 29), true,
              breakdown == int(Bontas::Napi) ? Bontas::Bno : Bontas::Napi,
              measure == int(Gyujtendo::Esetszam) ? Gyujtendo::Letszam : Gyujtendo::Esetszam);
       click("btnPrint");
@@ -588,7 +590,7 @@ class TestEvesKimutatas : public QObject {
       // the table shown is neither used nor changed
       QCOMPARE(rowsOf(*form()->cdsAdatok), shown);
     });
-    QCOMPARE(captions_, QStringList{S("2024")});
+    QCOMPARE(captions_, QStringList{S("2024|Időszak : 2024. 01. 01. - 2024. 12. 31.")});
     // each table as the report computes it by code
     const Gyujtendo measures[4] = {Gyujtendo::Letszam, Gyujtendo::GondozasiIdo,
                                    Gyujtendo::Esetszam, Gyujtendo::Feladatmutato};
