@@ -66,8 +66,10 @@ void TformAktivEllatottLista::Execute() {
 }
 
 bool TformAktivEllatottLista::GenerateActiveClients() {
-  const QDate from = ui->datumKezd->date();
-  const QDate to = ui->datumVege->date();
+  return GenerateActiveClients(ui->datumKezd->date(), ui->datumVege->date());
+}
+
+bool TformAktivEllatottLista::GenerateActiveClients(const QDate& from, const QDate& to) {
   if (to < from) {
     uzenet::Inform(S(BadPeriodText));
     return false;

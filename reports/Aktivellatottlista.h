@@ -44,6 +44,7 @@ class TformAktivEllatottLista : public QDialog {
   // Builds the list for the period of the pickers; false (the user has
   // been told why) when the period is wrong or the database failed.
   bool GenerateActiveClients();
+  bool GenerateActiveClients(const QDate& from, const QDate& to);
 
   // The condition line of the printout: "Időszak : <start> - <end>".
   static QString PeriodText(const QDate& from, const QDate& to);

@@ -86,6 +86,15 @@ QString TformListaEredmeny::FailureText(const QStringList& failures) {
 
 void TformListaEredmeny::Execute(const QString& title, int listId, const QDate& from,
                                  const QDate& to) {
+  if (!Run(title, listId, from, to)) return;
+  ui->DBGrid3->resetColumnWidths();
+  CenterOnScreen(this);
+  ui->DBGrid3->setFocus();
+  exec();
+}
+
+bool TformListaEredmeny::Run(const QString& title, int listId, const QDate& from,
+                             const QDate& to) {
   setWindowTitle(title);
   listId_ = listId;
   from_ = from;
@@ -110,11 +119,7 @@ void TformListaEredmeny::Execute(const QString& title, int listId, const QDate& 
       ComputeList(listId);
     });
   }
-  if (!ready) return;
-  ui->DBGrid3->resetColumnWidths();
-  CenterOnScreen(this);
-  ui->DBGrid3->setFocus();
-  exec();
+  return ready;
 }
 
 QStringList TformListaEredmeny::ComputeList(int listId) {

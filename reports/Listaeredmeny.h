@@ -47,6 +47,9 @@ class TformListaEredmeny : public QDialog {
   // Runs the list for the period with the period's headcount and shows the
   // result modally. A failing headcount query is told and nothing is shown.
   void Execute(const QString& title, int listId, const QDate& from, const QDate& to);
+  // The same without showing the form; false when the headcount query
+  // failed (the user has been told).
+  bool Run(const QString& title, int listId, const QDate& from, const QDate& to);
 
   // Fills dml->cdsListaEredmeny from the list's rows with the kept period
   // and the headcount in editLetszam. Returns the rows that failed, each

@@ -12,7 +12,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
-  libfreexl-dev libcurl4-openssl-dev
+  libfreexl-dev libcurl4-openssl-dev poppler-utils
   python3-pyftpdlib xvfb xauth fonts-dejavu-core valgrind
 )
 

@@ -73,7 +73,8 @@ class TestAktivEllatottLista : public QObject {
 
   // Opens the form as the main window does, sets the period and runs
   // `inside`; closes it with " Bezárás".
-  void withForm(const QDate& from, const QDate& to, const std::function<void(QDialog*)>& inside) {
+  void withForm(const QDate& from, const QDate& to, const std::function<void(QDialog*)>& inside,
+                int way = 0) {
     bool ran = false;
     whenModal("TformAktivEllatottLista", [&](QDialog* d) {
       ran = true;
@@ -83,10 +84,16 @@ class TestAktivEllatottLista : public QObject {
       child<TDateTimePicker>(d, "datumKezd")->setDate(from);
       child<TDateTimePicker>(d, "datumVege")->setDate(to);
       inside(d);
-      click(d, "btnClose");
+      if (way == 1)
+        QTest::keyClick(d, Qt::Key_Escape);
+      else if (way == 2)
+        d->close();
+      else
+        click(d, "btnClose");
     });
     form_->Execute();
     QVERIFY(ran);
+    QVERIFY(!form_->isVisible());
   }
 
   QList<yearly::Sheet> exportList(QDialog* d) {
@@ -192,6 +199,7 @@ class TestAktivEllatottLista : public QObject {
     setTextual(textual);
     QList<yearly::Sheet> sheets;
     QString counter;
+    static int run = 0;  // the same form left by each of its ways in turn
     withForm(from, to, [&](QDialog* d) {
       sheets = exportList(d);
       QVERIFY(!formFolyamatjelzo->isVisible());
@@ -200,7 +208,7 @@ class TestAktivEllatottLista : public QObject {
       // and the printout of the same days
       whenModal("TformNyomtatasBeallit", [](QDialog* p) { click(p, "bRendben"); });
       click(d, "BitBtn1");
-    });
+    }, run++ % 3);
     const int days = int(from.daysTo(to)) + 1;
     QCOMPARE(counter, QStringLiteral("Adatok generálása (%1/%1)").arg(days));
     QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});

@@ -99,13 +99,19 @@ class TestEvesKimutatas : public QObject {
   }
 
   // Runs `inside` while the form is shown (opened with Execute, as the
-  // main window does), then closes it with " Bezárás".
-  void withForm(const std::function<void()>& inside) {
+  // main window does), then closes it with " Bezárás", Esc (1) or the
+  // window's close button (2).
+  void withForm(const std::function<void()>& inside, int way = 0) {
     bool ran = false;
-    whenModal("TfromEvesKimutatas", [&](QDialog*) {
+    whenModal("TfromEvesKimutatas", [&](QDialog* d) {
       ran = true;
       inside();
-      click("btnClose");
+      if (way == 1)
+        QTest::keyClick(d, Qt::Key_Escape);
+      else if (way == 2)
+        d->close();
+      else
+        click("btnClose");
     });
     form()->Execute();
     QVERIFY(ran);
@@ -253,7 +259,9 @@ class TestEvesKimutatas : public QObject {
         QVERIFY(w<QGroupBox>("rgBontas")->isEnabled());
         click("rbNapi");
         QVERIFY(w<QRadioButton>("rbNapi")->isChecked());
-      });
+        choose(QDate(2024, 1, 1), QDate(2024, 12, 31), true, Bontas::Bno, Gyujtendo::Letszam);
+        click("btnOk");
+      }, run + 1);  // left with Esc, then with the close button
     }
   }
 

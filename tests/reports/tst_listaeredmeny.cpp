@@ -337,6 +337,20 @@ class TestListaEredmeny : public QObject {
     QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt(), naplo);
   }
 
+  // A headcount that cannot be read (the database gone) is told; the
+  // busy window closes and no result is shown.
+  void headcountFails() {
+    QSqlDatabase db = dm->database();
+    db.close();
+    bool shown = false;
+    whenModal("TformListaEredmeny", [&](QDialog*) { shown = true; });
+    result_->Execute(S("HIBA"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31));
+    db.open();
+    QVERIFY(!shown);
+    QVERIFY(!formPleaseWait->isVisible());
+    QCOMPARE(messages_.size(), 1);
+  }
+
   // The one form shows a second and a third list afresh: each run takes
   // the headcount of its own period, whatever was typed before.
   void secondAndThirdRun() {
