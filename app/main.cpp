@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "Leallitas.h"
 #include "Uzenet.h"
 #include <QLocale>
 #include <QMessageBox>
@@ -123,6 +124,9 @@ bool CreateForms(QApplication& app) {
   dm = new Tdm(&app);
   try {
     dm->Open();
+    // The database client has put in its own signal and exit handlers
+    // while connecting; ours go in after them.
+    leallitas::Install();
   } catch (const EDatabaseError& e) {
     ShowStartError(e.message());
     return false;
@@ -259,8 +263,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
   QApplication::setOrganizationName(QStringLiteral("Duvozod"));
   controls::InstallFontSubstitutes();
+  leallitas::Install();
 
-  int rc = 0;
+  // A start that cannot reach its database ends with a non-zero status.
+  int rc = 1;
   try {
     if (CreateForms(app)) {
       // The first activation of the main window maximises it and logs in.
@@ -275,5 +281,6 @@ int main(int argc, char* argv[]) {
     ShowStartError(QString::fromUtf8(e.what()));
   }
   FreeForms();
+  if (const int sig = leallitas::RequestedBy()) rc = 128 + sig;
   return rc;
 }
