@@ -16,6 +16,7 @@
 #include "ClientDataSet.h"
 #include "Eveskimutatasszamitas.h"
 #include "Listaeredmeny.h"
+#include "ReadOnlyQuery.h"
 #include "Rutin.h"
 #include "Udm.h"
 #include "Udml.h"
@@ -105,8 +106,17 @@ int main(int argc, char** argv) {
     rutin::OpenOrRefresh(*m->cdsListaTetel);
     for (m->cdsListaTetel->first(); !m->cdsListaTetel->eof(); m->cdsListaTetel->next()) {
       const QString sql = m->cdsListaTetel->fieldByName(QStringLiteral("SQL")).asString();
-      if (!sql.trimmed().isEmpty())
-        raw += bench::RawFetch(*m, TformListaEredmeny::QueryText(sql, 2), p);
+      if (sql.trimmed().isEmpty()) continue;
+      const QString text = TformListaEredmeny::QueryText(sql, 2);
+      const double one = bench::RawFetch(*m, text, p);
+      raw += one;
+      // the same statement in the read-only transaction the list runs it in
+      t.restart();
+      platform::selectValueReadOnly(m->database(), text, p);
+      const QString what = QStringLiteral("  row %1 (read-only)")
+                               .arg(m->cdsListaTetel->fieldByName(QStringLiteral("ID_LISTATETEL"))
+                                        .asInteger());
+      bench::Pair(what.toUtf8().constData(), one, ms(t));
     }
     t.restart();
     form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, QDate(2025, 1, 1), QDate(2025, 3, 31));

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -63,6 +64,64 @@ QByteArray paramText(const QVariant& v) {
     default:
       return v.toString().toUtf8();
   }
+}
+
+// Puts the value into the parameter in the parameter's own type when it
+// is a date, a whole number (no scale) or a floating-point number and the
+// value is of a kind that fits; false leaves the parameter alone.
+bool NativeValue(XSQLVAR& var, const QVariant& v, QByteArray& buf) {
+  const int t = var.sqltype & ~1;
+  const int id = v.metaType().id();
+  const bool number = id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong ||
+                      id == QMetaType::ULongLong || id == QMetaType::Short ||
+                      id == QMetaType::UShort || id == QMetaType::Double ||
+                      id == QMetaType::Float || id == QMetaType::Bool;
+  const bool whole = number && id != QMetaType::Double && id != QMetaType::Float;
+  auto put = [&](const void* data, int size) {
+    buf = QByteArray(static_cast<const char*>(data), size);
+    var.sqldata = buf.data();
+    var.sqllen = short(size);
+    var.sqltype = t | 1;
+  };
+  if (t == SQL_TYPE_DATE && (id == QMetaType::QDate || id == QMetaType::QDateTime)) {
+    const QDate d = id == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+    std::tm tm{};
+    tm.tm_year = d.year() - 1900;
+    tm.tm_mon = d.month() - 1;
+    tm.tm_mday = d.day();
+    ISC_DATE date = 0;
+    isc_encode_sql_date(&tm, &date);
+    put(&date, sizeof date);
+    return true;
+  }
+  if (var.sqlscale == 0 && whole) {
+    if (t == SQL_SHORT) {
+      const short n = short(v.toInt());
+      put(&n, sizeof n);
+      return true;
+    }
+    if (t == SQL_LONG) {
+      const ISC_LONG n = ISC_LONG(v.toLongLong());
+      put(&n, sizeof n);
+      return true;
+    }
+    if (t == SQL_INT64) {
+      const ISC_INT64 n = v.toLongLong();
+      put(&n, sizeof n);
+      return true;
+    }
+  }
+  if (number && t == SQL_DOUBLE) {
+    const double n = v.toDouble();
+    put(&n, sizeof n);
+    return true;
+  }
+  if (number && t == SQL_FLOAT) {
+    const float n = float(v.toDouble());
+    put(&n, sizeof n);
+    return true;
+  }
+  return false;
 }
 
 bool isTextType(int sqltype) {
@@ -123,7 +182,10 @@ QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
     stmtType = int(isc_vax_integer(res + 3, len));
   }
 
-  // Input: every placeholder as text, converted by the server.
+  // Input: dates, whole numbers and floating-point numbers in the type the
+  // statement expects them in (a value the server had to convert would be
+  // converted again at every use); anything else as text, converted by the
+  // server.
   SqlDa in(int(parsed.names.size()));
   if (isc_dsql_describe_bind(status, &st, kDialect, in.da)) throw fail();
   if (in.da->sqld > in.da->sqln) {
@@ -132,24 +194,26 @@ QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
   }
   std::vector<QByteArray> inData(static_cast<size_t>(in.da->sqld));
   std::vector<short> inNull(static_cast<size_t>(in.da->sqld), 0);
-  static char empty[1] = {0};
   for (int i = 0; i < in.da->sqld; ++i) {
     XSQLVAR& var = in.da->sqlvar[i];
     const QString name = i < parsed.names.size() ? parsed.names[i] : QString();
     const QVariant v = bindValue(params.find(name));
+    var.sqlind = &inNull[size_t(i)];
+    if (v.isNull() || !v.isValid()) {
+      inNull[size_t(i)] = -1;
+      var.sqltype |= 1;
+      inData[size_t(i)] = QByteArray(std::max<int>(var.sqllen, 1) + 2, '\0');
+      var.sqldata = inData[size_t(i)].data();
+      continue;
+    }
+    if (NativeValue(var, v, inData[size_t(i)])) continue;
     if (!isTextType(var.sqltype)) var.sqlsubtype = 0;
     var.sqltype = SQL_TEXT | 1;
     var.sqlscale = 0;
-    if (v.isNull() || !v.isValid()) {
-      inNull[size_t(i)] = -1;
-      var.sqldata = empty;
-      var.sqllen = 0;
-    } else {
-      inData[size_t(i)] = paramText(v);
-      var.sqldata = inData[size_t(i)].data();
-      var.sqllen = short(inData[size_t(i)].size());
-    }
-    var.sqlind = &inNull[size_t(i)];
+    const QByteArray text = paramText(v);
+    inData[size_t(i)] = text.isEmpty() ? QByteArray(1, '\0') : text;
+    var.sqldata = inData[size_t(i)].data();
+    var.sqllen = short(text.size());
   }
 
   // Output: the first column as a double; the others fetched as they are.

@@ -141,6 +141,7 @@ class TestAktivEllatottLista : public QObject {
   }
 
   void init() {
+    ++generation;  // polls of an earlier test stop
     messages_.clear();
     pdfTexts_.clear();
     conditions_.clear();

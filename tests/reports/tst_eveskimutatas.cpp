@@ -214,6 +214,7 @@ class TestEvesKimutatas : public QObject {
   }
 
   void init() {
+    ++generation;  // polls of an earlier test stop
     messages_.clear();
     pdfTexts_.clear();
     captions_.clear();

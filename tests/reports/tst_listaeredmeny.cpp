@@ -148,6 +148,7 @@ class TestListaEredmeny : public QObject {
   }
 
   void init() {
+    ++generation;  // polls of an earlier test stop
     messages_.clear();
     pdfTexts_.clear();
   }
@@ -342,11 +343,10 @@ class TestListaEredmeny : public QObject {
   void headcountFails() {
     QSqlDatabase db = dm->database();
     db.close();
-    bool shown = false;
-    whenModal("TformListaEredmeny", [&](QDialog*) { shown = true; });
+    // were the form shown, nobody would answer it (the watchdog notes that)
     result_->Execute(S("HIBA"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31));
     db.open();
-    QVERIFY(!shown);
+    QVERIFY(!result_->isVisible());
     QVERIFY(!formPleaseWait->isVisible());
     QCOMPARE(messages_.size(), 1);
   }
@@ -356,11 +356,12 @@ class TestListaEredmeny : public QObject {
   void secondAndThirdRun() {
     QStringList q1, q2;
     double typedBefore = -1, second = -1, third = -1;
-    QVERIFY(showList(S("ELSŐ"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
+    const bool firstShown = showList(S("ELSŐ"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
       typeHeadcount(d, S("9"));
       click(d, "BitBtn1");
       typedBefore = child<TNumericEdit>(d, "editLetszam")->Ertek();
-    }));
+    });
+    QVERIFY2(firstShown, qPrintable(messages_.join('\n')));
     QVERIFY(showList(S("MÁSODIK"), 1, QDate(2024, 11, 1), QDate(2024, 12, 31), [&](QDialog* d) {
       second = child<TNumericEdit>(d, "editLetszam")->Ertek();
       q1 = shown();

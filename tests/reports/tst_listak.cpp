@@ -142,6 +142,7 @@ class TestListak : public QObject {
   }
 
   void init() {
+    ++generation;  // polls of an earlier test stop
     asked_.clear();
     messages_.clear();
     answer_ = true;
