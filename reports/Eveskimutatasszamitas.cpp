@@ -33,7 +33,7 @@ const char* const kTamogatasNaploHavi =
 // A prepared statement run again and again with other parameter values.
 class Lekerdezes {
  public:
-  Lekerdezes(const QSqlDatabase& db, const QString& sql) : q_(db), sql_(sql) {
+  Lekerdezes(const QSqlDatabase& db, const QString& sql) : q_(db) {
     q_.setForwardOnly(true);
     const platform::ParsedSql parsed = platform::parseNamedParams(sql);
     names_ = parsed.names;
@@ -55,7 +55,6 @@ class Lekerdezes {
 
  private:
   QSqlQuery q_;
-  QString sql_;
   QStringList names_;
 };
 

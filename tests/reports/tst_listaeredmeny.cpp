@@ -256,7 +256,11 @@ class TestListaEredmeny : public QObject {
     QCOMPARE(shortened(zero), quarter(S("2,38")));
     QCOMPARE(pdfTexts_.size(), 1);
     const QString text = pdfTexts_[0];
-    for (const QString& t : {S("1.1.8.3"), S("4,76"), S("2 Fő"), S("- régi igénybevevő")})
+    // the list's name, the period and the headcount the values were
+    // computed with (the last: 0)
+    for (const QString& t : {S("Negyedéves kimutatás"), S("Időszak : 2024. 01. 01. - 2024. 03. 31."),
+                             S("személyi segítők létszáma: 0"), S("1.1.8.3"), S("4,76"), S("2 Fő"),
+                             S("- régi igénybevevő")})
       QVERIFY2(text.contains(t), qPrintable(t + S("\n") + text));
   }
 

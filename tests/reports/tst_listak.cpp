@@ -199,6 +199,29 @@ class TestListak : public QObject {
     QVERIFY(dm->cdsLista->locate(S("ID_LISTA"), id));
   }
 
+  // The list and its rows are written together: when the database refuses
+  // a row (its id taken already), the list is not written either, and the
+  // user is told why.
+  void listAndRowsTogether() {
+    const int next = count(S("SELECT GEN_ID(GEN_LISTATETEL, 0) FROM RDB$DATABASE")) + 1;
+    QVERIFY(dm->ExecSql(QStringLiteral("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, "
+                                       "TIPUS) VALUES (%1, 999, 'Foglalt', 0)")
+                            .arg(next)));
+    const QStringList before = snapshot();
+    withLists([&](QDialog* lists) {
+      onSheet(lists, "BitBtn10", "TformListaTetelAdatlap", [&](QDialog* sheet) {
+        type(sheet, "editNev", S("Ütköző lista"));
+        addRow(sheet, S("Ütköző sor"), 0, QString(), QString(), Leave::Ok);
+        leave(sheet, Leave::Ok);
+      });
+      QVERIFY(!dm->cdsLista->locate(S("NEV"), S("Ütköző lista")));
+    });
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(S("PK_LISTATETEL")), qPrintable(messages_[0]));
+    QVERIFY(dm->ExecSql(S("DELETE FROM LISTATETEL WHERE ID_LISTA = 999")));
+  }
+
   // Leaving a sheet of a new list any other way keeps nothing, rows added
   // in it included; on an existing list every change of the sheet is
   // dropped, its name, rows added, changed and deleted.
