@@ -202,6 +202,7 @@ class TestAktivEllatottLista : public QObject {
     QString counter;
     static int run = 0;  // the same form left by each of its ways in turn
     withForm(from, to, [&](QDialog* d) {
+      screenshot(d, S("aktivellatottlista"));
       sheets = exportList(d);
       QVERIFY(!formFolyamatjelzo->isVisible());
       QVERIFY(!formPleaseWait->isVisible());

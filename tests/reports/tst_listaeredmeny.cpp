@@ -276,6 +276,7 @@ class TestListaEredmeny : public QObject {
     QFETCH(int, way);
     bool stayed = false;
     whenModal("TformNegyedevesKimutatas", [&](QDialog* dialog) {
+      screenshot(dialog, S("negyedeveskimutatas"));
       child<TDateTimePicker>(dialog, "datumKezd")->setDate(QDate(2024, 4, 1));
       child<TDateTimePicker>(dialog, "datumVege")->setDate(QDate(2024, 3, 31));
       click(dialog, "btnOk");

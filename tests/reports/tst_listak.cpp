@@ -174,6 +174,7 @@ class TestListak : public QObject {
                S("SELECT COUNT(*) FROM UGYFEL"), how);
         addRow(sheet, S("Tagolás"), 0, QString(), QString(), how);
         QCOMPARE(child<platform::DBGrid>(sheet, "gridSorok")->model()->rowCount(), 2);
+        screenshot(sheet, S("listateteladatlap"));
         leave(sheet, how);
       });
     });
@@ -330,6 +331,7 @@ class TestListak : public QObject {
     QStringList shownOrder;
     withLists([&](QDialog* lists) {
       QVERIFY(dm->cdsLista->locate(S("ID_LISTA"), 60));
+      screenshot(lists, S("lista"));
       onSheet(lists, "BitBtn11", "TformListaTetelAdatlap", [&](QDialog* sheet) {
         ClientDataSet& rows = *dm->cdsListaTetel;
         for (rows.first(); !rows.eof(); rows.next())
@@ -338,6 +340,7 @@ class TestListak : public QObject {
         type(sheet, "editNev", S("Megújított"));
         QVERIFY(rows.locate(S("ID_LISTATETEL"), 40));
         onSheet(sheet, "BitBtn11", "TformListaTetelSorAdatlap", [&](QDialog* row) {
+          screenshot(row, S("listatetelsoradatlap"));
           type(row, "DBEdit1", S("#0"));
           leave(row, Leave::Enter, "DBEdit1");
         });
