@@ -103,7 +103,9 @@ void TformUgyfelInput::ApplyBnoFilter() {
 
 bool TformUgyfelInput::Execute() {
   ClientDataSet& clients = *dm->cdsUgyfel;
-  result_ = true;
+  // Nothing is chosen until "Rendben": Esc and the window's close button
+  // give up as "Mégse" does.
+  result_ = false;
   ui->grid->setDataSet(&clients);
 
   ClientDataSet& codes = *dm->cdsBNO;
