@@ -71,8 +71,6 @@ TformUgyfelInput::TformUgyfelInput(QWidget* parent)
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   ui->btnOk->setIconSize(QSize(20, 20));
   ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnNew->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
 
   connect(ui->btnNew, &QPushButton::clicked, this, &TformUgyfelInput::btnNewClick);
   connect(ui->btnOk, &QPushButton::clicked, this, &TformUgyfelInput::btnOkClick);
