@@ -284,6 +284,34 @@ class TestGroupEntryPerClient : public QObject {
                           }));
   }
 
+  // Two rows of one service on a day show the tick, and saving writes
+  // what the grid shows: one row while it is ticked, none once unticked.
+  void cellOfTwoRows_data() {
+    QTest::addColumn<int>("spaces");
+    QTest::addColumn<bool>("tick");
+    QTest::newRow("left as it is") << 0 << true;
+    QTest::newRow("unticked") << 1 << false;
+  }
+  void cellOfTwoRows() {
+    QFETCH(int, spaces);
+    QFETCH(bool, tick);
+    bool shown = false, before = false;
+    picks_ << Pick{2, [&](QWidget* w) {
+                     const int tan = columnOf(QStringLiteral("Tanácsadás"));
+                     before = ServiceCellDelegate::Ticked(model()->index(rowOfDay(10), tan));
+                     grid()->setFocus();
+                     grid()->setCurrentIndex(model()->index(rowOfDay(10), tan));
+                     for (int i = 0; i < spaces; ++i) QTest::keyClick(grid(), Qt::Key_Space);
+                     shown = ServiceCellDelegate::Ticked(model()->index(rowOfDay(10), tan));
+                     QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+                   }};
+    run(QDate(2021, 3, 1));
+    QVERIFY(before);
+    QCOMPARE(shown, tick);
+    QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
+             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
+  }
+
   // The month is asked once; every further client gets the same month,
   // also when the main window's call starts with samePeriod.
   void nextClientsKeepTheMonth() {
