@@ -6,12 +6,13 @@
 
 #include <QApplication>
 
+#include "Leallitas.h"
 #include "Uzenet.h"
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <memory>
 
+#include "Alkalmazas.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
 #include "FontSubstitutes.h"
@@ -108,6 +109,9 @@ bool CreateForms(QApplication& app) {
   dm = new Tdm(&app);
   try {
     dm->Open();
+    // The database client has put in its own signal and exit handlers
+    // while connecting; ours go in after them.
+    leallitas::Install();
   } catch (const EDatabaseError& e) {
     ShowStartError(e.message());
     return false;
@@ -232,13 +236,12 @@ void FreeForms() {
 
 int main(int argc, char* argv[]) {
   uzenet::Application app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  QApplication::setApplicationName(QStringLiteral("Morvalik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
-  QApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  alkalmazas::SetUp(app);
   controls::InstallFontSubstitutes();
+  leallitas::Install();
 
-  int rc = 0;
+  // A start that cannot reach its database ends with a non-zero status.
+  int rc = 1;
   try {
     if (CreateForms(app)) {
       // The first activation of the main window maximises it and logs in.
@@ -253,5 +256,6 @@ int main(int argc, char* argv[]) {
     ShowStartError(QString::fromUtf8(e.what()));
   }
   FreeForms();
+  if (const int sig = leallitas::RequestedBy()) rc = 128 + sig;
   return rc;
 }
