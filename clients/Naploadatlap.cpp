@@ -46,7 +46,6 @@ TformNaploAdatlap::TformNaploAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnCancel->setAutoDefault(false);
 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("pmAlkalmazott"));

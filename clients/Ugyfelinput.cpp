@@ -37,8 +37,6 @@ TformUgyfelInput::TformUgyfelInput(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnNew->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
 
   connect(ui->btnNew, &QPushButton::clicked, this, &TformUgyfelInput::btnNewClick);
   SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
@@ -62,7 +60,9 @@ void TformUgyfelInput::ApplyBnoFilter() {
 
 bool TformUgyfelInput::Execute() {
   ClientDataSet& clients = *dm->cdsUgyfel;
-  result_ = true;
+  // Nothing is chosen until "Rendben": Esc and the window's close button
+  // give up as "Mégse" does.
+  result_ = false;
   ui->grid->setDataSet(&clients);
   ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
 

@@ -199,8 +199,6 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
   ui->setupUi(this);
   setFixedSize(size());
   ui->splitter->setSizes({270, 674});
-  ui->btnOk->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
   designSorrend_ = ui->comboSorrend->geometry();
   designLabelSorrend_ = ui->labelSorrend->geometry();
   designKeres_ = ui->editKeres->geometry();
