@@ -1,7 +1,9 @@
 #pragma once
 // The central data module: the one database connection, the settings read
-// from settings.ini, the schema upgrade run at every connect, and the small
-// set of SQL helpers every form uses.
+// from settings.ini, the schema upgrade run at every connect, the shared
+// datasets, and the small set of SQL helpers every form uses. Its code lies
+// in Udm.cpp (connection, settings, SQL helpers, handlers, export),
+// UdmUpgrade.cpp (upgrade) and UdmDataSets.cpp (the datasets).
 
 #include <QDate>
 #include <QHash>
@@ -254,8 +256,32 @@ class Tdm : public QObject {
   // Through showInformation (else message) and askConfirmation.
   void Inform(const QString& text);
   bool Confirm(const QString& question);
+  // The datasets (UdmDataSets.cpp): all made, then each declared.
   void CreateDataSets();
   ClientDataSet* NewDataSet(const QString& name);
+  void DeclareMegye();
+  void DeclareJogosultsag();
+  void DeclareOpcio();
+  void DeclareUgyfel();
+  void DeclareHelyseg();
+  void DeclareBNO();
+  void DeclareUgyfelBNO();
+  void DeclareSzolgaltatas();
+  void DeclareAlkalmazott();
+  void DeclareNaplo();
+  void DeclareOrszag();
+  void DeclareStat();
+  void DeclareNyomtato();
+  void DeclareEletkorTartomany();
+  void DeclareLista();
+  void DeclareListaTetel();
+  void DeclareDolgozo();
+  void DeclareStatsema();
+  void DeclareStattetel();
+  void DeclareUgyfeltam();
+  void DeclareUgyfelArchivum();
+  void DeclareDokumentumtipus();
+  void DeclareUgyfel2();
   void OpenStoredDataSets();
   void ReloadClientCodes();
   QString NameOnDate(int clientId, const QString& currentName, const QDate& date);
