@@ -218,20 +218,8 @@ void TformUgyfel::comboBNOChange() { Guarded([this] { ApplyBnoFilter(); }); }
 
 void TformUgyfel::comboSorrendChange() {
   ClientDataSet& client = *dm->cdsUgyfel;
-  switch (ui->comboSorrend->currentIndex()) {
-    case Nev: client.setIndexName(QStringLiteral("byNev")); break;
-    case SzuletesiNev: client.setIndexName(QStringLiteral("bySzuletesinev")); break;
-    case AnyjaNeve: client.setIndexName(QStringLiteral("bySzulonev")); break;
-    case Taj: client.setIndexName(QStringLiteral("byTAJ")); break;
-    case EllatasKezdete: client.setIndexName(QStringLiteral("byBelepes")); break;
-    case NyilvantartasiSzam: {
-      const int option = dm->Options().textualRegisterNumbersValue;
-      if (option == 1) client.setIndexName(QStringLiteral("byNyilvantartasiSzam"));
-      else if (option == 0) client.setIndexName(QStringLiteral("bySorszam"));
-      break;
-    }
-    default: break;
-  }
+  const QString name = rutin::ClientOrderIndex(ui->comboSorrend->currentIndex());
+  if (!name.isEmpty()) client.setIndexName(name);
   ui->keresMezo->clear();
 }
 

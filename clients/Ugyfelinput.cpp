@@ -17,17 +17,6 @@ namespace {
 
 using platform::ClientDataSet;
 
-// The client list's order after closing, by the option.
-QString IndexOfOption(int sorrend) {
-  switch (sorrend) {
-    case 1: return QStringLiteral("bySzuletesinev");
-    case 2: return QStringLiteral("bySzulonev");
-    case 3: return QStringLiteral("byTAJ");
-    case 4: return QStringLiteral("byBelepes");
-    default: return QStringLiteral("byNev");
-  }
-}
-
 }  // namespace
 
 TformUgyfelInput::TformUgyfelInput(QWidget* parent)
@@ -93,7 +82,7 @@ bool TformUgyfelInput::Execute() {
       clients.isEmpty() ? QVariant() : clients.fieldByName(QStringLiteral("ID_UGYFEL")).value();
   ui->comboBNO->IDBeallit(0);
   ApplyBnoFilter();
-  clients.setIndexName(IndexOfOption(dm->Options().clientOrder));
+  clients.setIndexName(rutin::ClientOptionIndex());
   if (result_) clients.locate(QStringLiteral("ID_UGYFEL"), chosen, dm->LocateExact);
   ui->grid->setDataSet(nullptr);
   return result_;
@@ -109,17 +98,7 @@ void TformUgyfelInput::comboBNOChange() { uzenet::Guarded([this] { ApplyBnoFilte
 
 void TformUgyfelInput::comboSorrendChange() {
   ClientDataSet& clients = *dm->cdsUgyfel;
-  static const char* const names[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
-                                      "byBelepes"};
-  const int index = ui->comboSorrend->currentIndex();
-  QString name;
-  if (index >= 0 && index <= 4) {
-    name = QString::fromLatin1(names[index]);
-  } else if (index == 5) {
-    const int textual = dm->Options().textualRegisterNumbersValue;
-    if (textual == 1) name = QStringLiteral("byNyilvantartasiSzam");
-    if (textual == 0) name = QStringLiteral("bySorszam");
-  }
+  const QString name = rutin::ClientOrderIndex(ui->comboSorrend->currentIndex());
   if (!name.isEmpty()) clients.setIndexName(name);
   ui->keresMezo->clear();
 }

@@ -648,16 +648,7 @@ void TformUgyfelInputCheck::Frissts1Click() {
 
 void TformUgyfelInputCheck::comboSorrendChange(int index) {
   ClientDataSet& ds = *cdsTmpUgyfel;
-  static const char* const names[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
-                                      "byBelepes"};
-  QString name;
-  if (index >= 0 && index <= 4) {
-    name = QString::fromLatin1(names[index]);
-  } else if (index == 5) {
-    const int textual = dm->Options().textualRegisterNumbersValue;
-    if (textual == 1) name = QStringLiteral("byNyilvantartasiSzam");
-    if (textual == 0) name = QStringLiteral("bySorszam");
-  }
+  const QString name = rutin::ClientOrderIndex(index);
   if (!name.isEmpty()) ds.setIndexName(name);
   if (ds.isActive()) ds.first();
   ui->editKeres->clear();

@@ -103,6 +103,23 @@ void ApplyOrCancelUpdates(platform::ClientDataSet& ds) {
   ds.cancelUpdates();
 }
 
+QString ClientOrderIndex(int order) {
+  static const char* const names[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
+                                      "byBelepes"};
+  if (order >= 0 && order <= 4) return QString::fromLatin1(names[order]);
+  if (order == 5 && dm) {
+    const int textual = dm->Options().textualRegisterNumbersValue;
+    if (textual == 1) return QStringLiteral("byNyilvantartasiSzam");
+    if (textual == 0) return QStringLiteral("bySorszam");
+  }
+  return QString();
+}
+
+QString ClientOptionIndex() {
+  const int order = dm ? dm->Options().clientOrder : 0;
+  return ClientOrderIndex(order >= 1 && order <= 4 ? order : 0);
+}
+
 void OpenOrRefresh(platform::ClientDataSet& ds) {
   // A dataset that has just been opened holds the current rows already;
   // fetching them a second time would only double the wait.

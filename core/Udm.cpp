@@ -134,10 +134,7 @@ void Tdm::DataModuleCreate() {
       cdsOpcio->cancelUpdates();
     }
   }
-  static const char* const orders[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
-                                       "byBelepes"};
-  const int n = Options().clientOrder;
-  cdsUgyfel->setIndexName(QString::fromLatin1(n >= 1 && n <= 4 ? orders[n] : orders[0]));
+  cdsUgyfel->setIndexName(rutin::ClientOptionIndex());
 }
 
 void Tdm::LoadUserRights(int userId) {
