@@ -1,0 +1,363 @@
+// The event-diary launchers (reports 5, 9, 11, 12, 17) on the hand-worked
+// data of LauncherFixture.h: the group totals and the value array of a
+// period, the report id by the start's year and by the answer to the
+// question, the main window's items and the " Eseménynapló " button, the
+// period chooser's cancel, a failure half-way, and the printouts read back
+// from their PDFs.
+//
+// The first half of 2024 (182 days, the counting window the half-year):
+//   flag 1, F20: Antal (182 days; two rows, two workers, counted once),
+//                Bíró (admitted 15 March: 108)        290 days, 2 -> 1.59
+//   flag 1, F32: Dénes (subsidised to 29 February: 60)  60 days, 1 -> 0.33
+//   flag 0, F32: Cseh (discharged 30 April: 121),
+//                Dénes (unsubsidised from 1 March: 122) 243 days, 2 -> 1.34
+//   all 593 days, 3.26; subsidised 350, 1.92; others 243, 1.34
+// 1 February - 31 May 2024 (121 days, the window the period itself):
+//   flag 1, F20: Antal 121, Bíró 78                    199 days, 2 -> 1.64
+//   flag 1, F32: Dénes 29                               29 days, 1 -> 0.24
+//   flag 0, F32: Cseh 90, Dénes 92                     182 days, 2 -> 1.50
+
+#include <QSqlQuery>
+
+#include "Formatter.h"
+#include "LauncherFixture.h"
+
+using namespace launchertest;
+using riportinditok::DiaryLauncher;
+using platform::ClientDataSet;
+
+Q_DECLARE_METATYPE(riportinditok::DiaryLauncher)
+
+namespace {
+
+// A value of the array as the print dialog prints it; the sum of the
+// averages (single precision) with the report's "0.###".
+QString valueText(const QVariant& v, int i) {
+  if (i == 3) return platform::formatter::formatFloat(S("0.###"), double(v.value<float>()));
+  return TformNyomtatasBeallit::ValueText(v);
+}
+
+QStringList valueTexts(const QVariantList& values) {
+  QStringList out;
+  for (int i = 0; i < values.size(); ++i) out << valueText(values[i], i);
+  return out;
+}
+
+// The group totals as rows "code flag days count average".
+QStringList groupRows() {
+  ClientDataSet& g = *dml->cdsGondozasNegyedevOssz;
+  QStringList out;
+  for (int pos = 0; pos < g.recordCount(); ++pos) {
+    const auto v = [&](const char* f) { return g.valueAt(pos, g.fieldIndex(S(f))); };
+    out << S("%1 %2 %3 %4 %5")
+               .arg(v("ID_BNO").toInt())
+               .arg(v("TAMOGATAS").toInt())
+               .arg(v("GONDOZASNAPOK").toInt())
+               .arg(v("LETSZAM").toInt())
+               .arg(v("ATLAG").toDouble(), 0, 'f', 2);
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestEsemenynaplo : public QObject {
+  Q_OBJECT
+  Bench b_;
+
+  void cleanDiary() {
+    dml->cdsGondozasNegyedev->close();
+    dml->cdsGondozasNegyedevOssz->cancelUpdates();
+  }
+
+ private Q_SLOTS:
+  void initTestCase() { b_.Open("esemenynaplo"); }
+  void cleanupTestCase() { b_.Close(); }
+  void init() { b_.Reset(); }
+
+  // ------------------------------------------------------------ arithmetic
+
+  void average_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<double>("average");
+    QTest::newRow("226 over 181") << 226 << 181 << 1.25;
+    QTest::newRow("half way, even below") << 1 << 8 << 0.12;
+    QTest::newRow("half way, even above") << 3 << 8 << 0.38;
+    QTest::newRow("half way of 5/8") << 5 << 8 << 0.62;
+    QTest::newRow("just over half way") << 1251 << 10000 << 0.13;
+    QTest::newRow("negative half way") << -1 << 8 << -0.12;
+    QTest::newRow("nothing") << 0 << 182 << 0.0;
+  }
+  void average() {
+    QFETCH(int, days);
+    QFETCH(int, period);
+    QFETCH(double, average);
+    QCOMPARE(riportinditok::DiaryAverage(days, period), average);
+  }
+
+  void periodText_data() {
+    QTest::addColumn<DiaryLauncher>("launcher");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("report");
+    const auto d = [](int y, int m, int day) { return QDate(y, m, day); };
+    QTest::newRow("first half of 2019") << DiaryLauncher::Diary << d(2019, 1, 1) << d(2019, 6, 30)
+                                        << "2019. 1. félév" << 181 << 9;
+    QTest::newRow("second quarter of 2015") << DiaryLauncher::Diary << d(2015, 4, 1)
+                                            << d(2015, 6, 30) << "2015. 2. negyedév" << 91 << 5;
+    QTest::newRow("a quarter from 2016 is no half-year")
+        << DiaryLauncher::Diary << d(2016, 4, 1) << d(2016, 6, 30)
+        << "Időszak : 2016.04.01 - 2016.06.30" << 91 << 9;
+    QTest::newRow("a half-year before 2016 is no quarter")
+        << DiaryLauncher::Diary << d(2015, 1, 1) << d(2015, 6, 30)
+        << "Időszak : 2015.01.01 - 2015.06.30" << 181 << 5;
+    QTest::newRow("not a whole half-year") << DiaryLauncher::From2018 << d(2019, 2, 1)
+                                           << d(2019, 5, 31)
+                                           << "Időszak : 2019.02.01 - 2019.05.31" << 120 << 11;
+    QTest::newRow("2018 form, second half") << DiaryLauncher::From2018 << d(2018, 7, 1)
+                                            << d(2018, 12, 31) << "2018. 2. félév" << 184 << 11;
+    QTest::newRow("2018 form always by half-years") << DiaryLauncher::From2018 << d(2015, 4, 1)
+                                                    << d(2015, 6, 30)
+                                                    << "Időszak : 2015.04.01 - 2015.06.30" << 91
+                                                    << 11;
+    QTest::newRow("2020 form") << DiaryLauncher::From2020 << d(2020, 1, 1) << d(2020, 6, 30)
+                               << "2020. 1. félév" << 182 << 17;
+  }
+  void periodText() {
+    QFETCH(DiaryLauncher, launcher);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, text);
+    QFETCH(int, days);
+    QFETCH(int, report);
+    QCOMPARE(riportinditok::DiaryPeriodText(launcher, from, to), text);
+    QCOMPARE(riportinditok::DiaryDays(from, to), days);
+    QCOMPARE(riportinditok::DiaryReportId(launcher, from, false), report);
+  }
+
+  // The value array of a period: the figures of the walk over the diary
+  // rows, and for the 2020 form the head counts and the four counts.
+  void values_data() {
+    QTest::addColumn<DiaryLauncher>("launcher");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("first half of 2024, 2020 form")
+        << DiaryLauncher::From2020 << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+        << QStringList{"2024. 1. félév", "182", "593", "3,26", "350", "1,92", "243", "1,34",
+                       "2", "3", "5", "1", "1", "2", "2"}
+        << QStringList{"1 1 290 2 1.59", "2 1 60 1 0.33", "2 0 243 2 1.34"};
+    QTest::newRow("February to May 2024, 2020 form")
+        << DiaryLauncher::From2020 << QDate(2024, 2, 1) << QDate(2024, 5, 31)
+        << QStringList{"Időszak : 2024.02.01 - 2024.05.31", "121", "410", "3,38", "228", "1,88",
+                       "182", "1,5", "2", "3", "5", "1", "1", "2", "2"}
+        << QStringList{"1 1 199 2 1.64", "2 1 29 1 0.24", "2 0 182 2 1.50"};
+    QTest::newRow("first half of 2024, first form")
+        << DiaryLauncher::Diary << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+        << QStringList{"2024. 1. félév", "182", "593", "3,26", "350", "1,92", "243", "1,34"}
+        << QStringList{"1 1 290 2 1.59", "2 1 60 1 0.33", "2 0 243 2 1.34"};
+    QTest::newRow("a quarter without care")
+        << DiaryLauncher::Diary << QDate(2015, 4, 1) << QDate(2015, 6, 30)
+        << QStringList{"2015. 2. negyedév", "91", "0", "0", "0", "0", "0", "0"} << QStringList{};
+    QTest::newRow("a half-year without care, 2020 form")
+        << DiaryLauncher::From2020 << QDate(2021, 1, 1) << QDate(2021, 6, 30)
+        << QStringList{"2021. 1. félév", "181", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                       "0", "0", "2"}
+        << QStringList{};
+  }
+  void values() {
+    QFETCH(DiaryLauncher, launcher);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, groups);
+    const QVariantList v = riportinditok::EventDiaryValues(launcher, from, to);
+    QCOMPARE(valueTexts(v), values);
+    QCOMPARE(v.value(1).metaType().id(), int(QMetaType::Int));
+    QCOMPARE(v.value(3).metaType().id(), int(QMetaType::Float));  // summed in single precision
+    QCOMPARE(groupRows(), groups);
+    cleanDiary();
+  }
+
+  // Each diary row shows its group's figures; a client's second row in a
+  // group (another worker) shows them too, though it counted once.
+  void rowsReadTheirGroup() {
+    riportinditok::EventDiaryValues(DiaryLauncher::From2020, QDate(2024, 1, 1), QDate(2024, 6, 30));
+    ClientDataSet& rows = *dml->cdsGondozasNegyedev;
+    QStringList seen;
+    for (rows.first(); !rows.eof(); rows.next())
+      seen << S("%1 %2 %3/%4 %5")
+                  .arg(rows.fieldByName(S("R_UGYFELNEV")).asString())
+                  .arg(rows.fieldByName(S("R_TAMOGATAS")).asInteger())
+                  .arg(rows.fieldByName(S("R_NAPOK")).asInteger())
+                  .arg(rows.fieldByName(S("GONDOZASNAPOK")).asInteger())
+                  .arg(rows.fieldByName(S("ATLAG")).asFloat(), 0, 'f', 2);
+    seen.sort();
+    QCOMPARE(seen, (QStringList{"Antal Ödön 1 182/290 1.59", "Antal Ödön 1 182/290 1.59",
+                                "Bíró Éva 1 108/290 1.59", "Cseh Gábor 0 121/243 1.34",
+                                "Dénes Irén 0 122/243 1.34", "Dénes Irén 1 60/60 0.33"}));
+    cleanDiary();
+  }
+
+  // The workers' count of the 2020 form is the statement's answer.
+  void workersCountedAsTheStatementDoes() {
+    const QVariantList v =
+        riportinditok::EventDiaryValues(DiaryLauncher::From2020, QDate(2024, 2, 1), QDate(2024, 5, 31));
+    cleanDiary();
+    QSqlQuery q(b_.m->database());
+    QVERIFY(q.exec(S("SELECT COUNT(DISTINCT R_ALKALMAZOTT) FROM "
+                     "GET_GONDOZASI_ESEMENYNAPLO('2024-02-01', '2024-05-31')")));
+    QVERIFY(q.next());
+    QCOMPARE(v.value(13).toString(), q.value(0).toString());
+  }
+
+  // ------------------------------------------------------------ the launchers
+
+  // From the main window: the item (or the button), the period typed into
+  // the chooser, the question answered; what reaches the print dialog.
+  void fromTheMainWindow_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("answer");  // the key for the question, 0: none asked
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<int>("count");
+    QTest::newRow("diary, 2024") << "Gondozsisesemnynapl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+                                 << 0 << 9 << "2024. 1. félév" << 8;
+    QTest::newRow("diary, 2015 quarter") << "Gondozsisesemnynapl1" << QDate(2015, 4, 1)
+                                         << QDate(2015, 6, 30) << 0 << 5 << "2015. 2. negyedév" << 8;
+    QTest::newRow("2018 form, by service (Enter)")
+        << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+        << int(Qt::Key_Return) << 12 << "2024. 1. félév" << 8;
+    QTest::newRow("2018 form, not by service (Esc)")
+        << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+        << int(Qt::Key_Escape) << 11 << "2024. 1. félév" << 8;
+    QTest::newRow("2018 form, question closed")
+        << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+        << int(Qt::Key_unknown) << 11 << "2024. 1. félév" << 8;
+    QTest::newRow("the Eseménynapló button") << "spEsemenyNaplo" << QDate(2024, 2, 1)
+                                             << QDate(2024, 5, 31) << int(Qt::Key_Return) << 12
+                                             << "Időszak : 2024.02.01 - 2024.05.31" << 8;
+    QTest::newRow("2020 form") << "Gondozsisesemnynapl20180701tl2" << QDate(2024, 1, 1)
+                               << QDate(2024, 6, 30) << 0 << 17 << "2024. 1. félév" << 15;
+  }
+  void fromTheMainWindow() {
+    QFETCH(QString, item);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, answer);
+    QFETCH(int, report);
+    QFETCH(QString, period);
+    QFETCH(int, count);
+    QString duringPrint;
+    b_.whilePrinting = [&](int) {
+      duringPrint = S("%1 rows, %2 groups, busy %3")
+                        .arg(dml->cdsGondozasNegyedev->recordCount())
+                        .arg(dml->cdsGondozasNegyedevOssz->recordCount())
+                        .arg(formPleaseWait->isVisible() ? "shown" : "hidden");
+    };
+    answerPeriod(from, to, Leave::Enter, [answer] {
+      if (answer) answerQuestion(Qt::Key(answer));
+    });
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QCOMPARE(b_.printed.size(), 1);
+    QCOMPARE(b_.printed[0].id, report);
+    QCOMPARE(b_.printed[0].values.size(), count);
+    QCOMPARE(b_.printed[0].values[0].toString(), period);
+    QVERIFY(b_.printDialogSeen);
+    // while the report prints, the rows and their group totals are there
+    // and the busy window is gone
+    const bool empty = from.year() == 2015;
+    QCOMPARE(duringPrint, empty ? S("0 rows, 0 groups, busy hidden")
+                                : S("6 rows, 3 groups, busy hidden"));
+    // afterwards: the diary closed, the totals empty
+    QVERIFY(!dml->cdsGondozasNegyedev->isActive());
+    QCOMPARE(dml->cdsGondozasNegyedevOssz->recordCount(), 0);
+  }
+
+  // The print dialog keeps its size from one report to the next: its
+  // buttons stay inside the window however often it is used.
+  void printDialogKeepsItsButtons() {
+    for (int run = 0; run < 4; ++run) {
+      b_.Reset();
+      answerPeriod(QDate(2015, 4, 1), QDate(2015, 6, 30));
+      b_.Choose("Gondozsisesemnynapl1");
+      QVERIFY(b_.printDialogSeen);
+      QVERIFY2(b_.printDialogButtons, qPrintable(QString::number(run)));
+      QTest::qWait(50);  // what the window system still had to say
+    }
+  }
+
+  // "Mégse", Esc or the close button in the period chooser: nothing is
+  // asked, read, opened or printed.
+  void cancelledPeriod_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("leave");
+    for (const char* item :
+         {"Gondozsisesemnynapl1", "Gondozsisesemnynapl20180701tl1", "Gondozsisesemnynapl20180701tl2"}) {
+      QTest::addRow("%s, Esc", item) << item << int(Leave::Esc);
+      QTest::addRow("%s, Mégse", item) << item << int(Leave::Megse);
+      QTest::addRow("%s, close button", item) << item << int(Leave::CloseButton);
+    }
+  }
+  void cancelledPeriod() {
+    QFETCH(QString, item);
+    QFETCH(int, leave);
+    const QString before = DataSetState();
+    const QVariant from = dml->cdsGondozasNegyedev->param(S("DATUM1"));
+    bool asked = false;
+    TformBiztos::interceptor = [&](const QString&, const QString&) { return asked = true; };
+    answerPeriod(QDate(2024, 1, 1), QDate(2024, 6, 30), Leave(leave));
+    b_.Choose(item.toLatin1().constData());
+    TformBiztos::interceptor = nullptr;
+    QVERIFY(!asked);
+    QVERIFY(b_.printed.isEmpty());
+    QVERIFY(b_.messages.isEmpty());
+    QCOMPARE(DataSetState(), before);
+    QCOMPARE(dml->cdsGondozasNegyedev->param(S("DATUM1")), from);
+  }
+
+  // A diary that cannot be read (a client's stored old name too long for
+  // the diary's column) is reported with the database's reason; the busy
+  // window goes and nothing of the run stays behind, however often it is
+  // tried; once the data is mended the same window gives the right
+  // figures.
+  void failureHalfWay() {
+    QVERIFY(b_.m->ExecSql(S("INSERT INTO ARCHIVUM (ID_ARCHIVUM, TABLA, ID_HIVATKOZAS, INFORMACIO, "
+                            "ERTEK, DATUM, IDOPONT) VALUES (1, 1, 3, 1, '%1', '2024-12-31', "
+                            "'10:00:00')")
+                              .arg(QString(60, QLatin1Char('x')))));
+    // the state a run that went well leaves
+    answerPeriod(QDate(2015, 4, 1), QDate(2015, 6, 30));
+    b_.Choose("Gondozsisesemnynapl1");
+    QCOMPARE(b_.printed.size(), 1);
+    const QString good = DataSetState();
+    for (int run = 0; run < 2; ++run) {
+      b_.Reset();
+      answerPeriod(QDate(2024, 1, 1), QDate(2024, 6, 30));
+      b_.Choose("Gondozsisesemnynapl20180701tl2");
+      QVERIFY(b_.printed.isEmpty());
+      QCOMPARE(b_.messages.size(), 1);
+      QVERIFY2(b_.messages[0].contains(S("truncation"), Qt::CaseInsensitive),
+               qPrintable(b_.messages[0]));
+      QCOMPARE(DataSetState(), good);
+      QVERIFY(!formPleaseWait->isVisible());
+    }
+    QVERIFY(b_.m->ExecSql(S("DELETE FROM ARCHIVUM")));
+    b_.Reset();
+    answerPeriod(QDate(2024, 1, 1), QDate(2024, 6, 30));
+    b_.Choose("Gondozsisesemnynapl20180701tl2");
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QCOMPARE(b_.printed.size(), 1);
+    QCOMPARE(valueTexts(b_.printed[0].values).mid(1, 3), (QStringList{"182", "593", "3,26"}));
+  }
+};
+
+QTEST_MAIN(TestEsemenynaplo)
+#include "tst_esemenynaplo.moc"
