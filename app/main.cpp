@@ -8,11 +8,11 @@
 
 #include "Leallitas.h"
 #include "Uzenet.h"
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <memory>
 
+#include "Alkalmazas.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
 #include "FontSubstitutes.h"
@@ -240,10 +240,7 @@ void FreeForms() {
 
 int main(int argc, char* argv[]) {
   uzenet::Application app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  QApplication::setApplicationName(QStringLiteral("Morvalik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
-  QApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  alkalmazas::SetUp(app);
   controls::InstallFontSubstitutes();
   leallitas::Install();
 

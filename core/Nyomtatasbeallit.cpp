@@ -374,7 +374,7 @@ void TformNyomtatasBeallit::RunReport() {
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
-//          columns and sums hidden in the day-care mode
+//          column (closing up) and sums hidden in the day-care mode
 //   10     memoFeltetel := 0; the register number shown as a number or as
 //          text, as the options say
 //   13 15 16  memoIdoszak: the year (and month) of the day-care period
@@ -455,8 +455,14 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       for (int i = 0; i < 6; ++i)
         if (!text(i).isEmpty()) lines << text(i);
       r.memo(S("memoFeltetel"))->setPlainLines(lines);
+      // the day-care mode keeps no times: the time column closes up
       const bool minutes = optionValue("NAPPALI") != 1;
       for (const char* name : {"memoIdo", "dataIdo", "sumIdo", "memoSum"}) show(name, minutes);
+      if (!minutes)
+        for (const char* name : {"memoIdo", "dataIdo"}) {
+          show(name, true);
+          r.hideColumn(S(name));
+        }
       break;
     }
     case 10: {

@@ -16,6 +16,7 @@
 #include <limits>
 #include <thread>
 
+#include "DatabaseError.h"
 #include "FilterExpr.h"
 #include "Formatter.h"
 
@@ -1946,7 +1947,7 @@ int ClientDataSet::applyUpdates(int maxErrors) {
     ApplyError e;
     e.kind = kind;
     e.row = row;
-    e.message = err;
+    e.message = DatabaseErrorText(err, sql, binds, this);
     e.statement = sql;
     applyErrors_ << e;
     if (onReconcile_) onReconcile_(*this, e);
