@@ -65,6 +65,13 @@
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 #include "Ugyfeltamadatlap.h"
+#include "Aktivellatottlista.h"
+#include "Eveskimutatas.h"
+#include "Lista.h"
+#include "Listaeredmeny.h"
+#include "Listateteladatlap.h"
+#include "Listatetelsoradatlap.h"
+#include "Negyedeveskimutatas.h"
 
 namespace {
 
@@ -88,6 +95,14 @@ void WireMenus() {
     formNyomtatasBeallit->PrintReport(reportId, v);
   };
   TDokumentumLap::InstallIntoClientSheet();
+  // The yearly and quarterly reports, the active clients, and the editor
+  // of user-defined lists behind the options dialog.
+  TformFomenu::SetOpener(QStringLiteral("veskimutatsksztse1"), [] { fromEvesKimutatas->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Negyedvesjelentsksztse1"),
+                         [] { formNegyedevesKimutatas->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Aktvelltottaklistja1"),
+                         [] { formAktivEllatottLista->Execute(); });
+  TformOpcio::OpenListEditor = [] { formLista->Execute(); };
   TformFomenu::SetOpener(QStringLiteral("Napibontsban1"),
                          [] { formGondozasCsoportosNapiAdatlap->Execute(); });
   TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
@@ -161,18 +176,18 @@ bool CreateForms(QApplication& app) {
   formBNOAdatlap = new TformBNOAdatlap(owner);  // 36
   formUgyfelTamAdatlap = new TformUgyfelTamAdatlap(owner);  // 37
   formUgyfelInput = new TformUgyfelInput(owner);  // 38
-  // 39 formLista
-  // 40 formListaEredmeny
-  // 41 formListaTetelAdatlap
-  // 42 formListaTetelSorAdatlap
-  // 43 formNegyedevesKimutatas
+  formLista = new TformLista(owner);  // 39
+  formListaEredmeny = new TformListaEredmeny(owner);  // 40
+  formListaTetelAdatlap = new TformListaTetelAdatlap(owner);  // 41
+  formListaTetelSorAdatlap = new TformListaTetelSorAdatlap(owner);  // 42
+  formNegyedevesKimutatas = new TformNegyedevesKimutatas(owner);  // 43
   // 44 formStatsemaAdatlap
   // 45 formStatsemaInput
   formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);  // 46
   formUpdate = new TformUpdate(owner);                  // 47
-  // 48 fromEvesKimutatas
+  fromEvesKimutatas = new TfromEvesKimutatas(owner);  // 48
   formUgyfelArchivum = new TformUgyfelArchivum(owner);  // 49
-  // 50 formAktivEllatottLista
+  formAktivEllatottLista = new TformAktivEllatottLista(owner);  // 50
   formFolyamatjelzo = new TformFolyamatjelzo(owner);    // 51
   formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);      // 52
   formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);  // 53
@@ -234,6 +249,13 @@ void FreeForms() {
   formDokumentumtipusAdatlap = nullptr;
   formUgyfel2 = nullptr;
   formUgyfel2Adatlap = nullptr;
+  formLista = nullptr;
+  formListaEredmeny = nullptr;
+  formListaTetelAdatlap = nullptr;
+  formListaTetelSorAdatlap = nullptr;
+  formNegyedevesKimutatas = nullptr;
+  fromEvesKimutatas = nullptr;
+  formAktivEllatottLista = nullptr;
 }
 
 }  // namespace

@@ -375,6 +375,8 @@ void TformNyomtatasBeallit::RunReport() {
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
 //          column (closing up) and sums hidden in the day-care mode
+//   8      when values are given: memoCim := 0 (the list's name) unless
+//          empty; memoFeltetel: the non-empty values from 1 on, one a line
 //   10     memoFeltetel := 0; the register number shown as a number or as
 //          text, as the options say
 //   13 15 16  memoIdoszak: the year (and month) of the day-care period
@@ -463,6 +465,15 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
           show(name, true);
           r.hideColumn(S(name));
         }
+      break;
+    }
+    case 8: {
+      if (values_.isEmpty()) break;
+      if (!text(0).isEmpty()) setText("memoCim", text(0));
+      QStringList lines;
+      for (int i = 1; i < values_.size(); ++i)
+        if (!text(i).isEmpty()) lines << text(i);
+      r.memo(S("memoFeltetel"))->setPlainLines(lines);
       break;
     }
     case 10: {

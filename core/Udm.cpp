@@ -727,12 +727,15 @@ void Tdm::CreateDataSets() {
   cdsEletkorTartomany->addField(FieldDef::int16(S("ELETKOR_IG")).label(S("Ig")));
 
   cdsLista = NewDataSet(S("cdsLista"));
-  cdsLista->setCommandText(S("SELECT * FROM LISTA"));
+  // Lists and their rows in the order they were made (ids ascend so), the
+  // order the list results are computed and printed in.
+  cdsLista->setCommandText(S("SELECT * FROM LISTA ORDER BY ID_LISTA"));
   cdsLista->addField(FieldDef::int16(S("ID_LISTA")).hidden().key());
   cdsLista->addField(FieldDef::text(S("NEV"), 50).label(S("Megnevezés")).width(70));
 
   cdsListaTetel = NewDataSet(S("cdsListaTetel"));
-  cdsListaTetel->setCommandText(S("SELECT * FROM LISTATETEL WHERE ID_LISTA = :LISTA"));
+  cdsListaTetel->setCommandText(
+      S("SELECT * FROM LISTATETEL WHERE ID_LISTA = :LISTA ORDER BY ID_LISTATETEL"));
   cdsListaTetel->setParam(S("LISTA"), QVariant(), QMetaType::Short);
   cdsListaTetel->addField(FieldDef::int32(S("ID_LISTATETEL")).hidden().key());
   cdsListaTetel->addField(FieldDef::int16(S("ID_LISTA")).hidden());
@@ -1034,27 +1037,39 @@ bool Tdm::WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error)
   for (int f = 0; f < ds.fieldCount(); ++f)
     if (ds.fieldDef(f).visible) columns.push_back(f);
 
-  for (size_t c = 0; c < columns.size(); ++c) {
-    const platform::FieldDef& def = ds.fieldDef(columns[c]);
-    xls.setText(0, int(c), def.labelOrName());
-    switch (def.type) {
-      case FieldType::Int32:
-      case FieldType::Int64:
-      case FieldType::Double:
-      case FieldType::Decimal:
-      case FieldType::Date:
-      case FieldType::DateTime:
-        xls.setColumnWidth(int(c), 3000);
-        break;
-      default:
-        xls.setColumnWidth(int(c), def.effectiveDisplayWidth() * 300);
+  // Row 1 of a sheet: the labels, and the columns' widths.
+  const auto header = [&] {
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const platform::FieldDef& def = ds.fieldDef(columns[c]);
+      xls.setText(0, int(c), def.labelOrName());
+      switch (def.type) {
+        case FieldType::Int32:
+        case FieldType::Int64:
+        case FieldType::Double:
+        case FieldType::Decimal:
+        case FieldType::Date:
+        case FieldType::DateTime:
+          xls.setColumnWidth(int(c), 3000);
+          break;
+        default:
+          xls.setColumnWidth(int(c), def.effectiveDisplayWidth() * 300);
+      }
     }
-  }
+  };
+  header();
 
   const platform::Bookmark where = ds.bookmark();
   ds.disableControls();
+  // A sheet of the format holds 65,536 rows: longer data (the active
+  // clients of a month run to hundreds of thousands of rows) goes on in
+  // "Munkalap2", "Munkalap3" ..., each again with the labels in row 1.
   int row = 1;
   for (int pos = 0; pos < ds.recordCount(); ++pos, ++row) {
+    if (row >= platform::XlsWriter::kMaxRows) {
+      xls.addSheet(QStringLiteral("Munkalap%1").arg(xls.sheetCount() + 1));
+      header();
+      row = 1;
+    }
     for (size_t c = 0; c < columns.size(); ++c) {
       const int f = columns[c];
       const QVariant v = ds.valueAt(pos, f);

@@ -316,11 +316,11 @@ void Tdml::CreateDataSets() {
 
   // ---------------------------------------------------------- lists, yearly report
   cdsListaEredmeny = NewDataSet(S("cdsListaEredmeny"));
-  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")));
+  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")).width(78));
   cdsListaEredmeny->addField(FieldDef::int16(S("SORTIPUS")).hidden());
   cdsListaEredmeny->addField(FieldDef::float64(S("ERTEK")).hidden());
   cdsListaEredmeny->addField(FieldDef::text(S("FORMATUM"), 15).hidden());
-  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")));
+  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")).width(12));
   MakeInMemory(*cdsListaEredmeny);
 
   cdsEvesKimutatasLetszam = NewDataSet(S("cdsEvesKimutatasLetszam"));
