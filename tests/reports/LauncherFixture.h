@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -234,7 +235,7 @@ struct Bench {
     TformNyomtatasBeallit::programDir = dir.path();
     QDir().mkpath(dir.filePath(S("Reports")));
     const QDir src(QStringLiteral(RADEZID_SOURCE_DIR "/Reports"));
-    for (const QString& f : src.entryList({S("*.fr3")}, QDir::Files))
+    for (const QString& f : src.entryList({S("*.fr3"), S("*.xml")}, QDir::Files))
       QFile::copy(src.filePath(f), dir.filePath(S("Reports/") + f));
 
     TformInformacio::interceptor = [this](const QString& t) { messages << t; };
@@ -315,10 +316,47 @@ inline QString PdfText(const QString& path) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text without the layout's runs of blanks, for searching phrases.
-inline QString Squeezed(const QString& text) {
-  QString out = text;
-  out.replace(QRegularExpression(S("[ \\t]+")), S(" "));
+// The lines of a text with every blank taken out, so that phrases are
+// compared whatever room the layout left between the columns.
+inline QStringList CompactLines(const QString& text) {
+  QStringList out;
+  for (QString line : text.split('\n')) {
+    line.remove(QRegularExpression(S("\\s")));
+    if (!line.isEmpty()) out << line;
+  }
+  return out;
+}
+
+// The first of the phrases (blanks ignored) not found on a line after the
+// line of the phrase before it; empty when every one is there in order.
+inline QString MissingInOrder(const QStringList& lines, const QStringList& phrases) {
+  int at = 0;
+  for (QString p : phrases) {
+    p.remove(QRegularExpression(S("\\s")));
+    int found = -1;
+    for (int i = at; i < lines.size() && found < 0; ++i)
+      if (lines[i].contains(p)) found = i;
+    if (found < 0) return p;
+    at = found + 1;
+  }
+  return QString();
+}
+
+// Pages of a PDF and whether they lie on their side.
+struct PdfPages {
+  int count = 0;
+  bool landscape = false;
+};
+inline PdfPages PdfInfo(const QString& path) {
+  QProcess p;
+  p.start(S("pdfinfo"), {path});
+  p.waitForFinished(30000);
+  PdfPages out;
+  const QString info = QString::fromUtf8(p.readAllStandardOutput());
+  const auto pages = QRegularExpression(S("Pages:\\s+(\\d+)")).match(info);
+  const auto size = QRegularExpression(S("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+  out.count = pages.hasMatch() ? pages.captured(1).toInt() : 0;
+  out.landscape = size.hasMatch() && size.captured(1).toDouble() > size.captured(2).toDouble();
   return out;
 }
 
@@ -334,6 +372,17 @@ inline QString DataSetState() {
   out << S("HonapScrollOn ") + (dml->HonapScrollOn ? S("on") : S("off"));
   out << S("busy ") + (formPleaseWait && formPleaseWait->isVisible() ? S("shown") : S("hidden"));
   return out.join('\n');
+}
+
+// The pages of a PDF as pictures in the folder named by the environment
+// variable RADEZID_SCREENSHOTS (nothing when it is unset), for looking at
+// a printout as the user gets it.
+inline void screenshotPdf(const QString& path) {
+  const QString dir = qEnvironmentVariable("RADEZID_SCREENSHOTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QProcess::execute(S("pdftoppm"),
+                    {S("-png"), S("-r"), S("70"), path, dir + '/' + QFileInfo(path).baseName()});
 }
 
 }  // namespace launchertest

@@ -339,6 +339,64 @@ class TestGondozasiOrak : public QObject {
     QCOMPARE(listed, services);
     QVERIFY(b_.messages.isEmpty());
   }
+
+  // ------------------------------------------------------------ printouts
+
+  // Each report exported to PDF through the print dialog and read back:
+  // title block, period, one row per client, month or service with a
+  // column per service or worker, the totals, the closing line and the
+  // page footer; landscape A4. The yearly summary's month rows are whole
+  // months, its total row the period itself (265 minutes of whole months
+  // against 235 in the period).
+  void printout_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("ordered");
+    const QStringList head{"Kisvárda – Pszichiátriai ellátás"};
+    QTest::newRow("report 1") << "Gondozsirkgondozottanknt1" << QDate(2024, 1, 1) << QDate(2024, 12, 31)
+        << QStringList{"Éves nyilvántartás és összesítő a gondozási órákról"} + head +
+               QStringList{"2024. 01. 01. - 2024. 12. 31.", "Gondozott neve Tanácsadás Gondozás",
+                           "Antal Ödön 55 p 150 p 205 p 3 ó 25 p",
+                           "Bíró Éva 15 p 30 p 45 p 45 p", "Cseh Gábor 40 p 50 p 90 p 1 ó 30 p",
+                           "Dénes Irén - 80 p 80 p 1 ó 20 p",
+                           "Összesen (4 gondozott) 110 p 310 p 420 p 7 ó 0 p"};
+    QTest::newRow("report 2") << "Radezidsirkvessszestje1" << QDate(2023, 11, 15) << QDate(2024, 2, 10)
+        << QStringList{"Gondozási órák éves összesítője"} + head +
+               QStringList{"2023. év", "(2023. 11. 15. - 2024. 02. 10.)",
+                           "Hónap Tanácsadás Gondozás Összesen", "2023. november - 20 p 20 p",
+                           "2023. december 30 p - 30 p", "2024. január 40 p 60 p 1 ó 40 p",
+                           "2024. február 55 p 60 p 1 ó 55 p", "Összesen 115 p 120 p 3 ó 55 p",
+                           "A hónapok sorai egész naptári hónapokat mutatnak"};
+    QTest::newRow("report 3") << "Gondozsirknapisszestje1" << QDate(2024, 4, 1) << QDate()
+        << QStringList{"Gondozási órák napi összesítője"} + head +
+               QStringList{"2024.04.01. - " + QDate::currentDate().toString(S("yyyy.MM.dd.")),
+                           "Nyújtott szolgáltatások Kovács Anna Szabó Béla Összesen (percben) "
+                           "Összesen (órában)",
+                           "Tanácsadás 25 p 15 p 40 p 40 p", "Gondozás 140 p 20 p 160 p 2 ó 40 p",
+                           "ÖSSZESEN: 165 p 35 p 200 p 3 ó 20 p"};
+  }
+  void printout() {
+    QFETCH(QString, item);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, ordered);
+    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QFile::remove(b_.pdfPath);
+    answerPeriod(from, to);
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QString today = QDate::currentDate().toString(S("yyyy. MM. dd."));
+    const QString missing = MissingInOrder(
+        CompactLines(text),
+        ordered + QStringList{"Kisvárda, " + today + " Készítette:", "1. oldal / 1"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
+    const PdfPages pages = PdfInfo(b_.pdfPath);
+    QCOMPARE(pages.count, 1);
+    QVERIFY(pages.landscape);
+    screenshotPdf(b_.pdfPath);
+  }
 };
 
 QTEST_MAIN(TestGondozasiOrak)
