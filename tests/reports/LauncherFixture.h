@@ -103,6 +103,30 @@ inline QStringList FixtureStatements() {
   return s;
 }
 
+// A year that fills pages: `count` clients (ids from 1001, register
+// numbers alike, "Ügyfél 001" ...) admitted on 2021-01-01, subsidised, with
+// the code F20 and one visit of 30 minutes each in March 2022 (Kovács
+// Anna, "Gondozás").
+inline QString ManyClientsIn2022(int count) {
+  return QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+             "INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+             "(1000 + :I, 1000 + :I, 'Ügyfél ' || LPAD(:I, 3, '0'), '2021-01-01', 1, 0); "
+             "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO) VALUES (1000 + :I, 1); "
+             "INSERT INTO NAPLO (ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, DATUM, "
+             "MENNYISEG) VALUES (1000 + :I, 1, 1, 103, DATEADD(MOD(:I, 28) DAY TO DATE "
+             "'2022-03-01'), 30); "
+             "I = I + 1; END END")
+      .arg(count);
+}
+
+// The pages of a PDF's text (pdftotext ends each page with a form feed).
+inline QStringList PdfPageTexts(const QString& text) {
+  QStringList pages = text.split(QLatin1Char('\f'));
+  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
 // ------------------------------------------------------------- dialogs
 
 // Runs `answer` on the modal window of the class once it is up and

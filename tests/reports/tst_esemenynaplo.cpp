@@ -484,6 +484,38 @@ class TestEsemenynaplo : public QObject {
     QVERIFY(pages.landscape);
     screenshotPdf(b_.pdfPath);
   }
+
+  // A diary of several pages: every page has the column header and the
+  // page footer, and a page that begins inside a group repeats the
+  // group's headings; the group's figures close it on the last page.
+  void severalPages() {
+    QVERIFY(b_.m->ExecSql(ManyClientsIn2022(80)));
+    b_.pdfPath = b_.PdfFile(S("tobboldalas"));
+    answerPeriod(QDate(2022, 1, 1), QDate(2022, 6, 30));
+    b_.Choose("Gondozsisesemnynapl1");
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QStringList pages = PdfPageTexts(text);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    QCOMPARE(PdfInfo(b_.pdfPath).count, pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+      const QStringList lines = CompactLines(pages[i]);
+      const QString n = QString::number(pages.size());
+      const QString missing = MissingInOrder(
+          lines, {"Név Gondozó", "Támogatott ellátottak", "BNO: F20",
+                  QString::number(i + 1) + ". oldal / " + n});
+      QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + pages[i]));
+    }
+    QVERIFY(MissingInOrder(CompactLines(pages.first()), {"2022. 1. félév", "1001 Ügyfél 001"})
+                .isEmpty());
+    const QString last = MissingInOrder(
+        CompactLines(pages.last()),
+        {"1080 Ügyfél 080 Kovács Anna", "F20 összesen",
+         "Ellátottak: 80 fő, gondozási napok: 14 480, átlagos ellátotti létszám: 80,00",
+         "Mindösszesen", "Támogatott ellátottak 14480 80", "Összesen 14480 80"});
+    QVERIFY2(last.isEmpty(), qPrintable(last + S("\n") + pages.last()));
+    screenshotPdf(b_.pdfPath);
+  }
 };
 
 QTEST_MAIN(TestEsemenynaplo)

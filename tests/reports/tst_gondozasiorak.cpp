@@ -16,7 +16,10 @@
 //   Tanácsadás: Kovács 25, Szabó 15;  Gondozás: Kovács 140, Szabó 20;
 //   all: Kovács 165, Szabó 35, together 200 (3 hours 20 minutes).
 
+#include <QScopeGuard>
+
 #include "LauncherFixture.h"
+#include "report/Metrics.h"
 
 using namespace launchertest;
 using platform::ClientDataSet;
@@ -395,6 +398,95 @@ class TestGondozasiOrak : public QObject {
     const PdfPages pages = PdfInfo(b_.pdfPath);
     QCOMPARE(pages.count, 1);
     QVERIFY(pages.landscape);
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A service with many services: the columns share the width of the
+  // subreports equally, and every cell's text wraps inside its column
+  // (the band grows) instead of running over or being cut.
+  void manyServicesFit_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("columns");  // services and total columns
+    QTest::newRow("report 1") << "Gondozsirkgondozottanknt1" << 14 + 2;
+    QTest::newRow("report 2") << "Radezidsirkvessszestje1" << 14 + 1;
+  }
+  void manyServicesFit() {
+    QFETCH(QString, item);
+    QFETCH(int, columns);
+    // twelve more services, one of them with care of every client
+    for (int i = 1; i <= 12; ++i)
+      QVERIFY(b_.m->ExecSql(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND) "
+                              "VALUES (%1, 'Szolgáltatás %2', 'Hosszú nevű szolgáltatás %2', %3)")
+                                .arg(200 + i).arg(i).arg(10 + i)));
+    QVERIFY(b_.m->ExecSql(care(1, 1, 1, 212, "2024-03-03", 123456)));
+    const auto undo = qScopeGuard([this] {
+      b_.m->ExecSql(S("DELETE FROM NAPLO WHERE ID_SZOLGALTATAS > 200"));
+      b_.m->ExecSql(S("DELETE FROM SZOLGALTATAS WHERE ID_SZOLGALTATAS > 200"));
+    });
+    platform::report::PreparedPages pages;
+    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + S("_sok"));
+    TformNyomtatasBeallit::outputInterceptor = [&](platform::report::Report& r, int) {
+      pages = r.preparedPages();
+      return false;  // and on into the file
+    };
+    answerPeriod(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    b_.Choose(item.toLatin1().constData());
+    TformNyomtatasBeallit::outputInterceptor = nullptr;
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QVERIFY(!pages.isEmpty());
+
+    const double width = item.startsWith("Gondozsirk") ? 222.0 : 232.0;  // the subreports
+    QStringList headers;
+    int cells = 0;
+    for (const platform::report::PreparedPage& page : pages) {
+      for (const platform::report::PreparedItem& it : page.items) {
+        if (it.kind != platform::report::PreparedItem::Kind::Text) continue;
+        const QString name = it.objectName.toLower();
+        if (name != "memoszolgaltatas" && name != "memooraszam" && name != "memoossz") continue;
+        ++cells;
+        QVERIFY2(qAbs(it.rect.width() - width / columns) < 0.01, qPrintable(name));
+        QVERIFY2(it.rect.right() <= page.size.width() - 10 + 0.01, qPrintable(it.text()));
+        for (const QString& line : it.lines)
+          QVERIFY2(platform::report::metrics::textWidth(line, it.style) <=
+                       it.rect.width() - 2 * it.padding + 0.01,
+                   qPrintable(line));
+        QVERIFY2(it.lines.size() * it.lineHeight <= it.rect.height() - it.paddingTop + 0.01,
+                 qPrintable(it.text()));
+        if (name == "memoszolgaltatas") headers << it.lines.join(QString()).remove(' ');
+      }
+    }
+    QVERIFY(cells > columns * 2);
+    screenshotPdf(b_.pdfPath);
+    // every heading whole, though wrapped
+    QCOMPARE(headers.size() % columns, 0);
+    for (int i = 1; i <= 12; ++i)
+      QVERIFY2(headers.contains(S("Hosszúnevűszolgáltatás%1").arg(i)), qPrintable(headers.join('|')));
+  }
+
+  // A year of many clients runs over several pages: each page repeats the
+  // column header with the services and carries its footer; the totals
+  // come once, on the last page.
+  void severalPages() {
+    QVERIFY(b_.m->ExecSql(ManyClientsIn2022(80)));
+    b_.pdfPath = b_.PdfFile(S("tobboldalas"));
+    answerPeriod(QDate(2022, 1, 1), QDate(2022, 12, 31));
+    b_.Choose("Gondozsirkgondozottanknt1");
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QStringList pages = PdfPageTexts(text);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    for (int i = 0; i < pages.size(); ++i) {
+      const QString missing = MissingInOrder(
+          CompactLines(pages[i]), {"Gondozott neve Tanácsadás Gondozás",
+                                   QString::number(i + 1) + ". oldal / " +
+                                       QString::number(pages.size())});
+      QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + pages[i]));
+      QCOMPARE(pages[i].contains(S("Összesen (80 gondozott)")), i == pages.size() - 1);
+    }
+    const QString last = MissingInOrder(
+        CompactLines(pages.last()),
+        {"Ügyfél 080 - 30 p 30 p 30 p", "Összesen (80 gondozott) - 2 400 p 2 400 p 40 ó 0 p"});
+    QVERIFY2(last.isEmpty(), qPrintable(last + S("\n") + pages.last()));
     screenshotPdf(b_.pdfPath);
   }
 };
