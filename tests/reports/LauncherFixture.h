@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -102,6 +103,30 @@ inline QStringList FixtureStatements() {
   s << S("INSERT INTO UGYFEL2 (ID_UGYFEL2, NEV) VALUES (1, 'Fehér Ferenc')");
   s << S("INSERT INTO UGYFEL2 (ID_UGYFEL2, NEV) VALUES (2, 'Gál Gizella')");
   return s;
+}
+
+// A year that fills pages: `count` clients (ids from 1001, register
+// numbers alike, "Ügyfél 001" ...) admitted on 2021-01-01, subsidised, with
+// the code F20 and one visit of 30 minutes each in March 2022 (Kovács
+// Anna, "Gondozás").
+inline QString ManyClientsIn2022(int count) {
+  return QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+             "INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+             "(1000 + :I, 1000 + :I, 'Ügyfél ' || LPAD(:I, 3, '0'), '2021-01-01', 1, 0); "
+             "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO) VALUES (1000 + :I, 1); "
+             "INSERT INTO NAPLO (ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, DATUM, "
+             "MENNYISEG) VALUES (1000 + :I, 1, 1, 103, DATEADD(MOD(:I, 28) DAY TO DATE "
+             "'2022-03-01'), 30); "
+             "I = I + 1; END END")
+      .arg(count);
+}
+
+// The pages of a PDF's text (pdftotext ends each page with a form feed).
+inline QStringList PdfPageTexts(const QString& text) {
+  QStringList pages = text.split(QLatin1Char('\f'));
+  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
 }
 
 // ------------------------------------------------------------- dialogs
@@ -329,10 +354,47 @@ inline QString PdfText(const QString& path) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text without the layout's runs of blanks, for searching phrases.
-inline QString Squeezed(const QString& text) {
-  QString out = text;
-  out.replace(QRegularExpression(S("[ \\t]+")), S(" "));
+// The lines of a text with every blank taken out, so that phrases are
+// compared whatever room the layout left between the columns.
+inline QStringList CompactLines(const QString& text) {
+  QStringList out;
+  for (QString line : text.split('\n')) {
+    line.remove(QRegularExpression(S("\\s")));
+    if (!line.isEmpty()) out << line;
+  }
+  return out;
+}
+
+// The first of the phrases (blanks ignored) not found on a line after the
+// line of the phrase before it; empty when every one is there in order.
+inline QString MissingInOrder(const QStringList& lines, const QStringList& phrases) {
+  int at = 0;
+  for (QString p : phrases) {
+    p.remove(QRegularExpression(S("\\s")));
+    int found = -1;
+    for (int i = at; i < lines.size() && found < 0; ++i)
+      if (lines[i].contains(p)) found = i;
+    if (found < 0) return p;
+    at = found + 1;
+  }
+  return QString();
+}
+
+// Pages of a PDF and whether they lie on their side.
+struct PdfPages {
+  int count = 0;
+  bool landscape = false;
+};
+inline PdfPages PdfInfo(const QString& path) {
+  QProcess p;
+  p.start(S("pdfinfo"), {path});
+  p.waitForFinished(30000);
+  PdfPages out;
+  const QString info = QString::fromUtf8(p.readAllStandardOutput());
+  const auto pages = QRegularExpression(S("Pages:\\s+(\\d+)")).match(info);
+  const auto size = QRegularExpression(S("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+  out.count = pages.hasMatch() ? pages.captured(1).toInt() : 0;
+  out.landscape = size.hasMatch() && size.captured(1).toDouble() > size.captured(2).toDouble();
   return out;
 }
 
@@ -348,6 +410,17 @@ inline QString DataSetState() {
   out << S("HonapScrollOn ") + (dml->HonapScrollOn ? S("on") : S("off"));
   out << S("busy ") + (formPleaseWait && formPleaseWait->isVisible() ? S("shown") : S("hidden"));
   return out.join('\n');
+}
+
+// The pages of a PDF as pictures in the folder named by the environment
+// variable RADEZID_SCREENSHOTS (nothing when it is unset), for looking at
+// a printout as the user gets it.
+inline void screenshotPdf(const QString& path) {
+  const QString dir = qEnvironmentVariable("RADEZID_SCREENSHOTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  QProcess::execute(S("pdftoppm"),
+                    {S("-png"), S("-r"), S("70"), path, dir + '/' + QFileInfo(path).baseName()});
 }
 
 }  // namespace launchertest

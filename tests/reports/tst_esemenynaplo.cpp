@@ -357,6 +357,165 @@ class TestEsemenynaplo : public QObject {
     QCOMPARE(b_.printed.size(), 1);
     QCOMPARE(valueTexts(b_.printed[0].values).mid(1, 3), (QStringList{"182", "593", "3,26"}));
   }
+
+  // ------------------------------------------------------------ printouts
+
+  // Each form exported to PDF through the print dialog and read back: the
+  // title block, the period, the rows under their groups with the groups'
+  // figures, the totals the launcher worked out, the closing line and the
+  // page footer; landscape A4.
+  void printout_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("ordered");   // lines in this order
+    QTest::addColumn<QStringList>("anywhere");  // lines in no fixed order
+    const QStringList head{"Gondozási és eseménynapló", "Kisvárda – Pszichiátriai ellátás"};
+    const QString dates = S("2024. 01. 01. 2024. 06. 30.");
+    QTest::newRow("report 9") << "Gondozsisesemnynapl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30) << 0
+        << head + QStringList{
+               "2024. 1. félév", "Név Gondozó 5. 6. 7. 8. 9. 10. 11. 12.",
+               "Támogatott ellátottak", "BNO: F20 (F20 - F32)",
+               "2 Bíró Éva Szabó Béla - 15 - 30 - - - - 45 2 2024. 03. 15. 2024. 06. 30. 108",
+               "F20 összesen - 70 - 180 - - - - 250 6",
+               "Ellátottak: 2 fő, gondozási napok: 290, átlagos ellátotti létszám: 1,59",
+               "BNO: F32 (F20 - F32)",
+               "4 Dénes Irén Szabó Béla - - - 80 - - - - 80 2 2024. 01. 01. 2024. 02. 29. 60",
+               "F32 összesen - - - 80 - - - - 80 2",
+               "Ellátottak: 1 fő, gondozási napok: 60, átlagos ellátotti létszám: 0,33",
+               "Nem támogatott ellátottak", "BNO: F32 (F20 - F32)",
+               "3 Cseh Gábor Kovács Anna - 40 - 50 - - - - 90 2 " + dates.left(14) + "2024. 04. 30. 121",
+               "4 Dénes Irén Szabó Béla - - - 80 - - - - 80 2 2024. 03. 01. 2024. 06. 30. 122",
+               "F32 összesen - 40 - 130 - - - - 170 4",
+               "Ellátottak: 2 fő, gondozási napok: 243, átlagos ellátotti létszám: 1,34",
+               "Mindösszesen - 110 - 390 - - - - 500 12",
+               "Összesítés Ellátási napok Átlagos ellátotti létszám",
+               "Támogatott ellátottak 350 1,92", "Nem támogatott ellátottak 243 1,34",
+               "Összesen 593 3,26", "Az 5–12. oszlop"}
+        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - - - - 45 1 " + dates + " 182",
+                       "1 Antal Ödön Kovács Anna - 10 - 150 - - - - 160 3 " + dates + " 182"};
+    QTest::newRow("report 5, a quarter without care")
+        << "Gondozsisesemnynapl1" << QDate(2015, 4, 1) << QDate(2015, 6, 30) << 0
+        << head + QStringList{"2015. 2. negyedév", "Név Gondozó 5. 6. 7. 8. 9. 10. 11.",
+                              "Mindösszesen - - - - - - - - -", "Támogatott ellátottak 0 0",
+                              "Nem támogatott ellátottak 0 0", "Összesen 0 0", "Az 5–11. oszlop"}
+        << QStringList{};
+    QTest::newRow("report 11") << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 1, 1)
+        << QDate(2024, 6, 30) << int(Qt::Key_Escape)
+        << head + QStringList{
+               "2024. 1. félév", "Támogatott ellátottak", "BNO: F20 (F20 - F32)",
+               "2 Bíró Éva Szabó Béla 45 2 2024. 03. 15. 2024. 06. 30. 108",
+               "F20 összesen 250 6",
+               "Ellátottak: 2 fő, gondozási napok: 290, átlagos ellátotti létszám: 1,59",
+               "4 Dénes Irén Szabó Béla 80 2 2024. 01. 01. 2024. 02. 29. 60",
+               "Nem támogatott ellátottak",
+               "3 Cseh Gábor Kovács Anna 90 2 2024. 01. 01. 2024. 04. 30. 121",
+               "4 Dénes Irén Szabó Béla 80 2 2024. 03. 01. 2024. 06. 30. 122",
+               "F32 összesen 170 4", "Mindösszesen 500 12", "Támogatott ellátottak 350 1,92",
+               "Nem támogatott ellátottak 243 1,34", "Összesen 593 3,26"}
+        << QStringList{"1 Antal Ödön Szabó Béla 45 1 " + dates + " 182",
+                       "1 Antal Ödön Kovács Anna 160 3 " + dates + " 182"};
+    const QString feb = S("2024. 02. 01. 2024. 05. 31.");
+    QTest::newRow("report 12") << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 2, 1)
+        << QDate(2024, 5, 31) << int(Qt::Key_Return)
+        << head + QStringList{
+               "Időszak : 2024.02.01 - 2024.05.31",
+               "Megkeresés Tanácsadás Esetkezelés Gondozás", "Támogatott ellátottak",
+               "2 Bíró Éva Szabó Béla - 15 - 30 - 45 2 2024. 03. 15. 2024. 05. 31. 78",
+               "F20 összesen - 70 - 120 - 190 5",
+               "Ellátottak: 2 fő, gondozási napok: 199, átlagos ellátotti létszám: 1,64",
+               "4 Dénes Irén Szabó Béla - - - 80 - 80 2 2024. 02. 01. 2024. 02. 29. 29",
+               "F32 összesen - - - 80 - 80 2",
+               "Ellátottak: 1 fő, gondozási napok: 29, átlagos ellátotti létszám: 0,24",
+               "Nem támogatott ellátottak",
+               "3 Cseh Gábor Kovács Anna - - - 50 - 50 1 2024. 02. 01. 2024. 04. 30. 90",
+               "4 Dénes Irén Szabó Béla - - - 80 - 80 2 2024. 03. 01. 2024. 05. 31. 92",
+               "F32 összesen - - - 130 - 130 3",
+               "Ellátottak: 2 fő, gondozási napok: 182, átlagos ellátotti létszám: 1,50",
+               "Mindösszesen - 70 - 330 - 400 10", "Támogatott ellátottak 228 1,88",
+               "Nem támogatott ellátottak 182 1,5", "Összesen 410 3,38"}
+        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - 45 1 " + feb + " 121",
+                       "1 Antal Ödön Kovács Anna - 10 - 90 - 100 2 " + feb + " 121"};
+    QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << QDate(2024, 1, 1)
+        << QDate(2024, 6, 30) << 0
+        << head + QStringList{
+               "2024. 1. félév", "Megkeresés Tanácsadás Esetkezelés Gondozás",
+               "Támogatott ellátottak",
+               "2 Bíró Éva Szabó Béla - 15 - 30 - 45 2 2024. 03. 15. 2024. 06. 30. 108",
+               "F20 összesen - 70 - 180 - 250 6",
+               "4 Dénes Irén Szabó Béla - - - 80 - 80 2 2024. 01. 01. 2024. 02. 29. 60",
+               "Nem támogatott ellátottak",
+               "3 Cseh Gábor Kovács Anna - 40 - 50 - 90 2 2024. 01. 01. 2024. 04. 30. 121",
+               "F32 összesen - 40 - 130 - 170 4", "Mindösszesen - 110 - 390 - 500 12",
+               "Összesítés Ellátási napok Átlagos ellátotti létszám Ellátottak (fő)",
+               "Támogatott ellátottak 350 1,92 3", "Nem támogatott ellátottak 243 1,34 2",
+               "Összesen 593 3,26 5"}
+        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - 45 1 " + dates + " 182",
+                       "1 Antal Ödön Kovács Anna - 10 - 150 - 160 3 " + dates + " 182",
+                       "Az időszak napjainak száma: 182", "Gondozók száma: 2",
+                       "Az időszakban felvett ellátottak: 1",
+                       "Az időszakban megszűnt ellátások: 1", "Várakozók a várólistán: 2"};
+  }
+  void printout() {
+    QFETCH(QString, item);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, answer);
+    QFETCH(QStringList, ordered);
+    QFETCH(QStringList, anywhere);
+    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_'));
+    QFile::remove(b_.pdfPath);
+    answerPeriod(from, to, Leave::Enter, [answer] {
+      if (answer) answerQuestion(Qt::Key(answer));
+    });
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QStringList lines = CompactLines(text);
+    const QString today = QDate::currentDate().toString(S("yyyy. MM. dd."));
+    const QString missing = MissingInOrder(
+        lines, ordered + QStringList{"Kisvárda, " + today + " Készítette:", "1. oldal / 1"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
+    for (const QString& phrase : anywhere)
+      QVERIFY2(MissingInOrder(lines, {phrase}).isEmpty(), qPrintable(phrase + S("\n") + text));
+    const PdfPages pages = PdfInfo(b_.pdfPath);
+    QCOMPARE(pages.count, 1);
+    QVERIFY(pages.landscape);
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A diary of several pages: every page has the column header and the
+  // page footer, and a page that begins inside a group repeats the
+  // group's headings; the group's figures close it on the last page.
+  void severalPages() {
+    QVERIFY(b_.m->ExecSql(ManyClientsIn2022(80)));
+    b_.pdfPath = b_.PdfFile(S("tobboldalas"));
+    answerPeriod(QDate(2022, 1, 1), QDate(2022, 6, 30));
+    b_.Choose("Gondozsisesemnynapl1");
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QStringList pages = PdfPageTexts(text);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    QCOMPARE(PdfInfo(b_.pdfPath).count, pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+      const QStringList lines = CompactLines(pages[i]);
+      const QString n = QString::number(pages.size());
+      const QString missing = MissingInOrder(
+          lines, {"Név Gondozó", "Támogatott ellátottak", "BNO: F20",
+                  QString::number(i + 1) + ". oldal / " + n});
+      QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + pages[i]));
+    }
+    QVERIFY(MissingInOrder(CompactLines(pages.first()), {"2022. 1. félév", "1001 Ügyfél 001"})
+                .isEmpty());
+    const QString last = MissingInOrder(
+        CompactLines(pages.last()),
+        {"1080 Ügyfél 080 Kovács Anna", "F20 összesen",
+         "Ellátottak: 80 fő, gondozási napok: 14 480, átlagos ellátotti létszám: 80,00",
+         "Mindösszesen", "Támogatott ellátottak 14480 80", "Összesen 14480 80"});
+    QVERIFY2(last.isEmpty(), qPrintable(last + S("\n") + pages.last()));
+    screenshotPdf(b_.pdfPath);
+  }
 };
 
 QTEST_MAIN(TestEsemenynaplo)

@@ -16,7 +16,10 @@
 //   Tanácsadás: Kovács 25, Szabó 15;  Gondozás: Kovács 140, Szabó 20;
 //   all: Kovács 165, Szabó 35, together 200 (3 hours 20 minutes).
 
+#include <QScopeGuard>
+
 #include "LauncherFixture.h"
+#include "report/Metrics.h"
 
 using namespace launchertest;
 using platform::ClientDataSet;
@@ -338,6 +341,153 @@ class TestGondozasiOrak : public QObject {
     b_.Choose(name.constData());
     QCOMPARE(listed, services);
     QVERIFY(b_.messages.isEmpty());
+  }
+
+  // ------------------------------------------------------------ printouts
+
+  // Each report exported to PDF through the print dialog and read back:
+  // title block, period, one row per client, month or service with a
+  // column per service or worker, the totals, the closing line and the
+  // page footer; landscape A4. The yearly summary's month rows are whole
+  // months, its total row the period itself (265 minutes of whole months
+  // against 235 in the period).
+  void printout_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("ordered");
+    const QStringList head{"Kisvárda – Pszichiátriai ellátás"};
+    QTest::newRow("report 1") << "Gondozsirkgondozottanknt1" << QDate(2024, 1, 1) << QDate(2024, 12, 31)
+        << QStringList{"Éves nyilvántartás és összesítő a gondozási órákról"} + head +
+               QStringList{"2024. 01. 01. - 2024. 12. 31.", "Gondozott neve Tanácsadás Gondozás",
+                           "Antal Ödön 55 p 150 p 205 p 3 ó 25 p",
+                           "Bíró Éva 15 p 30 p 45 p 45 p", "Cseh Gábor 40 p 50 p 90 p 1 ó 30 p",
+                           "Dénes Irén - 80 p 80 p 1 ó 20 p",
+                           "Összesen (4 gondozott) 110 p 310 p 420 p 7 ó 0 p"};
+    QTest::newRow("report 2") << "Radezidsirkvessszestje1" << QDate(2023, 11, 15) << QDate(2024, 2, 10)
+        << QStringList{"Gondozási órák éves összesítője"} + head +
+               QStringList{"2023. év", "(2023. 11. 15. - 2024. 02. 10.)",
+                           "Hónap Tanácsadás Gondozás Összesen", "2023. november - 20 p 20 p",
+                           "2023. december 30 p - 30 p", "2024. január 40 p 60 p 1 ó 40 p",
+                           "2024. február 55 p 60 p 1 ó 55 p", "Összesen 115 p 120 p 3 ó 55 p",
+                           "A hónapok sorai egész naptári hónapokat mutatnak"};
+    QTest::newRow("report 3") << "Gondozsirknapisszestje1" << QDate(2024, 4, 1) << QDate()
+        << QStringList{"Gondozási órák napi összesítője"} + head +
+               QStringList{"2024.04.01. - " + QDate::currentDate().toString(S("yyyy.MM.dd.")),
+                           "Nyújtott szolgáltatások Kovács Anna Szabó Béla Összesen (percben) "
+                           "Összesen (órában)",
+                           "Tanácsadás 25 p 15 p 40 p 40 p", "Gondozás 140 p 20 p 160 p 2 ó 40 p",
+                           "ÖSSZESEN: 165 p 35 p 200 p 3 ó 20 p"};
+  }
+  void printout() {
+    QFETCH(QString, item);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, ordered);
+    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QFile::remove(b_.pdfPath);
+    answerPeriod(from, to);
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QString today = QDate::currentDate().toString(S("yyyy. MM. dd."));
+    const QString missing = MissingInOrder(
+        CompactLines(text),
+        ordered + QStringList{"Kisvárda, " + today + " Készítette:", "1. oldal / 1"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
+    const PdfPages pages = PdfInfo(b_.pdfPath);
+    QCOMPARE(pages.count, 1);
+    QVERIFY(pages.landscape);
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A service with many services: the columns share the width of the
+  // subreports equally, and every cell's text wraps inside its column
+  // (the band grows) instead of running over or being cut.
+  void manyServicesFit_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("columns");  // services and total columns
+    QTest::newRow("report 1") << "Gondozsirkgondozottanknt1" << 14 + 2;
+    QTest::newRow("report 2") << "Radezidsirkvessszestje1" << 14 + 1;
+  }
+  void manyServicesFit() {
+    QFETCH(QString, item);
+    QFETCH(int, columns);
+    // twelve more services, one of them with care of every client
+    for (int i = 1; i <= 12; ++i)
+      QVERIFY(b_.m->ExecSql(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND) "
+                              "VALUES (%1, 'Szolgáltatás %2', 'Hosszú nevű szolgáltatás %2', %3)")
+                                .arg(200 + i).arg(i).arg(10 + i)));
+    QVERIFY(b_.m->ExecSql(care(1, 1, 1, 212, "2024-03-03", 123456)));
+    const auto undo = qScopeGuard([this] {
+      b_.m->ExecSql(S("DELETE FROM NAPLO WHERE ID_SZOLGALTATAS > 200"));
+      b_.m->ExecSql(S("DELETE FROM SZOLGALTATAS WHERE ID_SZOLGALTATAS > 200"));
+    });
+    platform::report::PreparedPages pages;
+    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + S("_sok"));
+    TformNyomtatasBeallit::outputInterceptor = [&](platform::report::Report& r, int) {
+      pages = r.preparedPages();
+      return false;  // and on into the file
+    };
+    answerPeriod(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    b_.Choose(item.toLatin1().constData());
+    TformNyomtatasBeallit::outputInterceptor = nullptr;
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QVERIFY(!pages.isEmpty());
+
+    const double width = item.startsWith("Gondozsirk") ? 222.0 : 232.0;  // the subreports
+    QStringList headers;
+    int cells = 0;
+    for (const platform::report::PreparedPage& page : pages) {
+      for (const platform::report::PreparedItem& it : page.items) {
+        if (it.kind != platform::report::PreparedItem::Kind::Text) continue;
+        const QString name = it.objectName.toLower();
+        if (name != "memoszolgaltatas" && name != "memooraszam" && name != "memoossz") continue;
+        ++cells;
+        QVERIFY2(qAbs(it.rect.width() - width / columns) < 0.01, qPrintable(name));
+        QVERIFY2(it.rect.right() <= page.size.width() - 10 + 0.01, qPrintable(it.text()));
+        for (const QString& line : it.lines)
+          QVERIFY2(platform::report::metrics::textWidth(line, it.style) <=
+                       it.rect.width() - 2 * it.padding + 0.01,
+                   qPrintable(line));
+        QVERIFY2(it.lines.size() * it.lineHeight <= it.rect.height() - it.paddingTop + 0.01,
+                 qPrintable(it.text()));
+        if (name == "memoszolgaltatas") headers << it.lines.join(QString()).remove(' ');
+      }
+    }
+    QVERIFY(cells > columns * 2);
+    screenshotPdf(b_.pdfPath);
+    // every heading whole, though wrapped
+    QCOMPARE(headers.size() % columns, 0);
+    for (int i = 1; i <= 12; ++i)
+      QVERIFY2(headers.contains(S("Hosszúnevűszolgáltatás%1").arg(i)), qPrintable(headers.join('|')));
+  }
+
+  // A year of many clients runs over several pages: each page repeats the
+  // column header with the services and carries its footer; the totals
+  // come once, on the last page.
+  void severalPages() {
+    QVERIFY(b_.m->ExecSql(ManyClientsIn2022(80)));
+    b_.pdfPath = b_.PdfFile(S("tobboldalas"));
+    answerPeriod(QDate(2022, 1, 1), QDate(2022, 12, 31));
+    b_.Choose("Gondozsirkgondozottanknt1");
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QStringList pages = PdfPageTexts(text);
+    QVERIFY2(pages.size() >= 2, qPrintable(text));
+    for (int i = 0; i < pages.size(); ++i) {
+      const QString missing = MissingInOrder(
+          CompactLines(pages[i]), {"Gondozott neve Tanácsadás Gondozás",
+                                   QString::number(i + 1) + ". oldal / " +
+                                       QString::number(pages.size())});
+      QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + pages[i]));
+      QCOMPARE(pages[i].contains(S("Összesen (80 gondozott)")), i == pages.size() - 1);
+    }
+    const QString last = MissingInOrder(
+        CompactLines(pages.last()),
+        {"Ügyfél 080 - 30 p 30 p 30 p", "Összesen (80 gondozott) - 2 400 p 2 400 p 40 ó 0 p"});
+    QVERIFY2(last.isEmpty(), qPrintable(last + S("\n") + pages.last()));
+    screenshotPdf(b_.pdfPath);
   }
 };
 
