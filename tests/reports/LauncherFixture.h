@@ -235,6 +235,8 @@ struct Bench {
   platform::report::ExportFormat exportFormat = platform::report::ExportFormat::Pdf;
   bool printDialogSeen = false;
   bool printDialogButtons = false;
+  // Runs in the print dialog before it is answered (the template chooser).
+  std::function<void(QDialog*)> inPrintDialog;
 
   // The database with the given data (the care-hours and diary data above
   // when none is given).
@@ -283,6 +285,7 @@ struct Bench {
         // the buttons as the user sees them: inside the window
         printDialogButtons = QRect(QPoint(), d->size())
                                  .contains(child<QWidget>(d, "bRendben")->geometry());
+        if (inPrintDialog) inPrintDialog(d);
         if (pdfPath.isEmpty()) {
           QTest::keyClick(d, Qt::Key_Escape);  // "Bezárás"
           return;
@@ -327,6 +330,7 @@ struct Bench {
     exportFormat = platform::report::ExportFormat::Pdf;
     printDialogSeen = false;
     printDialogButtons = false;
+    inPrintDialog = nullptr;
   }
 
   // Chooses the main window's menu item (or presses its button) as a user
