@@ -235,7 +235,8 @@ struct Bench {
   platform::report::ExportFormat exportFormat = platform::report::ExportFormat::Pdf;
   bool printDialogSeen = false;
   bool printDialogButtons = false;
-  // Runs in the print dialog before it is answered (the template chooser).
+  // Runs in the print dialog before it is answered (the template chooser);
+  // may answer it itself.
   std::function<void(QDialog*)> inPrintDialog;
 
   // The database with the given data (the care-hours and diary data above
@@ -286,6 +287,7 @@ struct Bench {
         printDialogButtons = QRect(QPoint(), d->size())
                                  .contains(child<QWidget>(d, "bRendben")->geometry());
         if (inPrintDialog) inPrintDialog(d);
+        if (!d->isVisible()) return;  // answered there
         if (pdfPath.isEmpty()) {
           QTest::keyClick(d, Qt::Key_Escape);  // "Bezárás"
           return;

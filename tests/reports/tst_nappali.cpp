@@ -426,6 +426,40 @@ class TestNappali : public QObject {
     }
   }
 
+  // The agreement on the screen and on the printer: the print dialog hands
+  // over the filled agreement, two pages (the output itself is the
+  // preview's and the printer's business).
+  void agreementToScreenAndPrinter_data() {
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("destination");
+    QTest::newRow("screen") << "radioKepernyo" << int(TformNyomtatasBeallit::Screen);
+    QTest::newRow("printer") << "radioNyomtato" << int(TformNyomtatasBeallit::Printer);
+  }
+  void agreementToScreenAndPrinter() {
+    QFETCH(QString, radio);
+    QFETCH(int, destination);
+    int seenDestination = -1, pages = 0;
+    QString text;
+    TformNyomtatasBeallit::outputInterceptor = [&](platform::report::Report& r, int dest) {
+      seenDestination = dest;
+      pages = r.pageCount();
+      for (const platform::report::PreparedPage& p : r.preparedPages()) text += p.texts().join(u' ') + u' ';
+      return true;
+    };
+    b_.inPrintDialog = [&](QDialog* d) {
+      QTest::mouseClick(child<QAbstractButton>(d, radio.toLatin1().constData()), Qt::LeftButton);
+      QTest::mouseClick(child<QAbstractButton>(d, "bRendben"), Qt::LeftButton);
+    };
+    answerPicker(S("Őri"));
+    b_.Choose("miMegallapodas");
+    TformNyomtatasBeallit::outputInterceptor = nullptr;
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QCOMPARE(seenDestination, destination);
+    QCOMPARE(pages, 2);
+    QVERIFY2(Flat(text).contains(S("Név: Őri {Zsófia} \\ Bárány")), qPrintable(text));
+    QVERIFY(!dml->cdsRadezidttAdatok->isActive());
+  }
+
   // The print dialog's template chooser takes another rich text: its
   // placeholders are filled from the client's data; one that no field
   // answers stays on the page as written, where the reader sees it. The
