@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "Idoszakinput.h"
+#include "Nyomtatasbeallit.h"
 #include "Riportinditok.h"
 #include "Rutin.h"
 #include "Udm.h"
@@ -16,10 +17,6 @@ namespace riportinditok {
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-// The report id the print dialog is given: the catalogue's id of the
-// agreement.
-constexpr int kAgreementReport = 6;
 
 }  // namespace
 
@@ -98,7 +95,7 @@ void Agreement() {
   LauncherScope scope;
   scope.CloseOnExit(*dml->cdsRadezidttAdatok);
   OpenClientData(client);
-  Print(kAgreementReport, {});
+  Print(TformNyomtatasBeallit::AgreementReportId, {});
 }
 
 }  // namespace
