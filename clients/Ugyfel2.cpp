@@ -3,14 +3,12 @@
 #include "ui_Ugyfel2.h"
 
 #include <QMenu>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "FontSubstitutes.h"
 #include "ListKeys.h"
 #include "Rutin.h"
+#include "SqlParams.h"
 #include "Udm.h"
-#include "Udmd.h"
 #include "Ugyfel.h"
 #include "Ugyfel2adatlap.h"
 #include "Ugyfelrutin.h"
@@ -77,6 +75,7 @@ void TformUgyfel2::Execute() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   Guarded([&] { RefreshList(); });
   ui->grid->setDataSet(&list);
+  ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
   const int order = OptionInt("RADEZIDTT_SORREND");
   {
     const QSignalBlocker quiet(ui->comboSorrend);
@@ -221,22 +220,19 @@ void TformUgyfel2::AdmitEntry() {
   const QVariant applicant = list.fieldByName(QStringLiteral("ID_UGYFEL2")).value();
 
   TformUgyfel::AppendNewClient();
-  const int clientId = dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
   CopyApplicantToClient();
   // The applicant leaves the list in the same transaction as the client is
   // stored: a refusal of either leaves both as they were.
   auto removeApplicant = [&](QString* error) {
-    QSqlQuery q(dm->database());
-    q.prepare(QStringLiteral("DELETE FROM UGYFEL2 WHERE ID_UGYFEL2 = ?"));
-    q.addBindValue(applicant);
-    if (q.exec()) return true;
-    if (error) *error = q.lastError().text();
+    platform::Statement del(dm->database());
+    if (del.prepare(QStringLiteral("DELETE FROM UGYFEL2 WHERE ID_UGYFEL2 = :ID_UGYFEL2")) &&
+        del.exec({{QStringLiteral("ID_UGYFEL2"), QMetaType::Int, applicant}}))
+      return true;
+    if (error) *error = del.error();
     return false;
   };
-  if (!TformUgyfel::EditClient(removeApplicant)) {
-    // Given up: no client, and documents attached on its sheet go as well.
-    if (dmd && dmd->IsConnected()) Guarded([&] { dmd->DropDocumentsOfUnsavedClient(clientId); });
-    return;
-  }
+  // Given up, there is no client, and documents attached on its sheet go
+  // as well (TformUgyfel::CancelClient).
+  if (!TformUgyfel::EditClient(removeApplicant)) return;
   RefreshList();
 }

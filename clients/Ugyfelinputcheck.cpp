@@ -235,13 +235,13 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   ui->btnOk->setIconSize(QSize(20, 20));
   ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnOk->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
   designSorrend_ = ui->comboSorrend->geometry();
   designLabelSorrend_ = ui->labelSorrend->geometry();
   designKeres_ = ui->editKeres->geometry();
 
   ui->gridUgyfelek->setItemDelegate(new MarkDelegate(ui->gridUgyfelek));
+  // the mark, the register number and the name stay in view
+  ui->gridUgyfelek->setFrozenColumns(3);
   ui->treeBesorolas->viewport()->installEventFilter(this);
   ui->treeBesorolas->installEventFilter(this);
 

@@ -8,13 +8,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "Bnoinput.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
+#include "ModalTest.h"
 #include "Ugyfel.h"
+#include "Ugyfel2.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
 #include "Ugyfeladatlap.h"
@@ -79,6 +84,8 @@ class TestUgyfelAdatlap : public QObject {
   void nameChange_data();
   void nameChange();
   void subsidyStartRequired();
+  void oneSheetForEveryClient();
+  void hiddenPagesLeaveNoGap();
 };
 
 // ------------------------------------------------------------------ TAJ
@@ -371,25 +378,32 @@ void TestUgyfelAdatlap::restoreCareRows_data() {
   QTest::addColumn<bool>("subsidy");
   QTest::addColumn<QStringList>("periodRows");  // "value:start:end"
   QTest::addColumn<QStringList>("expected");    // "date=value" of the care rows
+  QTest::addColumn<int>("deletedCode");         // deleted from the code list meanwhile
   // Care rows, all with code 3 and subsidy 1 before.
   QTest::newRow("codes: two periods")
       << false << QStringList{"2:2024-04-01:-", "1:2024-01-01:2024-03-31"}
-      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"};
+      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"} << 0;
   QTest::newRow("codes: no dates, 2000 to 2099")
       << false << QStringList{"1:-:-"}
-      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"};
+      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"} << 0;
   QTest::newRow("codes: overlap, the older period wins")
       << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
-      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"};
+      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"} << 0;
+  // The sheet still lists the period; its code would make the rows vanish
+  // from the diary.
+  QTest::newRow("codes: a code deleted while the sheet is open is skipped")
+      << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
+      << QStringList{"2024-02-01=3", "2024-04-01=2", "2024-05-01=2"} << 1;
   QTest::newRow("subsidy: one period")
       << true << QStringList{"0:2024-01-01:2024-03-31"}
-      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"};
+      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"} << 0;
 }
 
 void TestUgyfelAdatlap::restoreCareRows() {
   QFETCH(bool, subsidy);
   QFETCH(QStringList, periodRows);
   QFETCH(QStringList, expected);
+  QFETCH(int, deletedCode);
   fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
   fx.addClient(2, QStringLiteral("Nagy Éva"), 2);
   auto v = [](const QString& s) { return s == u"-" ? QVariant() : QVariant(QDate::fromString(s, Qt::ISODate)); };
@@ -408,6 +422,7 @@ void TestUgyfelAdatlap::restoreCareRows() {
   }
   modify(1, [&](TformUgyfelAdatlap* sheet) {
     click(sheet, subsidy ? "SpeedButton2" : "SpeedButton1");
+    if (deletedCode) fx.exec("DELETE FROM BNO WHERE ID_BNO = ?", {deletedCode});
     click(sheet, subsidy ? "btnTamStore" : "BitBtn2");
     // Written at once: cancelling the sheet keeps it.
     click(sheet, "btnCancel");
@@ -495,5 +510,163 @@ void TestUgyfelAdatlap::subsidyStartRequired() {
            1);
 }
 
+// The program keeps one sheet: each client it shows is shown from its own
+// row, whatever the client before it had (sex, subsidy box, leaving date,
+// the page shown), whether the sheet edits a client, makes a new one or
+// admits an applicant from the waiting list.
+void TestUgyfelAdatlap::oneSheetForEveryClient() {
+  TformUgyfelAdatlap sheet;
+  formUgyfelAdatlap = &sheet;
+  TformUgyfel reg;
+  TformUgyfel2 waitingList;
+  // Ids above the generator's, which new clients take.
+  fx.addClient(101, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(102, QStringLiteral("Kiss Béla"), 2);
+  fx.exec("UPDATE UGYFEL SET NEME = 1, TAMOGATAS = 0, KILEPES = '2024-06-01' WHERE ID_UGYFEL = 101");
+  fx.exec("INSERT INTO UGYFEL2 (ID_UGYFEL2, SORSZAM, NEV, NEME) VALUES (7, 1, 'Tóth Dénes', 0)");
+
+  struct Seen {
+    bool woman = false, man = false, subsidy = false, leaving = false;
+    int page = -1;
+    bool codesTab = true;
+  };
+  // Looks at the sheet, then shows the hidden codes page (so the next
+  // client must start on the first page again) and closes it.
+  auto look = [&](Seen& seen, const char* button, const QString& name = QString()) {
+    onModal<TformUgyfelAdatlap>([&seen, button, name](TformUgyfelAdatlap* s) {
+      QCOMPARE(s, formUgyfelAdatlap);
+      seen.woman = child<QRadioButton>(s, "radioNeme2")->isChecked();
+      seen.man = child<QRadioButton>(s, "radioNeme1")->isChecked();
+      seen.subsidy = child<QCheckBox>(s, "checkTamogatas")->isChecked();
+      seen.leaving = child<TDBDateTimePicker>(s, "dateKilepes")->Checked();
+      auto* pages = child<QTabWidget>(s, "pages");
+      seen.page = pages->currentIndex();
+      seen.codesTab = pages->isTabVisible(TformUgyfelAdatlap::PageBNO);
+      if (!name.isEmpty()) type(child<QLineEdit>(s, "editNev"), name);
+      click(s, "SpeedButton1");
+      click(s, button);
+    });
+  };
+  auto modify = [&](int id, Seen& seen, const char* button) {
+    fx.reloadClients();
+    QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), id));
+    look(seen, button);
+    reg.ModifyClient();
+  };
+  auto neme = [&](const QVariant& name) {
+    return fx.value("SELECT NEME FROM UGYFEL WHERE NEV = ?", {name});
+  };
+
+  Seen anna, bela, again, fresh, before, denes;
+  modify(101, anna, "btnOk");
+  modify(102, bela, "btnOk");
+  modify(101, again, "btnCancel");
+  look(fresh, "btnOk", QStringLiteral("Új Ödön"));
+  reg.NewClient();
+  modify(101, before, "btnCancel");
+  onModal<TformUgyfel2>([&](TformUgyfel2* list) {
+    QVERIFY(dm->cdsUgyfel2->locate(QStringLiteral("ID_UGYFEL2"), 7));
+    look(denes, "btnOk");
+    click(list, "BitBtn1");
+    click(list, "btnClose");
+  });
+  waitingList.Execute();
+  formUgyfelAdatlap = nullptr;
+
+  QCOMPARE(neme(QStringLiteral("Kovács Anna")), QVariant(1));
+  QCOMPARE(neme(QStringLiteral("Kiss Béla")), QVariant(0));
+  QCOMPARE(neme(QStringLiteral("Új Ödön")), QVariant(0));
+  QCOMPARE(neme(QStringLiteral("Tóth Dénes")), QVariant(0));
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFEL2"), 0);
+  for (const Seen* s : {&anna, &again, &before}) {
+    QVERIFY(s->woman && !s->man);
+    QVERIFY(!s->subsidy && s->leaving);
+  }
+  for (const Seen* s : {&bela, &fresh, &denes}) {
+    QVERIFY2(s->man && !s->woman, "a man is shown as a man");
+    QVERIFY(s->subsidy && !s->leaving);
+  }
+  for (const Seen* s : {&anna, &bela, &again, &fresh, &before, &denes}) {
+    QCOMPARE(s->page, int(TformUgyfelAdatlap::PageAltalanos));
+    QVERIFY(!s->codesTab);
+  }
+}
+
 QTEST_MAIN(TestUgyfelAdatlap)
 #include "tst_ugyfeladatlap.moc"
+
+// ------------------------------------------------------------ page tabs
+
+// The tabs of the visible pages, left to right, with their places in the
+// tab bar; a gap or an overlap shows as a left edge not where the previous
+// tab ended.
+static QStringList tabPlaces(QTabWidget* pages, bool* contiguous) {
+  QTabBar* bar = pages->tabBar();
+  QStringList out;
+  int edge = -1;
+  *contiguous = true;
+  for (int i = 0; i < pages->count(); ++i) {
+    if (!pages->isTabVisible(i)) continue;
+    const QRect r = bar->tabRect(i);
+    if (edge >= 0 && r.left() != edge) *contiguous = false;
+    if (edge < 0 && r.left() != 0) *contiguous = false;
+    edge = r.right() + 1;
+    out << pages->tabText(i).trimmed();
+  }
+  return out;
+}
+
+// After a client whose sheet showed the subsidy and the archive pages, the
+// next client's sheet (the same sheet) shows its tabs side by side, with no
+// room left where the hidden pages were; the third, with its code page
+// opened, too.
+void TestUgyfelAdatlap::hiddenPagesLeaveNoGap() {
+  // the documents page last, after the pages that come and go
+  fx.setOption("DOKUMENTUMKEZELES", 1);
+  TformUgyfelAdatlap::createDocumentsPage = [](QWidget* parent) {
+    return new QLabel(QStringLiteral("dokumentumok"), parent);
+  };
+  TformUgyfelAdatlap::prepareDocumentsPage = [](QWidget*, int) {};
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(2, QStringLiteral("Bíró Béla"), 2);
+  fx.addClient(3, QStringLiteral("Ács Cecília"), 3);
+  // one sheet for the whole run, as the program has it
+  auto sheetOfTheRun = std::make_unique<TformUgyfelAdatlap>();
+  formUgyfelAdatlap = sheetOfTheRun.get();
+  auto forget = qScopeGuard([] { formUgyfelAdatlap = nullptr; });
+  QList<TformUgyfelAdatlap*> sheets;
+  const QStringList general{"Általános adatok", "Hozzátartozó", "Megjegyzés", "Dokumentumok"};
+  bool contiguous = false;
+  QStringList tabs;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    click(sheet, "SpeedButton2");
+    pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(sheet, "SpeedButton3");
+    tabs = tabPlaces(pages, &contiguous);
+    screenshot(sheet, QStringLiteral("ugyfeladatlap_lapok_1"));
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs.size(), 6);
+  QVERIFY(contiguous);
+  modify(2, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    tabs = tabPlaces(pages, &contiguous);
+    screenshot(sheet, QStringLiteral("ugyfeladatlap_lapok_2"));
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs, general);
+  QVERIFY(contiguous);
+  modify(3, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    click(sheet, "SpeedButton1");
+    tabs = tabPlaces(pages, &contiguous);
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs.size(), 5);
+  QVERIFY(contiguous);
+  QCOMPARE(sheets, QList<TformUgyfelAdatlap*>(3, sheetOfTheRun.get()));
+}
