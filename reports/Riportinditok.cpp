@@ -12,6 +12,7 @@
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Udml.h"
 #include "Uzenet.h"
@@ -59,6 +60,14 @@ LauncherScope::~LauncherScope() {
     CloseBusy();
   } catch (...) {
   }
+  try {
+    if (transaction_) transaction_->commit();
+  } catch (...) {
+  }
+}
+
+void LauncherScope::ReadInOneTransaction() {
+  if (!transaction_) transaction_ = std::make_unique<platform::Transaction>(dm->database());
 }
 
 void LauncherScope::OnExit(std::function<void()> cleanup) {
@@ -164,6 +173,7 @@ void PerClient() {
   for (ClientDataSet* ds :
        {l.cdsRadezidtt, l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
     scope.CloseOnExit(*ds);
+  scope.ReadInOneTransaction();
 
   l.cdsRadezidtt->setParam(S("DATUM1"), from, QMetaType::QDate);
   l.cdsRadezidtt->setParam(S("DATUM2"), to, QMetaType::QDate);
@@ -196,6 +206,7 @@ void Yearly() {
     l.HonapScrollOn = false;
     EmptyInMemory(*l.cdsHonap);
   });
+  scope.ReadInOneTransaction();
 
   ClientDataSet& hours = *l.cdsGondozasReszletes;
   hours.setParam(S("UGYFEL"), 0, QMetaType::Int);  // every client
@@ -241,6 +252,7 @@ void Daily() {
   for (ClientDataSet* ds :
        {l.cdsAlkalmazott, l.cdsGondozasNapiFej, l.cdsGondozasNapi, l.cdsGondozasNapiOssz})
     scope.CloseOnExit(*ds);
+  scope.ReadInOneTransaction();
 
   for (ClientDataSet* ds : {l.cdsGondozasNapi, l.cdsGondozasNapiOssz}) {
     ds->setParam(S("DATUM1"), from, QMetaType::QDate);
@@ -436,6 +448,7 @@ void EventDiary(DiaryLauncher launcher) {
   Tdml& l = *dml;
   scope.OnExit([&l] { EmptyInMemory(*l.cdsGondozasNegyedevOssz); });
   scope.CloseOnExit(*l.cdsGondozasNegyedev);  // closed before the totals are emptied
+  scope.ReadInOneTransaction();
 
   scope.ShowBusy();
   const QVariantList values = EventDiaryValues(launcher, from, to);

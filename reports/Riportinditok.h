@@ -34,10 +34,12 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
 class ClientDataSet;
+class Transaction;
 }
 
 namespace riportinditok {
@@ -79,6 +81,14 @@ class LauncherScope {
   void ShowBusy();
   void CloseBusy();
 
+  // Reads everything of the run (the launcher's datasets, the rows the
+  // report walks client after client) in one transaction of the database,
+  // so that the many small reads of a report do not each start and commit
+  // a transaction of their own. The transaction ends with the scope (the
+  // launchers write nothing; whatever another step of the run might have
+  // written in it is committed, not lost).
+  void ReadInOneTransaction();
+
   // Closes the dataset when the scope ends.
   void CloseOnExit(platform::ClientDataSet& ds);
   // Appends a row of the given values (by field name) to the dataset and
@@ -88,6 +98,7 @@ class LauncherScope {
 
  private:
   std::vector<std::function<void()>> cleanups_;
+  std::unique_ptr<platform::Transaction> transaction_;
   bool busyShown_ = false;
 };
 
