@@ -47,6 +47,8 @@ bool Print(int reportId, const QVariantList& values) {
 
 // ---------------------------------------------------------------- scope
 
+LauncherScope::LauncherScope() = default;
+
 LauncherScope::~LauncherScope() {
   for (auto it = cleanups_.rbegin(); it != cleanups_.rend(); ++it) {
     try {

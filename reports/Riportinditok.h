@@ -69,7 +69,7 @@ bool Print(int reportId, const QVariantList& values);
 // same scope for their datasets and windows.
 class LauncherScope {
  public:
-  LauncherScope() = default;
+  LauncherScope();  // out of line: the transaction is only declared here
   ~LauncherScope();
   LauncherScope(const LauncherScope&) = delete;
   LauncherScope& operator=(const LauncherScope&) = delete;
