@@ -63,6 +63,7 @@ class TstReportEngine : public QObject {
   void variables();
   void displayFormats_data();
   void displayFormats();
+  void repeatedValuesKeepEachMemosFormat();
   void templateErrors_data();
   void templateErrors();
   void runawayBandStops();
@@ -491,6 +492,39 @@ void TstReportEngine::displayFormats() {
   } else {
     QCOMPARE(textsOf(r, QStringLiteral("m")), QStringList{expected});
   }
+}
+
+// Numbers and dates that come again row after row are written by each
+// memo with its own format, and a field named in another letter case is
+// the same field.
+void TstReportEngine::repeatedValuesKeepEachMemosFormat() {
+  ClientDataSet naplo;
+  reporttest::setUp(naplo, QStringLiteral("SELECT * FROM NAPLO WHERE ID_NAPLO IN (1, 3, 5) "
+                                          "ORDER BY ID_NAPLO"));
+  Report r;
+  r.loadFromData(xml(R"(
+<report>
+  <page name="Page1">
+    <data name="rows" dataSet="frdsNaplo" height="6">
+      <memo name="perc" width="30" height="6" format="#0 perc">[frdsNaplo."MENNYISEG"]</memo>
+      <memo name="tized" left="30" width="30" height="6" format="#0.00">[frdsNaplo."MENNYISEG"]</memo>
+      <memo name="kisbetu" left="60" width="30" height="6" format="#0">[frdsNaplo."mennyiseg"]</memo>
+      <memo name="nap" left="90" width="30" height="6" format="yyyy.MM.dd.">[frdsNaplo."DATUM"]</memo>
+      <memo name="honap" left="120" width="40" height="6" format="yyyy. mmmm d.">[frdsNaplo."DATUM"]</memo>
+    </data>
+  </page>
+</report>)"),
+                 QStringLiteral("repeated.fr3"));
+  r.registerDataSet(QStringLiteral("frdsNaplo"), &naplo);
+  r.prepare();
+  // rows 1, 3, 5: 30 min on 1 July, 15 on 1 July, 20 on 4 July 2018
+  QCOMPARE(textsOf(r, QStringLiteral("perc")), (QStringList{"30 perc", "15 perc", "20 perc"}));
+  QCOMPARE(textsOf(r, QStringLiteral("tized")), (QStringList{"30,00", "15,00", "20,00"}));
+  QCOMPARE(textsOf(r, QStringLiteral("kisbetu")), (QStringList{"30", "15", "20"}));
+  QCOMPARE(textsOf(r, QStringLiteral("nap")),
+           (QStringList{"2018.07.01.", "2018.07.01.", "2018.07.04."}));
+  QCOMPARE(textsOf(r, QStringLiteral("honap")),
+           (QStringList{"2018. július 1.", "2018. július 1.", "2018. július 4."}));
 }
 
 // ------------------------------------------------------------------------
