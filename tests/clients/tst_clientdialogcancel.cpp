@@ -42,6 +42,7 @@
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 #include "Ugyfeltamadatlap.h"
+#include "ModalTest.h"
 
 using namespace diarytest;
 using platform::ClientDataSet;
@@ -84,26 +85,6 @@ void Finish(ClientDataSet& ds, bool chosen) {
   }
   ds.post();
   QCOMPARE(ds.applyUpdates(-1), 0);
-}
-
-// Runs `answer` once `target` is the active modal window; a window the
-// answer leaves open is given up, so the test cannot hang.
-void WhenUp(QDialog* target, std::function<void()> answer) {
-  auto* poll = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, target, answer] {
-    const bool up = QApplication::activeModalWidget() == target && target->isActiveWindow();
-    if (!up && ++*tries < 1000) return;
-    poll->stop();
-    poll->deleteLater();
-    if (!up) {
-      QFAIL(qPrintable(QStringLiteral("%1 did not come up").arg(target->objectName())));
-      return;
-    }
-    answer();
-    if (target->isVisible()) target->reject();
-  });
-  poll->start(5);
 }
 
 // One dialog: how its caller puts the record in place and opens it, what
@@ -324,7 +305,8 @@ class TestClientDialogCancel : public QObject {
     day.hasResult = false;
     day.enterConfirms = false;  // Enter ticks the cell
     day.open = [this] {
-      WhenUp(period_.get(), [this] { child<QAbstractButton>(period_.get(), "btnOk")->click(); });
+      whenModal([this](QWidget*) { child<QAbstractButton>(period_.get(), "btnOk")->click(); },
+                period_.get());
       dayEntry_->Execute();
       return false;
     };
@@ -337,7 +319,8 @@ class TestClientDialogCancel : public QObject {
     month.hasResult = false;
     month.enterConfirms = false;
     month.open = [this] {
-      WhenUp(period_.get(), [this] { child<QAbstractButton>(period_.get(), "btnOk")->click(); });
+      whenModal([this](QWidget*) { child<QAbstractButton>(period_.get(), "btnOk")->click(); },
+                period_.get());
       // One client, then the picker is given up.
       auto picks = std::make_shared<int>(0);
       TformGondozasCsoportosUgyfelAdatlap::clientPicker = [picks] {
@@ -424,7 +407,7 @@ class TestClientDialogCancel : public QObject {
     c.prepare();
     const QString before = c.probe();
     bool seen = false;
-    WhenUp(c.dialog, [&] {
+    whenModal([&](QWidget*) {
       seen = true;
       c.fill();
       QWidget* focus = QApplication::focusWidget();
@@ -443,7 +426,7 @@ class TestClientDialogCancel : public QObject {
         child<QAbstractButton>(c.dialog, c.okButton)->click();
       }
       QVERIFY2(!c.dialog->isVisible(), "the dialog is closed");
-    });
+    }, c.dialog);
     const bool result = c.open();
     c.finish(result);
     QVERIFY(seen);

@@ -24,37 +24,11 @@
 #include "Ugyfel2adatlap.h"
 #include "Ugyfeladatlap.h"
 #include "Ugyfelinput.h"
+#include "ModalTest.h"
 
 using namespace diarytest;
 
 namespace {
-
-// Notes the showings of the dialogs it watches, each as its name and,
-// for a sheet, whether its row is a new one ("new") or an existing one
-// ("edit"), and gives each up at once.
-class ShownCounter : public QObject {
- public:
-  QStringList shown;
-  void watch(QDialog* d, platform::ClientDataSet* row = nullptr) {
-    rows_[d] = row;
-    d->installEventFilter(this);
-  }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Show)
-      if (auto* d = qobject_cast<QDialog*>(o)) {
-        QString what = d->objectName();
-        if (platform::ClientDataSet* row = rows_.value(d))
-          what += row->state() == platform::ClientDataSet::State::Insert ? QStringLiteral(" new")
-                                                                          : QStringLiteral(" edit");
-        shown << what;
-        QTimer::singleShot(0, d, [d] { d->reject(); });
-      }
-    return false;
-  }
-
- private:
-  QHash<QDialog*, platform::ClientDataSet*> rows_;
-};
 
 }  // namespace
 
@@ -69,7 +43,7 @@ class TestClientListKeys : public QObject {
   std::unique_ptr<TformUgyfel2Adatlap> applicantSheet_;
   std::unique_ptr<TformNaploAdatlap> entrySheet_;
   std::unique_ptr<TformUgyfelInput> picker_;
-  ShownCounter sheets_;
+  ShownDialogs sheets_;
   QStringList asked_;
 
   QDialog* List(const QString& name) {

@@ -33,37 +33,6 @@ namespace {
 const QString kSection = QStringLiteral("\\formGondozasCsoportosUgyfelAdatlap\\Form");
 }  // namespace
 
-// Answers every showing of the dialogs it watches, once each is up and
-// active, with `answer`; a dialog the answer leaves open is given up.
-class ShowAnswerer : public QObject {
- public:
-  explicit ShowAnswerer(std::function<void(QDialog*)> answer) : answer_(std::move(answer)) {}
-  void watch(QDialog* d) { d->installEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Show)
-      if (auto* d = qobject_cast<QDialog*>(o)) {
-        QPointer<QDialog> shown(d);
-        auto* poll = new QTimer(this);
-        auto tries = std::make_shared<int>(0);
-        connect(poll, &QTimer::timeout, this, [this, poll, shown, tries] {
-          const bool up = shown && shown->isActiveWindow() &&
-                          QApplication::activeModalWidget() == shown;
-          if (shown && !up && ++*tries < 400) return;
-          poll->deleteLater();
-          poll->stop();
-          if (!shown) return;
-          answer_(shown);
-          if (shown && shown->isVisible()) shown->reject();
-        });
-        poll->start(5);
-      }
-    return false;
-  }
-
- private:
-  std::function<void(QDialog*)> answer_;
-};
-
 class TestGroupEntryPerClient : public QObject {
   Q_OBJECT
 
@@ -442,7 +411,7 @@ class TestGroupEntryPerClient : public QObject {
     // each grid is closed by Esc. A window shown more often than that is
     // counted and given up, so a fault ends the test instead of hanging it.
     int pickers = 0, grids = 0;
-    ShowAnswerer answers([&](QDialog* d) {
+    ShownDialogs answers([&](QDialog* d) {
       if (d == &picker) {
         ++pickers;
         QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), 2));

@@ -33,21 +33,6 @@ const int kYear = QDate::currentDate().year();
 
 }  // namespace
 
-// Counts the times a dialog is shown, and gives each showing up at once.
-struct ShownSpy : QObject {
-  QDialog* dialog;
-  int shown = 0;
-  explicit ShownSpy(QDialog* d) : dialog(d) { d->installEventFilter(this); }
-  ~ShownSpy() override { dialog->removeEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == dialog && e->type() == QEvent::Show) {
-      ++shown;
-      QTimer::singleShot(0, dialog, [d = dialog] { d->reject(); });
-    }
-    return false;
-  }
-};
-
 class TstNaplo : public QObject {
   Q_OBJECT
 
@@ -458,9 +443,10 @@ class TstNaplo : public QObject {
           child<QPushButton>(p, "btnCancel")->click();
       });
       // A sheet that comes up anyway is noted and given up.
-      ShownSpy sheet(sheet_.get());
+      ShownDialogs sheet;
+      sheet.watch(sheet_.get());
       child<QPushButton>(w, "btnNew")->click();
-      sheetCame = sheet.shown > 0;
+      sheetCame = !sheet.shown.isEmpty();
       listed = Listed().size();
     });
     QVERIFY(pickerCame);

@@ -16,8 +16,9 @@
 // fails the test; a poll that outlives its test (see `generation`) just
 // stops.
 //
-// Screenshots go only through screenshot(), which writes nothing unless
-// the environment variable RADEZID_SCREENSHOTS names a folder:
+// Pictures and printouts to look at go only through screenshot(),
+// screenshotPdf() and keepFile(), which write nothing unless the
+// environment variable RADEZID_SCREENSHOTS names a folder:
 //   RADEZID_SCREENSHOTS=/tmp/shots ctest -R tst_naplo
 
 #include <QAbstractButton>
@@ -31,14 +32,20 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+#include "ClientDataSet.h"
 
 // Raised by a test's cleanup(): answers still waiting from that test stop
 // instead of answering a window of the next one.
@@ -145,6 +152,50 @@ inline void watchModals(int seconds = 4) {
   timer->start(100);
 }
 
+// Notes every showing of the dialogs it watches, each as the dialog's
+// object name and, for a sheet watched with its row, " new" or " edit" by
+// the row's state. Each showing is given up at once ("Mégse"), so a test
+// sees which windows a step opens without answering them; or, made with an
+// answer, each showing is answered once it is up, as whenModal answers.
+class ShownDialogs : public QObject {
+ public:
+  explicit ShownDialogs(std::function<void(QDialog*)> answer = {}) : answer_(std::move(answer)) {}
+  ~ShownDialogs() override {
+    for (const QPointer<QDialog>& d : watched_)
+      if (d) d->removeEventFilter(this);
+  }
+  QStringList shown;
+  void watch(QDialog* d, platform::ClientDataSet* row = nullptr) {
+    rows_[d] = row;
+    watched_ << QPointer<QDialog>(d);
+    d->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    auto* d = qobject_cast<QDialog*>(o);
+    if (!d) return false;
+    QString what = d->objectName();
+    if (platform::ClientDataSet* row = rows_.value(d))
+      what += row->state() == platform::ClientDataSet::State::Insert ? QStringLiteral(" new")
+                                                                      : QStringLiteral(" edit");
+    shown << what;
+    if (answer_) {
+      const QPointer<QDialog> target(d);
+      const auto answer = answer_;
+      modaltest::answerWhenUp([target](QWidget* w) { return w == target; },
+                              [answer](QWidget* w) { answer(static_cast<QDialog*>(w)); }, what);
+    } else {
+      QTimer::singleShot(0, d, [d] { d->reject(); });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QDialog*)> answer_;
+  QHash<QDialog*, platform::ClientDataSet*> rows_;
+  QList<QPointer<QDialog>> watched_;
+};
+
 // ---- driving widgets --------------------------------------------------
 
 // The child of that object name; the test stops when there is none.
@@ -218,17 +269,41 @@ inline int columns(QAbstractItemView* v) { return v->model() ? v->model()->colum
 
 // ---- screenshots ------------------------------------------------------
 
-// Saves the picture as <name>.png into the folder named by
-// RADEZID_SCREENSHOTS; nothing when it is unset.
-inline void screenshot(const QImage& picture, const QString& name) {
+// Where a picture or a printout named `fileName` is kept: in the folder
+// RADEZID_SCREENSHOTS names (made when missing); empty, and nothing is to
+// be written, when the variable is unset.
+inline QString screenshotPath(const QString& fileName) {
   const QString dir = qEnvironmentVariable("RADEZID_SCREENSHOTS");
-  if (dir.isEmpty()) return;
+  if (dir.isEmpty()) return QString();
   QDir().mkpath(dir);
-  picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  return dir + QLatin1Char('/') + fileName;
+}
+
+// Saves the picture as <name>.png there.
+inline void screenshot(const QImage& picture, const QString& name) {
+  const QString path = screenshotPath(name + QStringLiteral(".png"));
+  if (!path.isEmpty()) picture.save(path);
 }
 
 // The same with a picture of the widget as the user sees it.
 inline void screenshot(QWidget* w, const QString& name) {
-  if (!w || qEnvironmentVariable("RADEZID_SCREENSHOTS").isEmpty()) return;
+  if (!w || screenshotPath(QString()).isEmpty()) return;
   screenshot(w->grab().toImage(), name);
+}
+
+// Keeps a copy of a file the test made (a printout, a spreadsheet) there,
+// under `name` (its own file name when empty).
+inline void keepFile(const QString& path, const QString& name = QString()) {
+  const QString to = screenshotPath(name.isEmpty() ? QFileInfo(path).fileName() : name);
+  if (to.isEmpty()) return;
+  QFile::remove(to);
+  QFile::copy(path, to);
+}
+
+// The pages of a PDF printout as pictures there (<its name>-1.png …).
+inline void screenshotPdf(const QString& pdfPath) {
+  const QString base = screenshotPath(QFileInfo(pdfPath).completeBaseName());
+  if (base.isEmpty()) return;
+  QProcess::execute(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), pdfPath, base});
 }

@@ -41,30 +41,6 @@ void Exec(const QString& sql) {
   if (!q.exec(sql)) qFatal("seed statement failed: %s", qPrintable(sql));
 }
 
-// Notes the showings of the sheets it watches, each as its name and
-// whether its row is a new one ("new") or an existing one ("edit"), and
-// gives each up at once.
-class ShownSheets : public QObject {
- public:
-  QStringList shown;
-  void watch(QDialog* d, ClientDataSet* row) {
-    rows_[d] = row;
-    d->installEventFilter(this);
-  }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Show)
-      if (auto* d = qobject_cast<QDialog*>(o)) {
-        const bool inserting = rows_.value(d)->state() == ClientDataSet::State::Insert;
-        shown << d->objectName() + (inserting ? QStringLiteral(" new") : QStringLiteral(" edit"));
-        QTimer::singleShot(0, d, [d] { d->reject(); });
-      }
-    return false;
-  }
-
- private:
-  QHash<QDialog*, ClientDataSet*> rows_;
-};
-
 // The names of a list's widgets.
 struct Parts {
   const char* add;
@@ -85,7 +61,7 @@ class TestCoreListKeys : public QObject {
   std::unique_ptr<TformNyomtato> printers_;
   std::unique_ptr<TformHelysegInput> places_;
   std::unique_ptr<TformBNOInput> codes_;
-  ShownSheets sheets_;
+  ShownDialogs sheets_;
   QStringList asked_;
   bool chosen_ = false;
 

@@ -684,11 +684,7 @@ class TestNyomtatas : public QObject {
     setOption("NAPPALI", 0);
     QVERIFY(result);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
-    if (const QString keep = qEnvironmentVariable("RADEZID_SCREENSHOTS"); !keep.isEmpty()) {
-      QDir().mkpath(keep);
-      QFile::remove(keep + '/' + QFileInfo(path).fileName());
-      QFile::copy(path, keep + '/' + QFileInfo(path).fileName());
-    }
+    keepFile(path);
 
     QProcess p;
     p.start(pdftotext, {"-layout", path, "-"});

@@ -10,24 +10,11 @@
 
 namespace launchertest {
 
-// Types a text as key presses (letters outside ASCII as the keyboard
-// sends them: a key press carrying the letter).
-inline void typeText(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80) {
-      QTest::keyClicks(w, QString(c));
-    } else {
-      QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-  }
-}
-
 // Answers the client picker: types the start of the name (when given) into
 // the search box and leaves the picker with `how`.
 enum class Pick { Rendben, Esc, Megse, CloseButton };
 inline void answerPicker(const QString& name, Pick how = Pick::Rendben) {
-  onModal("TformUgyfelInput", [=](QDialog* d) {
+  whenModal("TformUgyfelInput", [=](QDialog* d) {
     if (!name.isEmpty()) typeText(child<QLineEdit>(d, "keresMezo"), name);
     switch (how) {
       case Pick::Rendben:
@@ -49,7 +36,7 @@ inline void answerPicker(const QString& name, Pick how = Pick::Rendben) {
 // Answers the month chooser (mode 5): the year typed into the month
 // picker, the month stepped to with the arrow keys, then `how`.
 inline void answerMonth(int year, int month, Leave how = Leave::Enter) {
-  onModal("TformIdoszakInput", [=](QDialog* d) {
+  whenModal("TformIdoszakInput", [=](QDialog* d) {
     TDateTimePicker* p = formIdoszakInput->dtpDatum;
     p->setFocus();
     p->setSelectedSection(QDateTimeEdit::YearSection);

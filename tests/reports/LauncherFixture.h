@@ -51,6 +51,7 @@
 #include "Pleasewait.h"
 #include "Riportinditok.h"
 #include "Udm.h"
+#include "ModalTest.h"
 #include "Udmfr.h"
 #include "Udml.h"
 #include "Ugyfelinput.h"
@@ -131,35 +132,6 @@ inline QStringList PdfPageTexts(const QString& text) {
 
 // ------------------------------------------------------------- dialogs
 
-// Runs `answer` on the modal window of the class once it is up and
-// active; a window still up afterwards is closed. Gives up after `ms`.
-inline void onModal(const char* className, std::function<void(QDialog*)> answer,
-                    int ms = 30000) {
-  auto* poll = new QTimer;
-  auto clock = std::make_shared<QElapsedTimer>();
-  clock->start();
-  const QByteArray wanted(className);
-  QObject::connect(poll, &QTimer::timeout, [=] {
-    QWidget* w = QApplication::activeModalWidget();
-    const bool up = w && w->isVisible() && wanted == w->metaObject()->className();
-    if (!(up && w->isActiveWindow()) && clock->elapsed() < ms) return;
-    poll->stop();
-    poll->deleteLater();
-    if (!up) return;
-    auto* d = static_cast<QDialog*>(w);
-    answer(d);
-    if (d->isVisible() && QApplication::activeModalWidget() == d) d->reject();
-  });
-  poll->start(5);
-}
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
 // Types a date into a picker as a user would: into the year, then on
 // through the month and the day as each is filled.
 inline void typeDate(TDateTimePicker* p, const QDate& d) {
@@ -176,7 +148,7 @@ enum class Leave { Enter, Rendben, Esc, Megse, CloseButton };
 // end as proposed, as the one-day mode does) and leaves it.
 inline void answerPeriod(const QDate& from, const QDate& to, Leave how = Leave::Enter,
                          std::function<void()> then = nullptr) {
-  onModal("TformIdoszakInput", [=](QDialog* d) {
+  whenModal("TformIdoszakInput", [=](QDialog* d) {
     if (from.isValid()) typeDate(formIdoszakInput->pickerDatum1, from);
     if (to.isValid()) typeDate(formIdoszakInput->pickerDatum2, to);
     if (then) then();
@@ -202,7 +174,7 @@ inline void answerPeriod(const QDate& from, const QDate& to, Leave how = Leave::
 
 // Answers the yes/no question with a key or the window's close button.
 inline void answerQuestion(Qt::Key key) {
-  onModal("TformBiztos", [key](QDialog* d) {
+  whenModal("TformBiztos", [key](QDialog* d) {
     if (key == Qt::Key_unknown)
       d->close();
     else
@@ -281,7 +253,7 @@ struct Bench {
     riportinditok::printReport = [this](int id, const QVariantList& values) {
       printed << Printed{id, values};
       if (whilePrinting) whilePrinting(id);
-      onModal("TformNyomtatasBeallit", [this](QDialog* d) {
+      whenModal("TformNyomtatasBeallit", [this](QDialog* d) {
         printDialogSeen = true;
         // the buttons as the user sees them: inside the window
         printDialogButtons = QRect(QPoint(), d->size())
@@ -416,17 +388,6 @@ inline QString DataSetState() {
   out << S("HonapScrollOn ") + (dml->HonapScrollOn ? S("on") : S("off"));
   out << S("busy ") + (formPleaseWait && formPleaseWait->isVisible() ? S("shown") : S("hidden"));
   return out.join('\n');
-}
-
-// The pages of a PDF as pictures in the folder named by the environment
-// variable RADEZID_SCREENSHOTS (nothing when it is unset), for looking at
-// a printout as the user gets it.
-inline void screenshotPdf(const QString& path) {
-  const QString dir = qEnvironmentVariable("RADEZID_SCREENSHOTS");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QProcess::execute(S("pdftoppm"),
-                    {S("-png"), S("-r"), S("70"), path, dir + '/' + QFileInfo(path).baseName()});
 }
 
 }  // namespace launchertest

@@ -38,6 +38,7 @@
 #include <QVariant>
 #include <QtTest>
 
+#include "ModalTest.h"
 #include "Udm.h"
 
 namespace yearly {
@@ -148,15 +149,9 @@ inline QList<Sheet> ReadXls(const QString& path) {
 // is also kept in the folder RADEZID_SCREENSHOTS names (when it is set),
 // for looking at the printout.
 inline QString PdfText(const QString& pdf) {
-  const QString keep = qEnvironmentVariable("RADEZID_SCREENSHOTS");
-  if (!keep.isEmpty()) {
-    QDir().mkpath(keep);
-    static int kept = 0;
-    const QString to = keep + QStringLiteral("/%1_").arg(++kept, 2, 10, QLatin1Char('0')) +
-                       QFileInfo(pdf).fileName();
-    QFile::remove(to);
-    QFile::copy(pdf, to);
-  }
+  static int kept = 0;
+  keepFile(pdf, QStringLiteral("%1_").arg(++kept, 2, 10, QLatin1Char('0')) +
+                    QFileInfo(pdf).fileName());
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   if (!p.waitForFinished(30000)) return QString();

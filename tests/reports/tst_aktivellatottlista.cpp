@@ -36,10 +36,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-void click(QWidget* form, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
-}
-
 QString cellText(const QVariant& v) {
   if (v.isNull()) return QString();
   if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());

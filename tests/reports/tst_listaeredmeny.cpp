@@ -37,10 +37,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-void click(QWidget* form, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
-}
-
 // The result as the grid shows it: "caption = value text", row by row.
 QStringList shown() {
   QStringList out;

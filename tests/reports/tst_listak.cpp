@@ -32,17 +32,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-void click(QWidget* form, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
-}
-
-void type(QWidget* form, const char* name, const QString& text) {
-  QWidget* w = child<QWidget>(form, name);
-  w->setFocus();
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
 // How a sheet is left.
 enum class Leave { Ok, Enter, Cancel, Escape, CloseButton };
 
@@ -117,12 +106,12 @@ class TestListak : public QObject {
     onSheet(listSheet, "BitBtn10", "TformListaTetelSorAdatlap", [&](QDialog* row) {
       // a new row starts as a separator
       QCOMPARE(child<QComboBox>(row, "comboTipus")->currentIndex(), 0);
-      type(row, "editNev", name);
+      typeText(child<QWidget>(row, "editNev"), name);
       auto* combo = child<QComboBox>(row, "comboTipus");
       combo->setFocus();
       if (kind == 1) QTest::keyClick(combo, Qt::Key_Down);
-      if (!format.isEmpty()) type(row, "DBEdit1", format);
-      if (!sql.isEmpty()) type(row, "DBMemo1", sql);
+      if (!format.isEmpty()) typeText(child<QWidget>(row, "DBEdit1"), format);
+      if (!sql.isEmpty()) typeText(child<QWidget>(row, "DBMemo1"), sql);
       leave(row, how, "DBEdit1");
     });
   }
@@ -169,7 +158,7 @@ class TestListak : public QObject {
     const QString name = enter ? S("Második lista") : S("Első lista");
     withLists([&](QDialog* lists) {
       onSheet(lists, "BitBtn10", "TformListaTetelAdatlap", [&](QDialog* sheet) {
-        type(sheet, "editNev", name);
+        typeText(child<QWidget>(sheet, "editNev"), name);
         addRow(sheet, S("Ellátottak száma"), 1, S("#0 Fő"),
                S("SELECT COUNT(*) FROM UGYFEL"), how);
         addRow(sheet, S("Tagolás"), 0, QString(), QString(), how);
@@ -211,7 +200,7 @@ class TestListak : public QObject {
     const QStringList before = snapshot();
     withLists([&](QDialog* lists) {
       onSheet(lists, "BitBtn10", "TformListaTetelAdatlap", [&](QDialog* sheet) {
-        type(sheet, "editNev", S("Ütköző lista"));
+        typeText(child<QWidget>(sheet, "editNev"), S("Ütköző lista"));
         addRow(sheet, S("Ütköző sor"), 0, QString(), QString(), Leave::Ok);
         leave(sheet, Leave::Ok);
       });
@@ -238,7 +227,7 @@ class TestListak : public QObject {
     withLists([&](QDialog* lists) {
       // a new list
       onSheet(lists, "BitBtn10", "TformListaTetelAdatlap", [&](QDialog* sheet) {
-        type(sheet, "editNev", S("Eldobott lista"));
+        typeText(child<QWidget>(sheet, "editNev"), S("Eldobott lista"));
         addRow(sheet, S("Eldobott sor"), 1, QString(), S("SELECT 1 FROM RDB$DATABASE"), Leave::Ok);
         leave(sheet, Leave(how));
       });
@@ -246,11 +235,11 @@ class TestListak : public QObject {
       QVERIFY(dm->cdsLista->locate(S("ID_LISTA"), 1));
       onSheet(lists, "BitBtn11", "TformListaTetelAdatlap", [&](QDialog* sheet) {
         QCOMPARE(child<QLineEdit>(sheet, "editNev")->text(), S("Negyedéves kimutatás"));
-        type(sheet, "editNev", S(" (javított)"));
+        typeText(child<QWidget>(sheet, "editNev"), S(" (javított)"));
         addRow(sheet, S("Új sor"), 0, QString(), QString(), Leave::Ok);
         dm->cdsListaTetel->first();
         onSheet(sheet, "BitBtn11", "TformListaTetelSorAdatlap", [&](QDialog* row) {
-          type(row, "editNev", S(" módosítva"));
+          typeText(child<QWidget>(row, "editNev"), S(" módosítva"));
           leave(row, Leave::Ok);
         });
         dm->cdsListaTetel->last();
@@ -293,7 +282,7 @@ class TestListak : public QObject {
           QCOMPARE(child<QLineEdit>(row, "DBEdit1")->text(), S("#0.00"));
           QCOMPARE(child<QPlainTextEdit>(row, "DBMemo1")->toPlainText(),
                    S("SELECT 2 FROM RDB$DATABASE"));
-          type(row, "editNev", S(" más"));
+          typeText(child<QWidget>(row, "editNev"), S(" más"));
           child<QComboBox>(row, "comboTipus")->setCurrentIndex(0);
           leave(row, Leave(how));
         });
@@ -337,11 +326,11 @@ class TestListak : public QObject {
         for (rows.first(); !rows.eof(); rows.next())
           shownOrder << rows.fieldByName(S("NEV")).asString();
         child<QLineEdit>(sheet, "editNev")->selectAll();
-        type(sheet, "editNev", S("Megújított"));
+        typeText(child<QWidget>(sheet, "editNev"), S("Megújított"));
         QVERIFY(rows.locate(S("ID_LISTATETEL"), 40));
         onSheet(sheet, "BitBtn11", "TformListaTetelSorAdatlap", [&](QDialog* row) {
           screenshot(row, S("listatetelsoradatlap"));
-          type(row, "DBEdit1", S("#0"));
+          typeText(child<QWidget>(row, "DBEdit1"), S("#0"));
           leave(row, Leave::Enter, "DBEdit1");
         });
         QVERIFY(rows.locate(S("ID_LISTATETEL"), 50));

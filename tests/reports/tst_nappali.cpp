@@ -119,26 +119,6 @@ QString RtfUnrtf(const QString& path) {
   return Flat(doc.toPlainText());
 }
 
-// Notes whether the period chooser was shown; one that is shown is closed
-// at once with "Mégse" (so a launcher that asks anyway cannot hang).
-class ChooserWatch : public QObject {
- public:
-  ChooserWatch() { formIdoszakInput->installEventFilter(this); }
-  ~ChooserWatch() override {
-    if (formIdoszakInput) formIdoszakInput->removeEventFilter(this);
-  }
-  bool shown = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) {
-      shown = true;
-      QTimer::singleShot(0, formIdoszakInput, [] { formIdoszakInput->reject(); });
-    }
-    return false;
-  }
-};
-
 // The parameters of the day-care datasets and of the client's data.
 QStringList ParamsOf() {
   QStringList out;
@@ -515,10 +495,11 @@ class TestNappali : public QObject {
     QFETCH(int, how);
     const QString before = DataSetState();
     const QStringList params = ParamsOf();
-    ChooserWatch chooser;
+    ShownDialogs chooser;  // a chooser shown anyway is given up
+    chooser.watch(formIdoszakInput);
     answerPicker(S("Kov"), Pick(how));
     b_.Choose(item.toLatin1().constData());
-    QVERIFY(!chooser.shown);
+    QVERIFY(chooser.shown.isEmpty());
     QVERIFY(b_.printed.isEmpty());
     QVERIFY(b_.messages.isEmpty());
     QCOMPARE(DataSetState(), before);
