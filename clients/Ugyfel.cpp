@@ -228,29 +228,16 @@ void TformUgyfel::keresMezoChange() {
   // An emptied box leaves the list where it is.
   if (text.isEmpty()) return;
   ClientDataSet& client = *dm->cdsUgyfel;
-  QString field;
-  switch (ui->comboSorrend->currentIndex()) {
-    case Nev:
-    case EllatasKezdete: field = QStringLiteral("NEV"); break;
-    case SzuletesiNev: field = QStringLiteral("SZULETESINEV"); break;
-    case AnyjaNeve: field = QStringLiteral("SZULONEV"); break;
-    case Taj: field = QStringLiteral("TAJSZAM"); break;
-    case NyilvantartasiSzam: {
-      const int option = dm->Options().textualRegisterNumbersValue;
-      if (option == 1) {
-        field = QStringLiteral("NYILVANTARTASI_SZAM");
-        break;
-      }
-      if (option != 0) return;
-      // A register number is matched as a whole number; a text that is no
-      // whole number, and -1, search nothing.
-      bool ok = false;
-      const int number = text.toInt(&ok);
-      if (!ok || number == -1) return;
-      client.locate(QStringLiteral("SORSZAM"), number, dm->LocateSearch);
-      return;
-    }
-    default: return;
+  const QString field = rutin::ClientSearchField(ui->comboSorrend->currentIndex());
+  if (field.isEmpty()) return;
+  if (field == QLatin1String("SORSZAM")) {
+    // A register number is matched as a whole number; a text that is no
+    // whole number, and -1, search nothing.
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number == -1) return;
+    client.locate(field, number, dm->LocateSearch);
+    return;
   }
   client.locate(field, text, dm->LocateSearch);
 }

@@ -33,8 +33,7 @@ class TformUgyfel : public QDialog {
   Q_OBJECT
 
  public:
-  // Sort orders of the combo, in its order.
-  enum Sorrend { Nev, SzuletesiNev, AnyjaNeve, Taj, EllatasKezdete, NyilvantartasiSzam };
+  // The entries of the order combo are those of rutin::ClientOrderIndex.
 
   static constexpr const char* DeleteRefusal = "Az ügyfél nem törölhető!";
   static constexpr const char* SaveFailed = "A gondozott adatai nem kerültek mentésre!";

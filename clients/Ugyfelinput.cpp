@@ -106,18 +106,8 @@ void TformUgyfelInput::comboSorrendChange() {
 void TformUgyfelInput::keresMezoChange() {
   ClientDataSet& clients = *dm->cdsUgyfel;
   if (!clients.isActive()) return;
-  QString field;
-  switch (ui->comboSorrend->currentIndex()) {
-    case 0:
-    case 4: field = QStringLiteral("NEV"); break;
-    case 1: field = QStringLiteral("SZULETESINEV"); break;
-    case 2: field = QStringLiteral("SZULONEV"); break;
-    case 3: field = QStringLiteral("TAJSZAM"); break;
-    case 5:
-      // Textual register numbers only; numeric ones are not searched.
-      if (dm->Options().textualRegisterNumbers) field = QStringLiteral("NYILVANTARTASI_SZAM");
-      break;
-    default: break;
-  }
-  if (!field.isEmpty()) clients.locate(field, ui->keresMezo->text(), dm->LocateSearch);
+  const QString field = rutin::ClientSearchField(ui->comboSorrend->currentIndex());
+  // Textual register numbers only; numeric ones are not searched.
+  if (field.isEmpty() || field == QLatin1String("SORSZAM")) return;
+  clients.locate(field, ui->keresMezo->text(), dm->LocateSearch);
 }

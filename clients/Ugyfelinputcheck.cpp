@@ -657,26 +657,13 @@ void TformUgyfelInputCheck::comboSorrendChange(int index) {
 void TformUgyfelInputCheck::editKeresChange(const QString& text) {
   ClientDataSet& ds = *cdsTmpUgyfel;
   if (!ds.isActive()) return;
-  const int index = ui->comboSorrend->currentIndex();
-  QString field;
-  switch (index) {
-    case 0:
-    case 4: field = QStringLiteral("NEV"); break;
-    case 1: field = QStringLiteral("SZULETESINEV"); break;
-    case 2: field = QStringLiteral("SZULONEV"); break;
-    case 3: field = QStringLiteral("TAJSZAM"); break;
-    case 5:
-      if (dm->Options().textualRegisterNumbersValue == 1) {
-        field = QStringLiteral("NYILVANTARTASI_SZAM");
-      } else if (dm->Options().textualRegisterNumbersValue == 0) {
-        bool ok = false;
-        const int number = text.trimmed().toInt(&ok);
-        if (ok && number != -1)
-          ds.locate(QStringLiteral("SORSZAM"), number, dm->LocateExact);
-        return;
-      }
-      break;
-    default: break;
+  const QString field = rutin::ClientSearchField(ui->comboSorrend->currentIndex());
+  if (field.isEmpty()) return;
+  if (field == QLatin1String("SORSZAM")) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (ok && number != -1) ds.locate(field, number, dm->LocateExact);
+    return;
   }
-  if (!field.isEmpty()) ds.locate(field, text, dm->LocateSearch);
+  ds.locate(field, text, dm->LocateSearch);
 }

@@ -115,6 +115,23 @@ QString ClientOrderIndex(int order) {
   return QString();
 }
 
+QString ClientSearchField(int order) {
+  switch (order) {
+    case 0:
+    case 4: return QStringLiteral("NEV");
+    case 1: return QStringLiteral("SZULETESINEV");
+    case 2: return QStringLiteral("SZULONEV");
+    case 3: return QStringLiteral("TAJSZAM");
+    case 5: {
+      const int textual = dm ? dm->Options().textualRegisterNumbersValue : 0;
+      if (textual == 1) return QStringLiteral("NYILVANTARTASI_SZAM");
+      if (textual == 0) return QStringLiteral("SORSZAM");
+      return QString();
+    }
+    default: return QString();
+  }
+}
+
 QString ClientOptionIndex() {
   const int order = dm ? dm->Options().clientOrder : 0;
   return ClientOrderIndex(order >= 1 && order <= 4 ? order : 0);
