@@ -44,6 +44,10 @@
 #include "Opcio.h"
 #include "Orszagadatlap.h"
 #include "Sql.h"
+#include "Statisztika.h"
+#include "Statisztikaeredmeny.h"
+#include "Statsemaadatlap.h"
+#include "Statsemainput.h"
 #include "Szolgaltatasadatlap.h"
 #include "Szolgaltatasnevadatlap.h"
 #include "Torzsadat.h"
@@ -90,6 +94,8 @@ void WireMenus() {
                          [] { formGondozasCsoportosNapiAdatlap->Execute(); });
   TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
                          [] { formGondozasCsoportosUgyfelAdatlap->Execute(false); });
+  // The general query and the saved queries.
+  TformStatisztika::InstallIntoMainWindow();
 }
 
 // Creates the forms and data modules in their order. Returns false when the
@@ -135,13 +141,13 @@ bool CreateForms(QApplication& app) {
   formTorzsadat = new TformTorzsadat(owner);  // 19
   formAlkalmazottAdatlap = new TformAlkalmazottAdatlap(owner);  // 20
   formIdoszakInput = new TformIdoszakInput(owner);      // 21
-  // 22 formStatisztika
+  formStatisztika = new TformStatisztika(owner);  // 22
   formHelysegInput = new TformHelysegInput(owner);  // 23
   formHelysegAdatlap = new TformHelysegAdatlap(owner);  // 24
   formNaplo = new TformNaplo(owner);  // 25
   formUgyfel = new TformUgyfel(owner);  // 26
   formUgyfelAdatlap = new TformUgyfelAdatlap(owner);  // 27
-  // 28 formStatisztikaEredmeny
+  formStatisztikaEredmeny = new TformStatisztikaEredmeny(owner);  // 28
   formSzolgaltatasAdatlap = new TformSzolgaltatasAdatlap(owner);  // 29
   dml = new Tdml(dm, &app);                             // 30
   dml->DataModuleCreate();
@@ -158,8 +164,8 @@ bool CreateForms(QApplication& app) {
   // 41 formListaTetelAdatlap
   // 42 formListaTetelSorAdatlap
   // 43 formNegyedevesKimutatas
-  // 44 formStatsemaAdatlap
-  // 45 formStatsemaInput
+  formStatsemaAdatlap = new TformStatsemaAdatlap(owner);  // 44
+  formStatsemaInput = new TformStatsemaInput(owner);  // 45
   formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);  // 46
   formUpdate = new TformUpdate(owner);                  // 47
   // 48 fromEvesKimutatas
@@ -226,6 +232,10 @@ void FreeForms() {
   formDokumentumtipusAdatlap = nullptr;
   formUgyfel2 = nullptr;
   formUgyfel2Adatlap = nullptr;
+  formStatisztika = nullptr;
+  formStatisztikaEredmeny = nullptr;
+  formStatsemaAdatlap = nullptr;
+  formStatsemaInput = nullptr;
 }
 
 }  // namespace
