@@ -210,11 +210,13 @@ Engine::Engine(Inputs in) : in_(in), t_(*in.tmpl) {}
 Engine::~Engine() = default;
 
 void Engine::fail(const QString& reason, const ReportObject* obj) const {
-  throw ReportError(reason, t_.fileName, obj ? obj->sourceLine() : 0, objectLabel(obj));
+  failAt(reason, obj ? obj->includeSite() : nullptr, obj ? obj->sourceLine() : 0,
+         objectLabel(obj));
 }
 
-void Engine::failAt(const QString& reason, int line, const QString& object) const {
-  throw ReportError(reason, t_.fileName, line, object);
+void Engine::failAt(const QString& reason, const IncludeSite* site, int line,
+                    const QString& object) const {
+  throw locatedError(reason, site, site ? site->pieceFile : t_.fileName, line, object);
 }
 
 PreparedPages Engine::run() {
@@ -374,14 +376,15 @@ const std::vector<expr::Segment>& Engine::compiled(const MemoObject* m) {
   return slot.second;
 }
 
-expr::NodePtr Engine::compiledExpr(const QString& text, int line, const QString& object) {
+expr::NodePtr Engine::compiledExpr(const QString& text, const IncludeSite* site, int line,
+                                   const QString& object) {
   const auto it = exprCache_.constFind(text);
   if (it != exprCache_.constEnd()) return *it;
   expr::NodePtr n;
   try {
     n = expr::parse(text);
   } catch (const expr::ExprError& e) {
-    failAt(e.message(), line, object);
+    failAt(e.message(), site, line, object);
   }
   exprCache_.insert(text, n);
   return n;
@@ -662,6 +665,14 @@ Engine::Out Engine::renderBand(const Band* b) {
       p.shift = std::max(p.shift, q.shift + (q.height - q.designHeight));
     }
   }
+  if (b->hideIfEmpty) {
+    bool text = false;
+    for (const Placed& p : ps)
+      for (const PreparedItem& it : p.items)
+        if (it.kind == PreparedItem::Kind::Text && !it.lines.isEmpty()) text = true;
+    if (!text) return Out();
+  }
+
   double h = b->height();
   for (const Placed& p : ps) h = std::max(h, p.top + p.shift + p.height);
 
@@ -824,17 +835,20 @@ void Engine::walkData(const DataBand* d, Target& t) {
   ClientDataSet* ds = bandDataSet(d);
   const int savedLine = lineNo_;
   const expr::NodePtr filter =
-      d->filter.isEmpty() ? nullptr : compiledExpr(d->filter, d->sourceLine(), objectLabel(d));
+      d->filter.isEmpty()
+          ? nullptr
+          : compiledExpr(d->filter, d->includeSite(), d->sourceLine(), objectLabel(d));
   const size_t ng = d->groups.size();
   std::vector<expr::NodePtr> conditions;
   for (const Group* g : d->groups)
-    conditions.push_back(compiledExpr(g->condition, g->line,
+    conditions.push_back(compiledExpr(g->condition, g->site.get(), g->line,
                                       g->name.isEmpty() ? QStringLiteral("<group>") : g->name));
-  auto value = [&](const expr::NodePtr& n, int line, const QString& object) {
+  auto value = [&](const expr::NodePtr& n, const IncludeSite* site, int line,
+                   const QString& object) {
     try {
       return expr::evaluate(*n, *this).v;
     } catch (const expr::ExprError& e) {
-      failAt(e.message(), line, object);
+      failAt(e.message(), site, line, object);
     }
   };
 
@@ -878,7 +892,7 @@ void Engine::walkData(const DataBand* d, Target& t) {
   if (ds) ds->first();
   while (ds ? !ds->eof() : plainRow < d->rowCount) {
     current_ = d;
-    if (!filter || expr::toBool(value(filter, d->sourceLine(), objectLabel(d)))) {
+    if (!filter || expr::toBool(value(filter, d->includeSite(), d->sourceLine(), objectLabel(d)))) {
       if (!any) {
         any = true;
         printBand(d->header, t);
@@ -888,7 +902,7 @@ void Engine::walkData(const DataBand* d, Target& t) {
       size_t changed = ng;
       for (size_t gi = 0; gi < ng; ++gi) {
         const Group* g = d->groups[gi];
-        now[gi] = value(conditions[gi], g->line, g->name);
+        now[gi] = value(conditions[gi], g->site.get(), g->line, g->name);
         if (changed == ng && (lastRow.isNull() || expr::compare(now[gi], last[gi]) != 0))
           changed = gi;
       }

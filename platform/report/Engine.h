@@ -59,7 +59,8 @@ class Engine : public expr::Context {
   expr::Value aggregate(const expr::Node& node) override;
 
   [[noreturn]] void fail(const QString& reason, const ReportObject* obj) const;
-  [[noreturn]] void failAt(const QString& reason, int line, const QString& object) const;
+  [[noreturn]] void failAt(const QString& reason, const IncludeSite* site, int line,
+                           const QString& object) const;
 
   ClientDataSet* dataSetFor(const QString& name);
   ClientDataSet* bandDataSet(const DataBand* band);
@@ -67,7 +68,8 @@ class Engine : public expr::Context {
   void restoreDataSets();
 
   const std::vector<expr::Segment>& compiled(const MemoObject* m);
-  expr::NodePtr compiledExpr(const QString& text, int line, const QString& object);
+  expr::NodePtr compiledExpr(const QString& text, const IncludeSite* site, int line,
+                             const QString& object);
   QString memoText(const MemoObject* m, QVariant* singleValue);
   QString display(const expr::Value& v, const MemoObject* m) const;
 

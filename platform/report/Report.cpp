@@ -28,6 +28,16 @@ ReportError::ReportError(QString reason, QString file, int line, QString object)
   utf8_ = message_.toUtf8();
 }
 
+ReportError locatedError(const QString& reason, const IncludeSite* site, const QString& file,
+                         int line, const QString& object) {
+  if (!site) return ReportError(reason, file, line, object);
+  QString where = file;
+  if (line > 0) where += u':' + QString::number(line);
+  if (!object.isEmpty()) where += QStringLiteral(": ") + object;
+  const QString inner = QStringLiteral("<include piece=\"%1\">: %2").arg(site->piece, where);
+  return locatedError(reason, site->outer.get(), site->file, site->line, inner);
+}
+
 // ------------------------------------------------------------- DataBindings
 
 void DataBindings::add(const QString& name, ClientDataSet* dataSet) {
@@ -115,6 +125,32 @@ bool Report::isLoaded() const { return d->tmpl != nullptr; }
 ReportObject* Report::findObject(const QString& name) const {
   if (!d->tmpl) return nullptr;
   return d->tmpl->byName.value(name.trimmed().toUpper());
+}
+
+void Report::hideColumn(const QString& name) {
+  ReportObject* column = findObject(name);
+  Band* band = column ? column->parentBand() : nullptr;
+  if (!band || column->kind() == ObjectKind::Band)
+    throw ReportError(QStringLiteral("a sablonban nincs ilyen oszlop: %1").arg(name), fileName());
+  if (!column->isVisible()) return;
+  column->setVisible(false);
+  constexpr double eps = 1e-6;
+  const double edge = column->left() + column->width();
+  std::vector<ReportObject*> right;
+  double next = -1;
+  for (ReportObject* o : band->objects()) {
+    if (!o->isVisible() || o->left() < edge - eps) continue;
+    right.push_back(o);
+    if (next < 0 || o->left() < next) next = o->left();
+  }
+  if (right.empty()) return;
+  const double shift = next - column->left();
+  const double bandRight = band->width();
+  for (ReportObject* o : right) {
+    const bool toEdge = o->left() + o->width() >= bandRight - eps;
+    o->setLeft(o->left() - shift);
+    if (toEdge) o->setWidth(o->width() + shift);
+  }
 }
 
 namespace {

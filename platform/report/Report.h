@@ -56,6 +56,13 @@ class ReportError : public std::exception {
   QByteArray utf8_;
 };
 
+// The error of an object written at `line` of `file`. When it comes from an
+// included piece (site), the message leads from the template's <include> to
+// the piece: "Reports/naplo.fr3:4: <include piece="cim">:
+// Reports/hazstilus.xml:12: memoCim: <reason>".
+ReportError locatedError(const QString& reason, const IncludeSite* site, const QString& file,
+                         int line, const QString& object);
+
 // Named datasets the templates reach ("frdsNaplo" → a client dataset);
 // names match without regard to case. A report data module keeps one and
 // hands it to each report (Report::setBindings).
@@ -102,6 +109,13 @@ class Report {
   RichObject* rich(const QString& name) const;
   PictureObject* picture(const QString& name) const;
   const std::vector<ReportPage*>& pages() const;
+
+  // Hides one column of a table (its heading or its cell) and closes the
+  // gap: the visible objects of its band that lie wholly to its right move
+  // left by the distance to the next of them, and those that reached the
+  // band's right edge still reach it. Hide the heading and the cell each.
+  // Throws ReportError when there is no object of that name on a band.
+  void hideColumn(const QString& name);
 
   // ---- data ------------------------------------------------------------
   void registerDataSet(const QString& name, ClientDataSet* dataSet);

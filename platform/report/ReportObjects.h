@@ -24,6 +24,18 @@ class Band;
 class DataBand;
 class ReportPage;
 
+// Where a piece of a shared file was pulled into a template by <include>
+// (FORMAT.md, "House style"): the file and line of the <include>, the
+// piece's name and the file that holds it. Messages about the objects of a
+// piece name all of these.
+struct IncludeSite {
+  QString file;       // the file holding the <include>
+  int line = 0;       // its line there
+  QString piece;      // the piece's name
+  QString pieceFile;  // the file holding the piece
+  std::shared_ptr<const IncludeSite> outer;  // when that file was included in turn
+};
+
 enum class ObjectKind { Page, Band, Memo, Line, Rect, Picture, Subreport, Rich };
 
 enum class HAlign { Left, Center, Right, Justify };
@@ -61,8 +73,11 @@ class ReportObject {
 
   ObjectKind kind() const { return kind_; }
   const QString& name() const { return name_; }
-  // Where the object is written in its template (for messages).
+  // Where the object is written in its template (for messages); for the
+  // objects of an included piece the line is in the piece's file, and
+  // includeSite() tells where the piece was included (else null).
   int sourceLine() const { return line_; }
+  const IncludeSite* includeSite() const { return site_.get(); }
 
   bool isVisible() const { return visible_; }
   void setVisible(bool on) { visible_ = on; }
@@ -94,6 +109,7 @@ class ReportObject {
   bool visible_ = true;
   QRectF rect_;
   Band* parent_ = nullptr;
+  std::shared_ptr<const IncludeSite> site_;
 };
 
 // A text with [expressions].
@@ -222,6 +238,8 @@ class Band : public ReportObject {
   bool printOnFirstPage = true;  // page header and footer
   bool printOnLastPage = true;
   bool reprintOnNewPage = false; // data header and group header
+  bool hideIfEmpty = false;      // not printed when none of its memos prints text
+  TextStyle textStyle;           // the font its objects inherit
 
  private:
   friend class TemplateReader;
@@ -237,6 +255,7 @@ struct Group {
   QString name;
   QString condition;
   int line = 0;
+  std::shared_ptr<const IncludeSite> site;  // null unless from an included piece
   Band* header = nullptr;  // may be null
   Band* footer = nullptr;  // may be null
 };

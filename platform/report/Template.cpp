@@ -1,5 +1,6 @@
 #include "Template.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -10,6 +11,8 @@
 #include "Report.h"
 
 namespace platform::report {
+
+const char* const kHouseStyleFile = "hazstilus.xml";
 
 namespace {
 
@@ -175,15 +178,17 @@ std::unique_ptr<Template> TemplateReader::read(const QByteArray& data, const QSt
   for (const auto& o : t->objects) {
     if (o->kind() != ObjectKind::Subreport) continue;
     auto* s = static_cast<SubreportObject*>(o.get());
+    const IncludeSite* site = s->includeSite();
+    const QString file = site ? site->pieceFile : fileName;
     ReportObject* target = t->byName.value(s->pageName.toUpper());
     if (!target || target->kind() != ObjectKind::Page)
-      throw ReportError(QStringLiteral("nincs ilyen oldal: %1").arg(s->pageName), fileName,
-                        s->sourceLine(), s->name());
+      throw locatedError(QStringLiteral("nincs ilyen oldal: %1").arg(s->pageName), site, file,
+                         s->sourceLine(), s->name());
     auto* p = static_cast<ReportPage*>(target);
     if (!p->isSubreport)
-      throw ReportError(QStringLiteral("a(z) %1 oldal nem alriport-oldal (subreport=\"true\")")
-                            .arg(s->pageName),
-                        fileName, s->sourceLine(), s->name());
+      throw locatedError(QStringLiteral("a(z) %1 oldal nem alriport-oldal (subreport=\"true\")")
+                             .arg(s->pageName),
+                         site, file, s->sourceLine(), s->name());
     s->page = p;
   }
   return t;
@@ -338,9 +343,10 @@ void TemplateReader::endAttributes() {
 void TemplateReader::fail(const QString& reason, int line) const {
   // a broken XML text shows up as a missing element first: name the real fault
   if (xml_.hasError() && xml_.error() != QXmlStreamReader::UnexpectedElementError)
-    throw ReportError(QStringLiteral("hibás XML: %1").arg(xml_.errorString()), t_.fileName,
-                      int(xml_.lineNumber()));
-  throw ReportError(reason, t_.fileName, line >= 0 ? line : currentLine_, currentObject_);
+    throw locatedError(QStringLiteral("hibás XML: %1").arg(xml_.errorString()), site_.get(),
+                       fileName_, int(xml_.lineNumber()), QString());
+  throw locatedError(reason, site_.get(), fileName_, line >= 0 ? line : currentLine_,
+                     currentObject_);
 }
 
 void TemplateReader::skipElement() { xml_.skipCurrentElement(); }
@@ -349,6 +355,7 @@ template <class T, class... A>
 T* TemplateReader::make(A&&... args) {
   auto obj = std::make_unique<T>(std::forward<A>(args)...);
   T* raw = obj.get();
+  raw->site_ = site_;
   t_.objects.push_back(std::move(obj));
   registerName(raw);
   return raw;
@@ -357,9 +364,13 @@ T* TemplateReader::make(A&&... args) {
 void TemplateReader::registerName(ReportObject* o) {
   if (o->name().isEmpty()) return;
   const QString key = o->name().toUpper();
-  if (ReportObject* other = t_.byName.value(key))
-    fail(QStringLiteral("a név már foglalt (%1. sor)").arg(other->sourceLine()),
+  if (ReportObject* other = t_.byName.value(key)) {
+    const IncludeSite* where = other->includeSite();
+    fail(where ? QStringLiteral("a név már foglalt (%1, %2. sor)")
+                     .arg(where->pieceFile).arg(other->sourceLine())
+               : QStringLiteral("a név már foglalt (%1. sor)").arg(other->sourceLine()),
          o->sourceLine());
+  }
   t_.byName.insert(key, o);
 }
 
@@ -437,25 +448,38 @@ void TemplateReader::readPage(const TextStyle& inherited) {
     fail(QStringLiteral("a papírméret és a margók nem adnak nyomtatható területet"), line);
   t_.pages.push_back(page);
 
+  while (xml_.readNextStartElement()) readPageElement(page, style);
+}
+
+Band* TemplateReader::readPageElement(ReportPage* page, const TextStyle& style) {
+  currentLine_ = int(xml_.lineNumber());
+  currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
   auto single = [&](Band*& slot, BandType type) {
     if (slot) fail(QStringLiteral("az oldalon már van <%1>").arg(xml_.name()));
     slot = readBand(type, page, nullptr, style);
+    return slot;
   };
-  while (xml_.readNextStartElement()) {
-    currentLine_ = int(xml_.lineNumber());
-    currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
-    const QStringView n = xml_.name();
-    if (n == u"reportTitle") single(page->reportTitle, BandType::ReportTitle);
-    else if (n == u"pageHeader") single(page->pageHeader, BandType::PageHeader);
-    else if (n == u"columnHeader") single(page->columnHeader, BandType::ColumnHeader);
-    else if (n == u"summary") single(page->summary, BandType::Summary);
-    else if (n == u"pageFooter") single(page->pageFooter, BandType::PageFooter);
-    else if (n == u"data") page->dataBands.push_back(readData(page, nullptr, style, {}));
-    else if (n == u"group") page->dataBands.push_back(readGroup(page, nullptr, style, {}));
-    else fail(QStringLiteral("ismeretlen elem az oldalon: <%1> (sávok: reportTitle, "
-                             "pageHeader, columnHeader, data, group, summary, pageFooter)")
-                  .arg(n));
+  const QStringView n = xml_.name();
+  if (n == u"reportTitle") return single(page->reportTitle, BandType::ReportTitle);
+  if (n == u"pageHeader") return single(page->pageHeader, BandType::PageHeader);
+  if (n == u"columnHeader") return single(page->columnHeader, BandType::ColumnHeader);
+  if (n == u"summary") return single(page->summary, BandType::Summary);
+  if (n == u"pageFooter") return single(page->pageFooter, BandType::PageFooter);
+  if (n == u"data") {
+    page->dataBands.push_back(readData(page, nullptr, style, {}));
+    return page->dataBands.back();
   }
+  if (n == u"group") {
+    page->dataBands.push_back(readGroup(page, nullptr, style, {}));
+    return page->dataBands.back();
+  }
+  if (n == u"include") {
+    readInclude(page, nullptr, style);
+    return nullptr;
+  }
+  fail(QStringLiteral("ismeretlen elem az oldalon: <%1> (sávok: reportTitle, pageHeader, "
+                      "columnHeader, data, group, summary, pageFooter; include)")
+           .arg(n));
 }
 
 Band* TemplateReader::readBand(BandType type, ReportPage* page, Band* parent,
@@ -469,6 +493,7 @@ Band* TemplateReader::readBand(BandType type, ReportPage* page, Band* parent,
   band->printOnFirstPage = boolean("printOnFirstPage", true);
   band->printOnLastPage = boolean("printOnLastPage", true);
   band->reprintOnNewPage = boolean("reprintOnNewPage", false);
+  band->hideIfEmpty = boolean("hideIfEmpty", false);
   band->page_ = page;
   band->parent_ = parent;
   const TextStyle style = fontAttributes(inherited);
@@ -512,6 +537,7 @@ DataBand* TemplateReader::readGroup(ReportPage* page, Band* parent, const TextSt
   auto g = std::make_unique<Group>();
   g->name = attr("name");
   g->line = currentLine_;
+  g->site = site_;
   g->condition = attr("condition").trimmed();
   if (g->condition.startsWith(u'[') && g->condition.endsWith(u']'))
     g->condition = g->condition.mid(1, g->condition.size() - 2);
@@ -560,27 +586,32 @@ DataBand* TemplateReader::readGroup(ReportPage* page, Band* parent, const TextSt
 }
 
 void TemplateReader::readBandContent(Band* band, ReportPage* page, const TextStyle& style) {
+  band->textStyle = style;
+  while (xml_.readNextStartElement()) readBandElement(band, page, style);
+}
+
+void TemplateReader::readBandElement(Band* band, ReportPage* page, const TextStyle& style) {
   auto* data = band->bandType() == BandType::Data ? static_cast<DataBand*>(band) : nullptr;
-  while (xml_.readNextStartElement()) {
-    currentLine_ = int(xml_.lineNumber());
-    currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
-    const QStringView n = xml_.name();
-    if (isObjectElement(n)) {
-      band->objects_.push_back(readObject(band, style));
-    } else if (n == u"child") {
-      if (band->child_) fail(QStringLiteral("egy sávnak egy <child> sávja lehet"));
-      band->child_ = readBand(BandType::Child, page, band, style);
-    } else if (data && (n == u"header" || n == u"footer")) {
-      Band*& slot = n == u"header" ? data->header : data->footer;
-      if (slot) fail(QStringLiteral("az adatsávnak már van <%1> sávja").arg(n));
-      slot = readBand(n == u"header" ? BandType::Header : BandType::Footer, page, band, style);
-    } else if (data && n == u"data") {
-      data->details.push_back(readData(page, band, style, {}));
-    } else if (data && n == u"group") {
-      data->details.push_back(readGroup(page, band, style, {}));
-    } else {
-      fail(QStringLiteral("ismeretlen elem a sávban: <%1>").arg(n));
-    }
+  currentLine_ = int(xml_.lineNumber());
+  currentObject_ = QStringLiteral("<%1>").arg(xml_.name());
+  const QStringView n = xml_.name();
+  if (isObjectElement(n)) {
+    band->objects_.push_back(readObject(band, style));
+  } else if (n == u"child") {
+    if (band->child_) fail(QStringLiteral("egy sávnak egy <child> sávja lehet"));
+    band->child_ = readBand(BandType::Child, page, band, style);
+  } else if (data && (n == u"header" || n == u"footer")) {
+    Band*& slot = n == u"header" ? data->header : data->footer;
+    if (slot) fail(QStringLiteral("az adatsávnak már van <%1> sávja").arg(n));
+    slot = readBand(n == u"header" ? BandType::Header : BandType::Footer, page, band, style);
+  } else if (data && n == u"data") {
+    data->details.push_back(readData(page, band, style, {}));
+  } else if (data && n == u"group") {
+    data->details.push_back(readGroup(page, band, style, {}));
+  } else if (n == u"include") {
+    readInclude(page, band, style);
+  } else {
+    fail(QStringLiteral("ismeretlen elem a sávban: <%1>").arg(n));
   }
 }
 
@@ -651,7 +682,7 @@ ReportObject* TemplateReader::readObject(Band* band, const TextStyle& inherited)
     p->setVisible(boolean("visible", true));
     const QString file = attr("file");
     if (!file.isEmpty()) {
-      const QString path = QFileInfo(file).isAbsolute() ? file : t_.baseDir + u'/' + file;
+      const QString path = QFileInfo(file).isAbsolute() ? file : baseDir_ + u'/' + file;
       if (!p->loadFromFile(path)) fail(QStringLiteral("a kép nem olvasható: %1").arg(file));
     }
     obj = p;
@@ -668,7 +699,7 @@ ReportObject* TemplateReader::readObject(Band* band, const TextStyle& inherited)
     r->setVisible(boolean("visible", true));
     const QString file = attr("file");
     if (!file.isEmpty()) {
-      const QString path = QFileInfo(file).isAbsolute() ? file : t_.baseDir + u'/' + file;
+      const QString path = QFileInfo(file).isAbsolute() ? file : baseDir_ + u'/' + file;
       try {
         r->loadFromFile(path);
       } catch (const ReportError& e) {
@@ -684,6 +715,201 @@ ReportObject* TemplateReader::readObject(Band* band, const TextStyle& inherited)
   }
   obj->parent_ = band;
   return obj;
+}
+
+// ------------------------------------------------------------- <include>
+
+namespace {
+
+QString xmlEscaped(const QString& v) {
+  QString out = v.toHtmlEscaped();  // & < > "
+  out.replace(u'\'', QStringLiteral("&#39;"));
+  out.replace(u'\n', QStringLiteral("&#10;"));
+  out.replace(u'\r', QStringLiteral("&#13;"));
+  out.replace(u'\t', QStringLiteral("&#9;"));
+  return out;
+}
+
+// A number as a template writes it (no exponent, no trailing zeros).
+QString millimetres(double v) {
+  QString t = QString::number(v, 'f', 3);
+  while (t.endsWith(u'0')) t.chop(1);
+  if (t.endsWith(u'.')) t.chop(1);
+  return t;
+}
+
+}  // namespace
+
+void TemplateReader::readInclude(ReportPage* page, Band* band, const TextStyle& style) {
+  beginAttributes();
+  const int line = currentLine_;
+  const QString pieceName = attr("piece").trimmed();
+  const QString file = attr("file", QLatin1StringView(kHouseStyleFile)).trimmed();
+  // every other attribute is a parameter of the piece (names ignore case)
+  QHash<QString, QPair<QString, QString>> given;  // lower-case name → (name, value)
+  for (const QString& a : std::as_const(pendingAttributes_))
+    given.insert(a.toLower(), {a, xml_.attributes().value(a).toString()});
+  pendingAttributes_.clear();
+  endAttributes();
+  currentObject_ = QStringLiteral("<include piece=\"%1\">").arg(pieceName);
+  if (pieceName.isEmpty()) {
+    currentObject_ = QStringLiteral("<include>");
+    fail(QStringLiteral("hiányzik a piece tulajdonság (a beillesztendő rész neve)"));
+  }
+  if (includeDepth_ >= 8) fail(QStringLiteral("a beillesztések túl mélyen ágyazódnak egymásba"));
+
+  const bool absolute = QFileInfo(file).isAbsolute();
+  const QString path = absolute ? file : baseDir_ + u'/' + file;
+  const QString dir = QFileInfo(fileName_).path();
+  const QString shown = absolute || dir == u"." || dir.isEmpty() ? file : dir + u'/' + file;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    fail(QStringLiteral("a közös sablonrészek fájlja nem olvasható: %1").arg(shown));
+
+  auto site = std::make_shared<IncludeSite>();
+  site->file = fileName_;
+  site->line = line;
+  site->piece = pieceName;
+  site->pieceFile = shown;
+  site->outer = site_;
+  auto pieceFail = [&](const QString& reason, int atLine, const QString& object) {
+    throw locatedError(reason, site.get(), shown, atLine, object);
+  };
+
+  QString text = QString::fromUtf8(escapeReferences(f.readAll()));
+
+  // where the piece's content lies in the shared file, and its parameters
+  qsizetype from = -1, to = -1;
+  int pieceIndex = -1;
+  QStringList declared;
+  QStringList names;
+  {
+    QXmlStreamReader scan(text);
+    if (scan.readNextStartElement()) {
+      if (scan.name() != u"pieces")
+        pieceFail(QStringLiteral("a közös fájl gyökéreleme <pieces> legyen"),
+                  int(scan.lineNumber()), QStringLiteral("<%1>").arg(scan.name()));
+      int index = 0;
+      while (scan.readNextStartElement()) {
+        if (scan.name() != u"piece")
+          pieceFail(QStringLiteral("a <pieces> alatt csak <piece> állhat"), int(scan.lineNumber()),
+                    QStringLiteral("<%1>").arg(scan.name()));
+        const QString name = scan.attributes().value(QStringLiteral("name")).toString().trimmed();
+        names << name;
+        if (pieceIndex < 0 && name.compare(pieceName, Qt::CaseInsensitive) == 0) {
+          pieceIndex = index;
+          declared = scan.attributes()
+                         .value(QStringLiteral("parameters"))
+                         .toString()
+                         .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+          from = scan.characterOffset();
+          scan.skipCurrentElement();
+          const qsizetype end = scan.characterOffset();
+          to = text.lastIndexOf(u"</", end - 1);
+          if (to < from) to = from;  // <piece name="x"/>
+        } else {
+          scan.skipCurrentElement();
+        }
+        ++index;
+      }
+    }
+    if (scan.hasError())
+      pieceFail(QStringLiteral("hibás XML: %1").arg(scan.errorString()), int(scan.lineNumber()),
+                QString());
+  }
+  if (pieceIndex < 0)
+    fail(QStringLiteral("nincs ilyen rész a(z) %1 fájlban (van: %2)")
+             .arg(shown, names.join(QStringLiteral(", "))));
+
+  // parameters: the declared ones must be given; the page's body width is
+  // known to every piece as pageWidth
+  QHash<QString, QString> values;  // lower-case name → value
+  values.insert(QStringLiteral("pagewidth"), millimetres(page->bodyWidth()));
+  QStringList declaredLower;
+  for (const QString& d : declared) declaredLower << d.toLower();
+  for (auto it = given.cbegin(); it != given.cend(); ++it) {
+    if (!declaredLower.contains(it.key()) && it.key() != u"pagewidth")
+      fail(QStringLiteral("ismeretlen paraméter: %1 (a(z) %2 rész paraméterei: %3)")
+               .arg(it.value().first, pieceName,
+                    declared.isEmpty() ? QStringLiteral("nincs") : declared.join(u", ")));
+    values.insert(it.key(), it.value().second);
+  }
+  for (const QString& d : declared)
+    if (!given.contains(d.toLower()))
+      fail(QStringLiteral("hiányzik a(z) %1 paraméter").arg(d));
+
+  // ${name} in the piece: the parameter's value, written as XML text;
+  // ${name-60}, ${name/2}: a number worked out from a numeric one
+  static const QRegularExpression placeholder(QStringLiteral(
+      "\\$\\{\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*(?:([-+*/])\\s*([0-9]+(?:[.,][0-9]+)?)\\s*)?\\}"));
+  const QString body = text.mid(from, to - from);
+  QString filled;
+  qsizetype last = 0;
+  for (auto m = placeholder.globalMatch(body); m.hasNext();) {
+    const QRegularExpressionMatch hit = m.next();
+    const QString key = hit.captured(1).toLower();
+    const int hitLine = int(text.left(from + hit.capturedStart()).count(u'\n')) + 1;
+    const QString pieceObject = QStringLiteral("<piece name=\"%1\">").arg(pieceName);
+    if (!values.contains(key))
+      pieceFail(QStringLiteral("a rész nem sorolja fel ezt a paramétert: %1 (parameters)")
+                    .arg(hit.captured(0)),
+                hitLine, pieceObject);
+    QString value = values.value(key);
+    if (!hit.captured(2).isEmpty()) {
+      bool ok = false;
+      double a = QString(value).replace(u',', u'.').trimmed().toDouble(&ok);
+      const double b = hit.captured(3).replace(u',', u'.').toDouble();
+      if (!ok)
+        pieceFail(QStringLiteral("%1: a(z) %2 paraméter nem szám: %3")
+                      .arg(hit.captured(0), hit.captured(1), value),
+                  hitLine, pieceObject);
+      const QChar op = hit.captured(2).at(0);
+      if (op == u'/' && b == 0)
+        pieceFail(QStringLiteral("%1: osztás nullával").arg(hit.captured(0)), hitLine, pieceObject);
+      a = op == u'+' ? a + b : op == u'-' ? a - b : op == u'*' ? a * b : a / b;
+      value = millimetres(a);
+    }
+    filled += body.mid(last, hit.capturedStart() - last);
+    filled += xmlEscaped(value);
+    last = hit.capturedEnd();
+  }
+  filled += body.mid(last);
+  const QByteArray pieceText = (text.left(from) + filled + text.mid(to)).toUtf8();
+
+  // the piece's elements, read as if they stood here
+  QXmlStreamReader inner(pieceText);
+  TemplateReader r(inner, t_);
+  r.fileName_ = shown;
+  r.baseDir_ = QFileInfo(path).absolutePath();
+  r.site_ = site;
+  r.includeDepth_ = includeDepth_ + 1;
+  std::vector<Band*> made;
+  inner.readNextStartElement();  // <pieces>
+  for (int index = 0; inner.readNextStartElement(); ++index) {
+    if (index != pieceIndex) {
+      inner.skipCurrentElement();
+      continue;
+    }
+    while (inner.readNextStartElement()) {
+      if (band) {
+        r.readBandElement(band, page, style);
+      } else if (Band* b = r.readPageElement(page, style)) {
+        made.push_back(b);
+      }
+    }
+    break;
+  }
+  if (inner.hasError()) r.fail(QString());
+
+  // objects written inside <include> go on the band the piece makes
+  while (xml_.readNextStartElement()) {
+    currentLine_ = int(xml_.lineNumber());
+    currentObject_ = QStringLiteral("<include piece=\"%1\">").arg(pieceName);
+    if (band || made.size() != 1)
+      fail(QStringLiteral("az <include> elemben csak akkor állhat tartalom, ha a rész egyetlen "
+                          "sávot ad az oldalnak"));
+    readBandElement(made.front(), page, made.front()->textStyle);
+  }
 }
 
 }  // namespace platform::report

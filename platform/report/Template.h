@@ -33,11 +33,19 @@ class TemplateReader {
   static std::unique_ptr<Template> read(const QByteArray& xml, const QString& fileName);
 
  private:
-  TemplateReader(QXmlStreamReader& xml, Template& t) : xml_(xml), t_(t) {}
+  TemplateReader(QXmlStreamReader& xml, Template& t)
+      : xml_(xml), t_(t), fileName_(t.fileName), baseDir_(t.baseDir) {}
 
   void readReport();
   void readVariables();
   void readPage(const TextStyle& inherited);
+  // One element inside <page>; returns the band it made (null for none).
+  Band* readPageElement(ReportPage* page, const TextStyle& style);
+  // One element inside a band.
+  void readBandElement(Band* band, ReportPage* page, const TextStyle& style);
+  // <include>: a piece of a shared file read in its place, inside a page
+  // (band null) or inside a band.
+  void readInclude(ReportPage* page, Band* band, const TextStyle& style);
   Band* readBand(BandType type, ReportPage* page, Band* parent, const TextStyle& inherited);
   DataBand* readData(ReportPage* page, Band* parent, const TextStyle& inherited,
                      std::vector<Group*> groups);
@@ -69,11 +77,19 @@ class TemplateReader {
 
   QXmlStreamReader& xml_;
   Template& t_;
+  QString fileName_;  // the file read (a shared file's for an included piece)
+  QString baseDir_;   // its folder, for relative file names
+  std::shared_ptr<const IncludeSite> site_;  // set while reading an included piece
+  int includeDepth_ = 0;
   QString currentObject_;
   int currentLine_ = 0;
   QStringList pendingAttributes_;
   QStringList missingAttributes_;
 };
+
+// The shared file an <include> reads when it names none, in the template's
+// folder: the house style of the printouts (FORMAT.md, "House style").
+extern const char* const kHouseStyleFile;
 
 // Removes the first line break and the indentation shared by all lines of a
 // memo's text written on lines of its own.
