@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -200,8 +201,9 @@ class TstStatisztika : public QObject {
     // them.
     TformNyomtatasBeallit::programDir = dir_.path();
     QDir().mkpath(dir_.filePath(S("Reports")));
-    QFile::copy(S(RADEZID_SOURCE_DIR "/Reports/statisztika.fr3"),
-                dir_.filePath(S("Reports/statisztika.fr3")));
+    for (const char* file : {"statisztika.fr3", "hazstilus.xml"})
+      QVERIFY(QFile::copy(S(RADEZID_SOURCE_DIR "/Reports/") + QString::fromLatin1(file),
+                          dir_.filePath(S("Reports/") + QString::fromLatin1(file))));
   }
   void cleanupTestCase() {
     TformInformacio::interceptor = nullptr;
@@ -662,54 +664,70 @@ class TstStatisztika : public QObject {
 
   // " Nyomtatás": the statistics report saved as PDF and its text read
   // back; the grid keeps its row.
+  void printout_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("service and worker, women")
+        << int(statisztika::Service) << int(statisztika::Worker)
+        << QStringList{"Statisztika", "Miskolc – Pszichiátriai ellátás",
+                       "Időszak: 2023. 01. 01. - 2023. 12. 31.", "Neme: nő",
+                       "Szolgáltatás neve", "Alkalmazott neve", "Létszám", "Házi segítség",
+                       "Kovács Ottó", "Lengyel Petra", "Lelki támogatás", "125 perc",
+                       "Tételszám: 3", "Összes időtartam: 195 perc", "3 óra 15 perc", "Készítette:",
+                       "1. oldal / 1"}
+        << QStringList{"Tóth Béla", "Depresszió"};
+    QTest::newRow("client") << int(statisztika::Client) << -1
+                            << QStringList{"Radezidtt", "Kiss Anna", "Szabó Cecília", "135 perc",
+                                           "Összes időtartam: 195 perc", "3 óra 15 perc"}
+                            << QStringList{"Létszám", "Alkalmazott neve", "Tóth Béla"};
+  }
   void printout() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, absent);
     if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
       QSKIP("pdftotext (poppler-utils) is not installed");
-    QVERIFY(QFile::exists(dir_.filePath(S("Reports/statisztika.fr3"))));
-    const QString pdf = dir_.filePath(S("statisztika-teszt.pdf"));
+    Exec(S("UPDATE OPCIO SET HELYSEG = 'Miskolc', ELLATAS_TIPUS = 0 WHERE ID_OPCIO = 1"));
+    dm->cdsOpcio->refresh();
+    const QString pdf = dir_.filePath(S("statisztika-%1.pdf").arg(QTest::currentDataTag()));
     platform::report::Report::setFileNameProvider(
         [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
     QString before, after;
     Run(
         [&](QDialog* w) {
           Period(w, k2023Start, k2023End);
-          Breakdowns(w, statisztika::Service, statisztika::Worker);
+          Breakdowns(w, first, second);
           Pick(w, "comboNeme", S("n"));
         },
         [&](QDialog* e) {
           Keys(child<platform::DBGrid>(e, "grid"), S("L"));
-          before = dm->cdsStat->fieldByName(S("NEV2")).asString();
+          before = dm->cdsStat->fieldByName(S("NEV")).asString();
           whenModal("TformNyomtatasBeallit", [](QDialog* p) {
             child<QAbstractButton>(p, "radioFajl")->click();
             child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
             QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
           });
           QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
-          after = dm->cdsStat->fieldByName(S("NEV2")).asString();
-          QCOMPARE(dm->cdsStat->fieldByName(S("NEV")).asString(), S("Lelki támogatás"));
+          after = dm->cdsStat->fieldByName(S("NEV")).asString();
         });
     platform::report::Report::setFileNameProvider(nullptr);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     QCOMPARE(after, before);
+    const QString shots = qEnvironmentVariable("RADEZID_SCREENSHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots))
+      QFile::copy(pdf, shots + S("/") + QFileInfo(pdf).fileName());
 
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
     QVERIFY(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    const auto has = [&](const char* what) {
-      if (!text.contains(QString::fromUtf8(what)))
-        QFAIL(qPrintable(S("not in the printout: %1\n%2").arg(QString::fromUtf8(what), text)));
-    };
-    has("Szolgáltatás neve");
-    has("Alkalmazott neve");
-    has("Házi segítség");
-    has("Kovács Ottó");
-    has("Lengyel Petra");
-    has("Lelki támogatás");
-    has("125");
-    has("3 óra 15 perc");
-    has("Időszak: 2023. 01. 01. - 2023. 12. 31.");
-    has("Neme: nő");
+    for (const QString& t : printed)
+      QVERIFY2(text.contains(t), qPrintable(S("not printed: %1\n%2").arg(t, text)));
+    for (const QString& t : absent)
+      QVERIFY2(!text.contains(t), qPrintable(S("printed: %1\n%2").arg(t, text)));
   }
 
   // A query the database refuses: the user is told why, the busy window
