@@ -548,6 +548,27 @@ class TstStatisztika : public QObject {
                                 "Házi segítség = 95 (3); Lelki támogatás = 175 (3)"}));
   }
 
+  // A run with one breakdown after a run with two: the order of the
+  // earlier result (name, then second name) does not outlive it.
+  void oneBreakdownAfterTwo() {
+    QStringList seen;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Service, statisztika::Worker);
+      for (int run = 0; run < 2; ++run) {
+        whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+          seen << QString::number(Read(e).rows.size());
+          QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+        child<QCheckBox>(w, "checkBontas")->click();
+      }
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    form_->Execute(0);
+    QCOMPARE(seen, (QStringList{"4", "2"}));
+  }
+
   // The totals under the grid: minutes, hours and minutes, and what the
   // printout's time line reads.
   void totals_data() {
