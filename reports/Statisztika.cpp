@@ -281,13 +281,19 @@ void TformStatisztika::SaveSchema() {
   const auto undo = qScopeGuard([&] {
     if (written) return;
     // The rows merged into the datasets were rolled back with the
-    // transaction: the datasets are read again.
-    schemas.cancelUpdates();
-    items.cancelUpdates();
-    uzenet::Guarded([&] {
-      schemas.refresh();
-      items.close();
-    });
+    // transaction: the datasets are read again. The user is told of the
+    // failure itself; a second one here would only hide it.
+    try {
+      if (schemas.isActive()) {
+        schemas.cancelUpdates();
+        schemas.refresh();
+      }
+      if (items.isActive()) {
+        items.cancelUpdates();
+        items.close();
+      }
+    } catch (...) {
+    }
   });
   platform::Transaction tr(dm->database());
   if (schemas.applyUpdates() != 0)
