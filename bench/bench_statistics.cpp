@@ -72,29 +72,43 @@ void Run(Tdm& m, const Case& c) {
 
   const platform::SqlParams none;
   // Both figures on a warm cache: the statements run once before either.
-  bench::RawFetch(m, q.sql, none);
-  const double raw = bench::RawFetch(m, q.sql, none) + bench::RawFetch(m, q.countSql, none);
-
+  // Statements of a few seconds are timed three times and the best time
+  // is taken, as the machine is shared; the long ones once.
+  const double first = bench::RawFetch(m, q.sql, none);
+  const int tries = first < 20000 ? 3 : 1;
+  double raw = 0, program = 0, opened = 0, shaped = 0, total = 0;
+  int clients = 0;
   platform::ClientDataSet& result = *m.cdsStat;
-  QElapsedTimer t;
-  t.start();
-  const int clients = m.SelectValue(q.countSql, 0).toInt();
-  result.close();
-  result.setIndexName(QString());
-  result.setCommandText(q.sql);
-  result.open();
-  const double opened = ms(t);
-  QElapsedTimer own;
-  own.start();
-  statisztika::ShapeColumns(result, f.breakdown1, q.secondBreakdown, f.breakdown2);
-  result.setIndexName(q.secondBreakdown ? QStringLiteral("byNev2") : QStringLiteral("byNev"));
-  double total = 0;
-  const int minutes = result.fieldIndex(QStringLiteral("MENNYI"));
-  for (int pos = 0; pos < result.recordCount(); ++pos)
-    total += result.valueAt(pos, minutes).toDouble();
-  result.first();
-  const double shaped = ms(own);
-  const double program = ms(t);
+  for (int i = 0; i < tries; ++i) {
+    const double r = bench::RawFetch(m, q.sql, none) + bench::RawFetch(m, q.countSql, none);
+    if (i == 0 || r < raw) raw = r;
+
+    QElapsedTimer t;
+    t.start();
+    clients = m.SelectValue(q.countSql, 0).toInt();
+    result.close();
+    result.setIndexName(QString());
+    result.setCommandText(q.sql);
+    result.open();
+    const double o = ms(t);
+    QElapsedTimer own;
+    own.start();
+    statisztika::ShapeColumns(result, f.breakdown1, q.secondBreakdown, f.breakdown2);
+    result.setIndexName(q.secondBreakdown ? QStringLiteral("byNev2") : QStringLiteral("byNev"));
+    total = 0;
+    const int minutes = result.fieldIndex(QStringLiteral("MENNYI"));
+    for (int pos = 0; pos < result.recordCount(); ++pos)
+      total += result.valueAt(pos, minutes).toDouble();
+    result.first();
+    const double sh = ms(own);
+    const double p = ms(t);
+    if (i == 0 || p < program) {
+      program = p;
+      opened = o;
+      shaped = sh;
+    }
+    if (i + 1 < tries) result.close();
+  }
   bench::Pair(c.what, raw, program);
   std::printf("    %d rows, %d clients, %.0f minutes; the form's own work %.1f ms "
               "(opening %.1f ms)\n",
@@ -112,6 +126,8 @@ QString Load() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Each line as it comes: some statements take minutes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
   auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv));
   AddStatisticsData(*m);
