@@ -6,12 +6,13 @@
 
 #include <QApplication>
 
+#include "Leallitas.h"
 #include "Uzenet.h"
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <memory>
 
+#include "Alkalmazas.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
 #include "FontSubstitutes.h"
@@ -67,6 +68,13 @@
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 #include "Ugyfeltamadatlap.h"
+#include "Aktivellatottlista.h"
+#include "Eveskimutatas.h"
+#include "Lista.h"
+#include "Listaeredmeny.h"
+#include "Listateteladatlap.h"
+#include "Listatetelsoradatlap.h"
+#include "Negyedeveskimutatas.h"
 
 namespace {
 
@@ -90,6 +98,14 @@ void WireMenus() {
     formNyomtatasBeallit->PrintReport(reportId, v);
   };
   TDokumentumLap::InstallIntoClientSheet();
+  // The yearly and quarterly reports, the active clients, and the editor
+  // of user-defined lists behind the options dialog.
+  TformFomenu::SetOpener(QStringLiteral("veskimutatsksztse1"), [] { fromEvesKimutatas->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Negyedvesjelentsksztse1"),
+                         [] { formNegyedevesKimutatas->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Aktvelltottaklistja1"),
+                         [] { formAktivEllatottLista->Execute(); });
+  TformOpcio::OpenListEditor = [] { formLista->Execute(); };
   TformFomenu::SetOpener(QStringLiteral("Napibontsban1"),
                          [] { formGondozasCsoportosNapiAdatlap->Execute(); });
   TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
@@ -114,6 +130,9 @@ bool CreateForms(QApplication& app) {
   dm = new Tdm(&app);
   try {
     dm->Open();
+    // The database client has put in its own signal and exit handlers
+    // while connecting; ours go in after them.
+    leallitas::Install();
   } catch (const EDatabaseError& e) {
     ShowStartError(e.message());
     return false;
@@ -159,18 +178,18 @@ bool CreateForms(QApplication& app) {
   formBNOAdatlap = new TformBNOAdatlap(owner);  // 36
   formUgyfelTamAdatlap = new TformUgyfelTamAdatlap(owner);  // 37
   formUgyfelInput = new TformUgyfelInput(owner);  // 38
-  // 39 formLista
-  // 40 formListaEredmeny
-  // 41 formListaTetelAdatlap
-  // 42 formListaTetelSorAdatlap
-  // 43 formNegyedevesKimutatas
+  formLista = new TformLista(owner);  // 39
+  formListaEredmeny = new TformListaEredmeny(owner);  // 40
+  formListaTetelAdatlap = new TformListaTetelAdatlap(owner);  // 41
+  formListaTetelSorAdatlap = new TformListaTetelSorAdatlap(owner);  // 42
+  formNegyedevesKimutatas = new TformNegyedevesKimutatas(owner);  // 43
   formStatsemaAdatlap = new TformStatsemaAdatlap(owner);  // 44
   formStatsemaInput = new TformStatsemaInput(owner);  // 45
   formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);  // 46
   formUpdate = new TformUpdate(owner);                  // 47
-  // 48 fromEvesKimutatas
+  fromEvesKimutatas = new TfromEvesKimutatas(owner);  // 48
   formUgyfelArchivum = new TformUgyfelArchivum(owner);  // 49
-  // 50 formAktivEllatottLista
+  formAktivEllatottLista = new TformAktivEllatottLista(owner);  // 50
   formFolyamatjelzo = new TformFolyamatjelzo(owner);    // 51
   formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);      // 52
   formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);  // 53
@@ -232,6 +251,13 @@ void FreeForms() {
   formDokumentumtipusAdatlap = nullptr;
   formUgyfel2 = nullptr;
   formUgyfel2Adatlap = nullptr;
+  formLista = nullptr;
+  formListaEredmeny = nullptr;
+  formListaTetelAdatlap = nullptr;
+  formListaTetelSorAdatlap = nullptr;
+  formNegyedevesKimutatas = nullptr;
+  fromEvesKimutatas = nullptr;
+  formAktivEllatottLista = nullptr;
   formStatisztika = nullptr;
   formStatisztikaEredmeny = nullptr;
   formStatsemaAdatlap = nullptr;
@@ -242,13 +268,12 @@ void FreeForms() {
 
 int main(int argc, char* argv[]) {
   uzenet::Application app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  QApplication::setApplicationName(QStringLiteral("Morvalik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvalik"));
-  QApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  alkalmazas::SetUp(app);
   controls::InstallFontSubstitutes();
+  leallitas::Install();
 
-  int rc = 0;
+  // A start that cannot reach its database ends with a non-zero status.
+  int rc = 1;
   try {
     if (CreateForms(app)) {
       // The first activation of the main window maximises it and logs in.
@@ -263,5 +288,6 @@ int main(int argc, char* argv[]) {
     ShowStartError(QString::fromUtf8(e.what()));
   }
   FreeForms();
+  if (const int sig = leallitas::RequestedBy()) rc = 128 + sig;
   return rc;
 }

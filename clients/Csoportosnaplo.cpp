@@ -1,20 +1,23 @@
 #include "Csoportosnaplo.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <memory>
-#include <optional>
 
-#include "Biztos.h"
+#include "DBGrid.h"
 #include "DataSetModel.h"
-#include "Informacio.h"
+#include "DialogPictures.h"
+#include "FontSubstitutes.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "SqlParams.h"
+#include "Transaction.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 namespace csoportosnaplo {
 
@@ -28,37 +31,6 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 const QString kFlagPrefix = QStringLiteral("R_SZOLGALTATAS");
 const QString kColumnSuffix = QStringLiteral("SZOV");
 
-// A statement prepared once and run with different values; the named
-// parameters are bound by the project's own binder.
-class Statement {
- public:
-  explicit Statement(const QSqlDatabase& db) : query_(db) {}
-
-  bool prepare(const QString& sql) {
-    const platform::ParsedSql parsed = platform::parseNamedParams(sql);
-    names_ = parsed.names;
-    return query_.prepare(parsed.text);
-  }
-  bool exec(const platform::SqlParams& params) {
-    for (int i = 0; i < names_.size(); ++i)
-      query_.bindValue(i, platform::bindValue(params.find(names_[i])));
-    return query_.exec();
-  }
-  // The first column of the first row, or nothing when there is no row.
-  std::optional<QVariant> firstValue() {
-    if (!query_.next()) return std::nullopt;
-    QVariant v = query_.value(0);
-    query_.finish();
-    return v;
-  }
-  QString error() const { return query_.lastError().text(); }
-  void finish() { query_.finish(); }
-
- private:
-  QSqlQuery query_;
-  QStringList names_;
-};
-
 // What a new care row takes from its client.
 struct ClientValues {
   int bno = 0;
@@ -69,6 +41,7 @@ struct ClientValues {
 // the database's message at the first failure.
 bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope>& scopes,
                 const QList<Cell>& cells, QString* error) {
+  using platform::Statement;
   auto failed = [error](const Statement& st) {
     if (error) *error = st.error();
     return false;
@@ -153,44 +126,6 @@ int ColumnOfField(const QString& fieldName) {
   return ok && n >= 1 && n <= kServiceColumns ? n : 0;
 }
 
-static void AddServiceFields(ClientDataSet& ds) {
-  for (int n = 1; n <= kServiceColumns; ++n)
-    ds.addField(FieldDef::int32(FlagField(n)).hidden());
-}
-
-static void AddColumnFields(ClientDataSet& ds) {
-  // Titled with the service's name when shown; as wide as the title.
-  for (int n = 1; n <= kServiceColumns; ++n)
-    ds.addField(FieldDef::text(ColumnField(n), 1).width(3).calculated().hidden());
-}
-
-void SetUpNapiDataSet(ClientDataSet& ds) {
-  ds.setObjectName(S("cdsCsoportosNaploNapi"));
-  ds.setCommandText(S("SELECT CSN.*, U.NEV, U.TAJSZAM FROM\n"
-                      "GET_CSOPORTOS_NAPLO_NAPI(:P_DATUM) CSN LEFT OUTER JOIN UGYFEL U ON "
-                      "U.ID_UGYFEL = CSN.R_UGYFEL"));
-  ds.setParam(S("P_DATUM"), QVariant(), QMetaType::QDate);
-  ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")).width(30));
-  ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
-  AddServiceFields(ds);
-  ds.addField(FieldDef::int32(S("R_UGYFEL")).hidden().key());
-  AddColumnFields(ds);
-  ds.addIndex(S("byNev"), S("NEV"));
-}
-
-void SetUpUgyfelDataSet(ClientDataSet& ds) {
-  ds.setObjectName(S("cdsCsoportosNaploUgyfel"));
-  ds.setCommandText(S("SELECT CSN.*\nFROM\n"
-                      "GET_CSOPORTOS_NAPLO_UGYFEL(:P_UGYFEL, :P_DATUM1, :P_DATUM2) CSN"));
-  ds.setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
-  ds.setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
-  ds.setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
-  ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).width(13).key());
-  AddServiceFields(ds);
-  AddColumnFields(ds);
-  ds.addIndex(S("byDatum"), S("R_DATUM"));
-}
-
 std::array<int, kServiceColumns> FlagFieldIndexes(const ClientDataSet& ds) {
   std::array<int, kServiceColumns> fields{};
   for (int n = 1; n <= kServiceColumns; ++n) fields[size_t(n - 1)] = ds.fieldIndex(FlagField(n));
@@ -245,22 +180,16 @@ void ToggleFlag(ClientDataSet& ds, int n) {
 
 bool SaveGroupEntry(const ServiceIds& ids, const QList<Scope>& scopes,
                     const QList<Cell>& cells, QString* error) {
-  QSqlDatabase db = dm->database();
-  if (!db.transaction()) {
-    if (error) *error = db.lastError().text();
-    return false;
+  try {
+    platform::Transaction tr(dm->database());
+    // the statements are gone before the transaction ends
+    if (!WriteEntry(dm->database(), ids, scopes, cells, error)) return false;
+    tr.commit();
+    return true;
+  } catch (const platform::DataSetError& e) {
+    if (error) *error = e.message();
   }
-  // The statements are gone before the transaction ends.
-  if (!WriteEntry(db, ids, scopes, cells, error)) {
-    db.rollback();
-    return false;
-  }
-  if (!db.commit()) {
-    if (error) *error = db.lastError().text();
-    db.rollback();
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // ---- the grid side -----------------------------------------------------
@@ -326,15 +255,11 @@ void GoToFirstServiceCell(QAbstractItemView* grid) {
   grid->setCurrentIndex(model->index(0, column));
 }
 
-void Inform(const QString& text) { ugyfelrutin::Inform(text); }
-
-bool Confirm(const QString& question) { return ugyfelrutin::Confirm(question); }
-
-void ShowBusy() {
+BusyWindow::BusyWindow() {
   if (formPleaseWait) formPleaseWait->ShowNow();
 }
 
-void CloseBusy() {
+BusyWindow::~BusyWindow() {
   if (formPleaseWait) formPleaseWait->Close();
 }
 
@@ -347,6 +272,107 @@ QSize StoredWindowSize(const QString& section) {
 void StoreWindowSize(const QString& section, const QSize& size) {
   rutin::WriteRegistryValue(section, S("Szélesség"), size.width());
   rutin::WriteRegistryValue(section, S("Magasság"), size.height());
+}
+
+// ---- the window ------------------------------------------------------------
+
+EntryWindow::EntryWindow(QWidget* parent, const char* registrySection)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      section_(QString::fromLatin1(registrySection)) {
+  controls::InstallFontSubstitutes();
+}
+
+EntryWindow::~EntryWindow() = default;
+
+void EntryWindow::SetUpWindow(platform::DBGrid* grid, QLabel* imageIgen, QLabel* imageNem,
+                              QPushButton* btnOk, QPushButton* btnCancel, int frozen) {
+  grid_ = grid;
+  imageIgen->setPixmap(TickPicture());
+  imageIgen->hide();
+  imageNem->hide();
+  btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
+  btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
+  // A cell is ticked, so the current cell is what the selection shows.
+  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid->setItemDelegate(new ServiceCellDelegate(imageIgen->pixmap(), grid));
+  grid->setFrozenColumns(frozen);
+  grid->installEventFilter(this);
+  connect(btnOk, &QPushButton::clicked, this, &EntryWindow::btnOkClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void EntryWindow::LoadGrid(const QString& indexName, const QString& rowFilter) {
+  ClientDataSet* grid = dataSet();
+  if (!grid) return;
+  BusyWindow busy;
+  ClientDataSet& ds = *grid;
+  grid_->setDataSet(grid);
+  ds.disableControls();
+  uzenet::Guarded([&] {
+    ds.close();
+    ds.setFiltered(false);
+    ds.setFilter(QString());
+    SetParams(ds);
+    ds.open();
+    ds.setIndexName(indexName);
+    // The header row says which service each column stands for.
+    ServiceIds = HeaderServiceIds(ds);
+    ShowServiceColumns(ds, ServiceIds);
+    Loaded(ds);
+    ds.setFilter(rowFilter);
+    ds.setFiltered(true);
+    ds.first();
+  });
+  ds.enableControls();
+  GoToFirstServiceCell(grid_);
+}
+
+void EntryWindow::ToggleCell(int n) {
+  ClientDataSet* grid = dataSet();
+  if (!grid || !grid->isActive() || grid->isEmpty()) return;
+  const int column = grid_->currentIndex().column();
+  uzenet::Guarded([&] { ToggleFlag(*grid, n); });
+  if (grid->recNo() > 0 && column >= 0)
+    grid_->setCurrentIndex(grid_->model()->index(grid->recNo() - 1, column));
+}
+
+int EntryWindow::ShowModal() {
+  resize(StoredWindowSize(section_));
+  grid_->setFocus();
+  return exec();
+}
+
+void EntryWindow::btnOkClick() {
+  if (!uzenet::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
+  QString error;
+  bool saved = false;
+  {
+    BusyWindow busy;
+    saved = Save(&error);
+  }
+  if (saved) {
+    uzenet::Inform(S("A rögzítés sikerült!"));
+    accept();
+  } else {
+    uzenet::Inform(S("A rögzítés nem sikerült!\n") + error);
+  }
+}
+
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const int n = ServiceCellDelegate::ServiceColumn(grid_->currentIndex());
+      if (n > 0) ToggleCell(n);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void EntryWindow::done(int result) {
+  StoreWindowSize(section_, size());
+  QDialog::done(result);
 }
 
 }  // namespace csoportosnaplo

@@ -1,9 +1,10 @@
 #pragma once
-// The data side of the two group entries of care (day-care mode): the grid
-// datasets over the procedures GET_CSOPORTOS_NAPLO_NAPI (one day, a row per
-// client) and GET_CSOPORTOS_NAPLO_UGYFEL (one client, a row per day), the
-// service columns titled from the grids' header rows, and the save of a
-// group entry.
+// What the two group entries of care (day-care mode) share: the grids over
+// dml's datasets cdsCsoportosNaploNapi (the procedure
+// GET_CSOPORTOS_NAPLO_NAPI: one day, a row per client) and
+// cdsCsoportosNaploUgyfel (GET_CSOPORTOS_NAPLO_UGYFEL: one client, a row
+// per day), the service columns titled from the grids' header rows, the
+// save of a group entry, and the window both entries are (EntryWindow).
 //
 // Both procedures return first a header row whose R_SZOLGALTATAS1..12 hold
 // the ids of the services the twelve columns stand for (NULL past the last
@@ -11,10 +12,6 @@
 // column. The grids show one text field per column, R_SZOLGALTATASnSZOV,
 // which has no value of its own: it is titled with the service's name and
 // drawn from the flag R_SZOLGALTATASn of the row.
-//
-// These two datasets are the selectable procedures of the list data module
-// (dml); until it holds them, each group-entry form keeps its own dataset
-// set up here, on dm's connection.
 //
 // Saving replaces only what the grid shows: the care rows of the grid's
 // clients and days whose service has a column. Rows of other services (no
@@ -24,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -33,6 +31,12 @@
 #include <array>
 
 #include "ClientDataSet.h"
+
+class QLabel;
+class QPushButton;
+namespace platform {
+class DBGrid;
+}
 
 namespace csoportosnaplo {
 
@@ -47,15 +51,6 @@ QString FlagField(int n);
 QString ColumnField(int n);
 // n when the name is "R_SZOLGALTATASnSZOV" (1..12, any case), else 0.
 int ColumnOfField(const QString& fieldName);
-
-// Declares the per-day grid dataset: NEV ("Radezidtt neve"), TAJSZAM
-// ("TAJ szám"), the hidden flags, the hidden R_UGYFEL and the twelve
-// column fields; index byNev on NEV; parameter P_DATUM.
-void SetUpNapiDataSet(platform::ClientDataSet& ds);
-// Declares the per-client grid dataset: R_DATUM ("Dátum"), the hidden
-// flags and the twelve column fields; index byDatum on R_DATUM; parameters
-// P_UGYFEL, P_DATUM1, P_DATUM2.
-void SetUpUgyfelDataSet(platform::ClientDataSet& ds);
 
 // The field indexes of the flags R_SZOLGALTATAS1..12, index 0 for flag 1.
 std::array<int, kServiceColumns> FlagFieldIndexes(const platform::ClientDataSet& ds);
@@ -130,13 +125,14 @@ class ServiceCellDelegate : public QStyledItemDelegate {
 // (the first cell when there is no service column).
 void GoToFirstServiceCell(QAbstractItemView* grid);
 
-// The program's message box and yes/no question (the global instances, or
-// a box of their own before those exist); both honour the dialogs'
-// interceptors. The busy window is shown and closed when it exists.
-void Inform(const QString& text);
-bool Confirm(const QString& question);
-void ShowBusy();
-void CloseBusy();
+// The busy window, shown while it lives (when the program has one).
+class BusyWindow {
+ public:
+  BusyWindow();
+  ~BusyWindow();
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+};
 
 // Window sizes of the group-entry forms, kept under the user's program
 // key in the section given ("\formGondozasCsoportosNapiAdatlap\Form"):
@@ -144,5 +140,59 @@ void CloseBusy();
 // size is the window's inner size, the one it is opened with again.
 QSize StoredWindowSize(const QString& section);
 void StoreWindowSize(const QString& section, const QSize& size);
+
+// The window of a group entry: a grid of ticks over one of dml's datasets
+// whose first columns (whose row it is) stay in place while the service
+// columns scroll; Space or Enter on a service cell ticks or unticks it;
+// "Rendben" asks, saves and says whether it worked (the window stays open
+// with its ticks when it did not), "Mégse", Esc and the close button leave
+// without saving; the window's size is kept under its registry section.
+// A form sets up its layout, hands the shared widgets to SetUpWindow, and
+// says which dataset it shows, how it is opened and how it is saved.
+class EntryWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The service behind each column, from the grid's header row; 0 for a
+  // column without a service.
+  csoportosnaplo::ServiceIds ServiceIds{};
+
+  // The grid's dataset (one of dml's; null while there is no dml).
+  virtual platform::ClientDataSet* dataSet() const = 0;
+
+ protected:
+  EntryWindow(QWidget* parent, const char* registrySection);
+  ~EntryWindow() override;
+
+  // The widgets of the form's layout; `frozen` first columns stay in place.
+  void SetUpWindow(platform::DBGrid* grid, QLabel* imageIgen, QLabel* imageNem,
+                   QPushButton* btnOk, QPushButton* btnCancel, int frozen);
+
+  // (Re)opens the dataset (its parameters set by SetParams), titles the
+  // service columns from the header row, calls Loaded, then shows the data
+  // rows only (rowFilter) from the first service cell of the first row.
+  void LoadGrid(const QString& indexName, const QString& rowFilter);
+  virtual void SetParams(platform::ClientDataSet& ds) = 0;
+  // The header row is still in view here.
+  virtual void Loaded(platform::ClientDataSet&) {}
+
+  // Flips flag n (1..12) of the current row; the cell stays current.
+  void ToggleCell(int n);
+  // Writes what the grid shows; false (database unchanged, *error = the
+  // database's message) when the database refused it.
+  virtual bool Save(QString* error) = 0;
+
+  // Shows the window modally at its stored size, the grid focused.
+  int ShowModal();
+
+  void done(int result) override;
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void btnOkClick();
+
+  QString section_;
+  platform::DBGrid* grid_ = nullptr;
+};
 
 }  // namespace csoportosnaplo

@@ -2,14 +2,9 @@
 
 #include "ui_Gondozascsoportosnapiadatlap.h"
 
-#include <QKeyEvent>
-
-#include "DialogPictures.h"
-#include "FontSubstitutes.h"
 #include "Formatter.h"
 #include "Idoszakinput.h"
-#include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Udml.h"
 
 TformGondozasCsoportosNapiAdatlap* formGondozasCsoportosNapiAdatlap = nullptr;
 
@@ -20,100 +15,56 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-using ugyfelrutin::Guarded;
-
 }  // namespace
 
 TformGondozasCsoportosNapiAdatlap::TformGondozasCsoportosNapiAdatlap(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(new Ui::TformGondozasCsoportosNapiAdatlap),
-      cds_(std::make_unique<ClientDataSet>()) {
-  controls::InstallFontSubstitutes();
+    : EntryWindow(parent, kRegistrySection), ui(new Ui::TformGondozasCsoportosNapiAdatlap) {
   ui->setupUi(this);
-  ui->imageIgen->setPixmap(cs::TickPicture());
-  ui->imageIgen->hide();
-  ui->imageNem->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-
-  cs::SetUpNapiDataSet(*cds_);
-  ui->grid->setDataSet(cds_.get());
-  // A cell is ticked, so the current cell is what the selection shows.
-  ui->grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  ui->grid->setItemDelegate(new cs::ServiceCellDelegate(ui->imageIgen->pixmap(), ui->grid));
-  ui->grid->installEventFilter(this);
-
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformGondozasCsoportosNapiAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this,
-          &TformGondozasCsoportosNapiAdatlap::btnCancelClick);
+  // the client's name and TAJ number stay in view
+  SetUpWindow(ui->grid, ui->imageIgen, ui->imageNem, ui->btnOk, ui->btnCancel, 2);
 }
 
 TformGondozasCsoportosNapiAdatlap::~TformGondozasCsoportosNapiAdatlap() = default;
 
+ClientDataSet* TformGondozasCsoportosNapiAdatlap::dataSet() const {
+  return dml ? dml->cdsCsoportosNaploNapi : nullptr;
+}
+
 void TformGondozasCsoportosNapiAdatlap::Execute() {
   if (!formIdoszakInput || !formIdoszakInput->Execute(TformIdoszakInput::OneDay)) return;
-  resize(cs::StoredWindowSize(QString::fromLatin1(kRegistrySection)));
   EntryDate = formIdoszakInput->pickerDatum1->date();
   ui->labelDatum->setText(platform::formatter::formatDate(S("ddddd"), EntryDate));
   LoadDay();
-  ui->grid->setFocus();
-  exec();
+  ShowModal();
 }
 
-void TformGondozasCsoportosNapiAdatlap::LoadDay() {
-  cs::ShowBusy();
-  ClientDataSet& ds = *cds_;
-  ds.disableControls();
-  Guarded([&] {
-    if (dm) ds.setConnectionName(dm->connectionName());
-    ds.close();
-    ds.setFiltered(false);
-    ds.setFilter(QString());
-    ds.setParam(S("P_DATUM"), EntryDate, QMetaType::QDate);
-    ds.open();
-    ds.setIndexName(S("byNev"));
+void TformGondozasCsoportosNapiAdatlap::LoadDay() { LoadGrid(S("byNev"), S("R_UGYFEL > 0")); }
 
-    // The header row says which service each column stands for.
-    ServiceIds = cs::HeaderServiceIds(ds);
-    cs::ShowServiceColumns(ds, ServiceIds);
-    clientsWithRows_.clear();
-    const int client = ds.fieldIndex(S("R_UGYFEL"));
-    const auto flags = cs::FlagFieldIndexes(ds);
-    for (int pos = 0; pos < ds.recordCount(); ++pos) {
-      if (cs::IsHeaderRow(ds, pos)) continue;
-      for (int n = 0; n < cs::kServiceColumns; ++n)
-        if (ServiceIds[size_t(n)] != 0 && ds.valueAt(pos, flags[size_t(n)]).toInt() != 0) {
-          clientsWithRows_.insert(ds.valueAt(pos, client).toInt());
-          break;
-        }
-    }
-
-    ds.setFilter(S("R_UGYFEL > 0"));
-    ds.setFiltered(true);
-    ds.first();
-  });
-  ds.enableControls();
-  cs::GoToFirstServiceCell(ui->grid);
-  cs::CloseBusy();
+void TformGondozasCsoportosNapiAdatlap::SetParams(ClientDataSet& ds) {
+  ds.setParam(S("P_DATUM"), EntryDate, QMetaType::QDate);
 }
 
-void TformGondozasCsoportosNapiAdatlap::ToggleService(int n) {
-  ClientDataSet& ds = *cds_;
-  if (!ds.isActive() || ds.isEmpty()) return;
-  const int column = ui->grid->currentIndex().column();
-  Guarded([&] { cs::ToggleFlag(ds, n); });
-  // The cell stays the current one.
-  if (ds.recNo() > 0 && column >= 0)
-    ui->grid->setCurrentIndex(ui->grid->model()->index(ds.recNo() - 1, column));
+void TformGondozasCsoportosNapiAdatlap::Loaded(ClientDataSet& ds) {
+  clientsWithRows_.clear();
+  const int client = ds.fieldIndex(S("R_UGYFEL"));
+  const auto flags = cs::FlagFieldIndexes(ds);
+  for (int pos = 0; pos < ds.recordCount(); ++pos) {
+    if (cs::IsHeaderRow(ds, pos)) continue;
+    for (int n = 0; n < cs::kServiceColumns; ++n)
+      if (ServiceIds[size_t(n)] != 0 && ds.valueAt(pos, flags[size_t(n)]).toInt() != 0) {
+        clientsWithRows_.insert(ds.valueAt(pos, client).toInt());
+        break;
+      }
+  }
 }
 
 bool TformGondozasCsoportosNapiAdatlap::SaveDay(QString* error) {
-  ClientDataSet& ds = *cds_;
-  if (!ds.isActive()) {
+  ClientDataSet* grid = dataSet();
+  if (!grid || !grid->isActive()) {
     if (error) *error = S("Nincs betöltve a nap.");
     return false;
   }
-  cs::ShowBusy();
+  ClientDataSet& ds = *grid;
   QList<cs::Scope> scopes;
   QList<cs::Cell> cells;
   QSet<int> written;
@@ -134,44 +85,5 @@ bool TformGondozasCsoportosNapiAdatlap::SaveDay(QString* error) {
   }
   const bool ok = cs::SaveGroupEntry(ServiceIds, scopes, cells, error);
   if (ok) clientsWithRows_ = written;
-  cs::CloseBusy();
   return ok;
-}
-
-void TformGondozasCsoportosNapiAdatlap::btnOkClick() {
-  if (!cs::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
-  QString error;
-  if (SaveDay(&error)) {
-    cs::Inform(S("A rögzítés sikerült!"));
-    accept();
-  } else {
-    cs::Inform(S("A rögzítés nem sikerült!\n") + error);
-  }
-}
-
-void TformGondozasCsoportosNapiAdatlap::btnCancelClick() { reject(); }
-
-bool TformGondozasCsoportosNapiAdatlap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui->grid && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-      gridKeyPress(key);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TformGondozasCsoportosNapiAdatlap::gridKeyPress(int) {
-  const int n = cs::ServiceCellDelegate::ServiceColumn(ui->grid->currentIndex());
-  if (n > 0) ToggleService(n);
-}
-
-void TformGondozasCsoportosNapiAdatlap::done(int result) {
-  FormClose();
-  QDialog::done(result);
-}
-
-void TformGondozasCsoportosNapiAdatlap::FormClose() {
-  cs::StoreWindowSize(QString::fromLatin1(kRegistrySection), size());
 }

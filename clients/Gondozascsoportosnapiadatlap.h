@@ -10,13 +10,13 @@
 // committed, otherwise the database's message is shown and the window
 // stays open with its ticks.
 //
-// The window's size is kept under "\formGondozasCsoportosNapiAdatlap\Form"
-// and restored at the next opening.
+// The client's name and TAJ number stay in place while the service columns
+// scroll. The window's size is kept under
+// "\formGondozasCsoportosNapiAdatlap\Form" and restored at the next opening.
 //
 // One instance, formGondozasCsoportosNapiAdatlap, made at start-up.
 
 #include <QDate>
-#include <QDialog>
 #include <QSet>
 #include <memory>
 
@@ -26,11 +26,8 @@
 namespace Ui {
 class TformGondozasCsoportosNapiAdatlap;
 }
-namespace platform {
-class DBGrid;
-}
 
-class TformGondozasCsoportosNapiAdatlap : public QDialog {
+class TformGondozasCsoportosNapiAdatlap : public csoportosnaplo::EntryWindow {
   Q_OBJECT
 
  public:
@@ -47,34 +44,25 @@ class TformGondozasCsoportosNapiAdatlap : public QDialog {
   // (Re)opens the grid for EntryDate and titles the service columns.
   void LoadDay();
   // Flips flag n (1..12) of the current client row.
-  void ToggleService(int n);
+  void ToggleService(int n) { ToggleCell(n); }
   // Writes the day; false (database unchanged, *error = the database's
   // message) when the database refused it.
   bool SaveDay(QString* error = nullptr);
 
-  // The grid's dataset (the per-day procedure joined with the clients).
-  platform::ClientDataSet* dataSet() const { return cds_.get(); }
+  // The grid's dataset: dml's cdsCsoportosNaploNapi (the per-day procedure
+  // joined with the clients).
+  platform::ClientDataSet* dataSet() const override;
 
   // The day being entered.
   QDate EntryDate;
-  // The service behind each column, from the grid's header row; 0 for a
-  // column without a service.
-  csoportosnaplo::ServiceIds ServiceIds{};
 
  protected:
-  void done(int result) override;
-
- private Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
+  void SetParams(platform::ClientDataSet& ds) override;
+  void Loaded(platform::ClientDataSet& ds) override;
+  bool Save(QString* error) override { return SaveDay(error); }
 
  private:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void gridKeyPress(int key);
-  void FormClose();
-
   std::unique_ptr<Ui::TformGondozasCsoportosNapiAdatlap> ui;
-  std::unique_ptr<platform::ClientDataSet> cds_;
   // Clients that had care rows of the columns' services when loaded.
   QSet<int> clientsWithRows_;
 };

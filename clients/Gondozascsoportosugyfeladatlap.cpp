@@ -2,13 +2,9 @@
 
 #include "ui_Gondozascsoportosugyfeladatlap.h"
 
-#include <QKeyEvent>
-
-#include "DialogPictures.h"
-#include "FontSubstitutes.h"
 #include "Idoszakinput.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Udml.h"
 
 TformGondozasCsoportosUgyfelAdatlap* formGondozasCsoportosUgyfelAdatlap = nullptr;
 
@@ -19,36 +15,20 @@ namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-using ugyfelrutin::Guarded;
-
 }  // namespace
 
 TformGondozasCsoportosUgyfelAdatlap::TformGondozasCsoportosUgyfelAdatlap(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui(new Ui::TformGondozasCsoportosUgyfelAdatlap),
-      cds_(std::make_unique<ClientDataSet>()) {
-  controls::InstallFontSubstitutes();
+    : EntryWindow(parent, kRegistrySection), ui(new Ui::TformGondozasCsoportosUgyfelAdatlap) {
   ui->setupUi(this);
-  ui->imageIgen->setPixmap(cs::TickPicture());
-  ui->imageIgen->hide();
-  ui->imageNem->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-
-  cs::SetUpUgyfelDataSet(*cds_);
-  ui->grid->setDataSet(cds_.get());
-  // A cell is ticked, so the current cell is what the selection shows.
-  ui->grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  ui->grid->setItemDelegate(new cs::ServiceCellDelegate(ui->imageIgen->pixmap(), ui->grid));
-  ui->grid->installEventFilter(this);
-
-  connect(ui->btnOk, &QPushButton::clicked, this,
-          &TformGondozasCsoportosUgyfelAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this,
-          &TformGondozasCsoportosUgyfelAdatlap::btnCancelClick);
+  // the date stays in view
+  SetUpWindow(ui->grid, ui->imageIgen, ui->imageNem, ui->btnOk, ui->btnCancel, 1);
 }
 
 TformGondozasCsoportosUgyfelAdatlap::~TformGondozasCsoportosUgyfelAdatlap() = default;
+
+ClientDataSet* TformGondozasCsoportosUgyfelAdatlap::dataSet() const {
+  return dml ? dml->cdsCsoportosNaploUgyfel : nullptr;
+}
 
 void TformGondozasCsoportosUgyfelAdatlap::Execute(bool samePeriod) {
   if (!formIdoszakInput) return;
@@ -58,61 +38,34 @@ void TformGondozasCsoportosUgyfelAdatlap::Execute(bool samePeriod) {
     if (!clientPicker || !clientPicker()) return;
     ClientDataSet& clients = *dm->cdsUgyfel;
     ClientId = clients.fieldByName(S("ID_UGYFEL")).asInteger();
-    resize(cs::StoredWindowSize(QString::fromLatin1(kRegistrySection)));
     PeriodStart = formIdoszakInput->pickerDatum1->date();
     PeriodEnd = formIdoszakInput->pickerDatum2->date();
     ui->labelDatum->setText(clients.fieldByName(S("NEV")).asString() + S(" ( ") +
                             clients.fieldByName(S("TAJSZAM")).asString() + S(" ) "));
     LoadServiceGrid();
-    ui->grid->setFocus();
-    exec();
+    ShowModal();
   }
 }
 
+// The header row says which services the columns stand for: those valid
+// over the whole month.
 void TformGondozasCsoportosUgyfelAdatlap::LoadServiceGrid() {
-  cs::ShowBusy();
-  ClientDataSet& ds = *cds_;
-  ds.disableControls();
-  Guarded([&] {
-    if (dm) ds.setConnectionName(dm->connectionName());
-    ds.close();
-    ds.setFiltered(false);
-    ds.setFilter(QString());
-    ds.setParam(S("P_UGYFEL"), ClientId, QMetaType::Int);
-    ds.setParam(S("P_DATUM1"), PeriodStart, QMetaType::QDate);
-    ds.setParam(S("P_DATUM2"), PeriodEnd, QMetaType::QDate);
-    ds.open();
-    ds.setIndexName(S("byDatum"));
-    // The header row says which service each column stands for: those
-    // valid over the whole month.
-    ServiceIds = cs::HeaderServiceIds(ds);
-    cs::ShowServiceColumns(ds, ServiceIds);
-    ds.setFilter(S("R_DATUM IS NOT NULL"));
-    ds.setFiltered(true);
-    ds.first();
-  });
-  ds.enableControls();
-  cs::GoToFirstServiceCell(ui->grid);
-  cs::CloseBusy();
+  LoadGrid(S("byDatum"), S("R_DATUM IS NOT NULL"));
 }
 
-void TformGondozasCsoportosUgyfelAdatlap::ToggleServiceCell(int n) {
-  ClientDataSet& ds = *cds_;
-  if (!ds.isActive() || ds.isEmpty()) return;
-  const int column = ui->grid->currentIndex().column();
-  Guarded([&] { cs::ToggleFlag(ds, n); });
-  // The cell stays the current one.
-  if (ds.recNo() > 0 && column >= 0)
-    ui->grid->setCurrentIndex(ui->grid->model()->index(ds.recNo() - 1, column));
+void TformGondozasCsoportosUgyfelAdatlap::SetParams(ClientDataSet& ds) {
+  ds.setParam(S("P_UGYFEL"), ClientId, QMetaType::Int);
+  ds.setParam(S("P_DATUM1"), PeriodStart, QMetaType::QDate);
+  ds.setParam(S("P_DATUM2"), PeriodEnd, QMetaType::QDate);
 }
 
 bool TformGondozasCsoportosUgyfelAdatlap::SaveGroupEntries(QString* error) {
-  ClientDataSet& ds = *cds_;
-  if (!ds.isActive()) {
+  ClientDataSet* grid = dataSet();
+  if (!grid || !grid->isActive()) {
     if (error) *error = S("Nincs betöltve a hónap.");
     return false;
   }
-  cs::ShowBusy();
+  ClientDataSet& ds = *grid;
   QList<cs::Cell> cells;
   const int dateField = ds.fieldIndex(S("R_DATUM"));
   const auto flags = cs::FlagFieldIndexes(ds);
@@ -125,46 +78,6 @@ bool TformGondozasCsoportosUgyfelAdatlap::SaveGroupEntries(QString* error) {
         cells << cs::Cell{ClientId, day, service};
     }
   }
-  const bool ok = cs::SaveGroupEntry(ServiceIds, {cs::Scope{ClientId, PeriodStart, PeriodEnd}},
-                                     cells, error);
-  cs::CloseBusy();
-  return ok;
-}
-
-void TformGondozasCsoportosUgyfelAdatlap::btnOkClick() {
-  if (!cs::Confirm(S("Biztosan rögzíti a változásokat?"))) return;
-  QString error;
-  if (SaveGroupEntries(&error)) {
-    cs::Inform(S("A rögzítés sikerült!"));
-    accept();
-  } else {
-    cs::Inform(S("A rögzítés nem sikerült!\n") + error);
-  }
-}
-
-void TformGondozasCsoportosUgyfelAdatlap::btnCancelClick() { reject(); }
-
-bool TformGondozasCsoportosUgyfelAdatlap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui->grid && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-      gridKeyPress(key);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-void TformGondozasCsoportosUgyfelAdatlap::gridKeyPress(int) {
-  const int n = cs::ServiceCellDelegate::ServiceColumn(ui->grid->currentIndex());
-  if (n > 0) ToggleServiceCell(n);
-}
-
-void TformGondozasCsoportosUgyfelAdatlap::done(int result) {
-  FormClose();
-  QDialog::done(result);
-}
-
-void TformGondozasCsoportosUgyfelAdatlap::FormClose() {
-  cs::StoreWindowSize(QString::fromLatin1(kRegistrySection), size());
+  return cs::SaveGroupEntry(ServiceIds, {cs::Scope{ClientId, PeriodStart, PeriodEnd}}, cells,
+                            error);
 }

@@ -14,13 +14,13 @@
 // After each client, saved or not, the next client of the same month is
 // asked for, until the client picker is cancelled.
 //
-// The window's size is kept under "\formGondozasCsoportosUgyfelAdatlap\Form"
+// The date column stays in place while the service columns scroll. The
+// window's size is kept under "\formGondozasCsoportosUgyfelAdatlap\Form"
 // and restored at the next opening.
 //
 // One instance, formGondozasCsoportosUgyfelAdatlap, made at start-up.
 
 #include <QDate>
-#include <QDialog>
 #include <functional>
 #include <memory>
 
@@ -31,7 +31,7 @@ namespace Ui {
 class TformGondozasCsoportosUgyfelAdatlap;
 }
 
-class TformGondozasCsoportosUgyfelAdatlap : public QDialog {
+class TformGondozasCsoportosUgyfelAdatlap : public csoportosnaplo::EntryWindow {
   Q_OBJECT
 
  public:
@@ -56,35 +56,25 @@ class TformGondozasCsoportosUgyfelAdatlap : public QDialog {
   // the service columns.
   void LoadServiceGrid();
   // Flips flag n (1..12) of the current day row.
-  void ToggleServiceCell(int n);
+  void ToggleServiceCell(int n) { ToggleCell(n); }
   // Writes the client's month; false (database unchanged, *error = the
   // database's message) when the database refused it.
   bool SaveGroupEntries(QString* error = nullptr);
 
-  // The grid's dataset (the per-client procedure).
-  platform::ClientDataSet* dataSet() const { return cds_.get(); }
+  // The grid's dataset: dml's cdsCsoportosNaploUgyfel (the per-client
+  // procedure).
+  platform::ClientDataSet* dataSet() const override;
 
   int ClientId = 0;
   QDate PeriodStart;
   QDate PeriodEnd;
-  // The service behind each column, from the grid's header row; 0 for a
-  // column without a service.
-  csoportosnaplo::ServiceIds ServiceIds{};
 
  protected:
-  void done(int result) override;
-
- private Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
+  void SetParams(platform::ClientDataSet& ds) override;
+  bool Save(QString* error) override { return SaveGroupEntries(error); }
 
  private:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void gridKeyPress(int key);
-  void FormClose();
-
   std::unique_ptr<Ui::TformGondozasCsoportosUgyfelAdatlap> ui;
-  std::unique_ptr<platform::ClientDataSet> cds_;
 };
 
 extern TformGondozasCsoportosUgyfelAdatlap* formGondozasCsoportosUgyfelAdatlap;

@@ -195,6 +195,7 @@ void TformNaplo::Execute(int clientId) {
     diary.fieldByName(QStringLiteral("MENNYISEG")).setVisible(!dayCare);
     diary.fieldByName(QStringLiteral("ALKALMAZOTTNEV")).setVisible(!dayCare);
     ui->grid->setDataSet(&diary);
+    ui->grid->setFrozenColumns(2);  // the date and the client stay in view
     diary.first();
   });
 

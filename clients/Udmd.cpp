@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "DatabaseError.h"
 #include "FieldDef.h"
+#include "SaveFile.h"
 #include "SqlParams.h"
 #include "Udm.h"
 
@@ -151,7 +152,7 @@ int Tdmd::Execute(const QString& sql, const SqlParams& params) {
     if (!platform::prepareWithParams(q, sql, params, &error)) {
       // error holds the driver's message
     } else if (!q.exec()) {
-      error = ErrorText(q.lastError());
+      error = platform::DatabaseErrorText(ErrorText(q.lastError()), sql, params);
     } else {
       rows = q.numRowsAffected();
     }
@@ -253,12 +254,9 @@ QString Tdmd::TempFileName(const QString& name, const QDateTime& when) {
 }
 
 bool Tdmd::WriteFile(const QString& path, const QByteArray& content, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-      !file.commit()) {
-    if (error)
-      *error = S("A fájl nem írható: ") + QDir::toNativeSeparators(path) + u'\n' +
-               file.errorString();
+  QString why;
+  if (!platform::WriteFileAtomically(path, content, &why)) {
+    if (error) *error = S("A fájl nem írható: ") + QDir::toNativeSeparators(path) + u'\n' + why;
     return false;
   }
   return true;

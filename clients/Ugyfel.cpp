@@ -173,6 +173,7 @@ bool TformUgyfel::TextualNumbers() const { return OptionInt("SZOVEGES_NYILVSZAM"
 void TformUgyfel::Execute() {
   ClientDataSet& client = *dm->cdsUgyfel;
   ui->grid->setDataSet(&client);
+  ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
   ui->comboBNO->setDataSet(dm->cdsBNO);
   ui->comboBNO->setDataField(QStringLiteral("NEV"));
   ui->comboBNO->setNameID(QStringLiteral("ID_BNO"));

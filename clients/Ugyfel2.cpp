@@ -3,12 +3,11 @@
 #include "ui_Ugyfel2.h"
 
 #include <QMenu>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "FontSubstitutes.h"
 #include "ListKeys.h"
 #include "Rutin.h"
+#include "SqlParams.h"
 #include "Udm.h"
 #include "Udmd.h"
 #include "Ugyfel.h"
@@ -77,6 +76,7 @@ void TformUgyfel2::Execute() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   Guarded([&] { RefreshList(); });
   ui->grid->setDataSet(&list);
+  ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
   const int order = OptionInt("RADEZIDTT_SORREND");
   {
     const QSignalBlocker quiet(ui->comboSorrend);
@@ -226,11 +226,11 @@ void TformUgyfel2::AdmitEntry() {
   // The applicant leaves the list in the same transaction as the client is
   // stored: a refusal of either leaves both as they were.
   auto removeApplicant = [&](QString* error) {
-    QSqlQuery q(dm->database());
-    q.prepare(QStringLiteral("DELETE FROM UGYFEL2 WHERE ID_UGYFEL2 = ?"));
-    q.addBindValue(applicant);
-    if (q.exec()) return true;
-    if (error) *error = q.lastError().text();
+    platform::Statement del(dm->database());
+    if (del.prepare(QStringLiteral("DELETE FROM UGYFEL2 WHERE ID_UGYFEL2 = :ID_UGYFEL2")) &&
+        del.exec({{QStringLiteral("ID_UGYFEL2"), QMetaType::Int, applicant}}))
+      return true;
+    if (error) *error = del.error();
     return false;
   };
   if (!TformUgyfel::EditClient(removeApplicant)) {

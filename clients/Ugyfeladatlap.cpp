@@ -188,10 +188,10 @@ bool TformUgyfelAdatlap::Execute() {
       documentsPage_ = createDocumentsPage(ui->tabDokumentum);
       if (documentsPage_) ui->tabDokumentum->layout()->addWidget(documentsPage_);
     }
-    ui->pages->setTabVisible(PageDokumentum, documentsPage_ != nullptr);
+    SetPageVisible(PageDokumentum, documentsPage_ != nullptr);
     if (documentsPage_) prepareDocumentsPage(documentsPage_, id.toInt());
   } else {
-    ui->pages->setTabVisible(PageDokumentum, false);
+    SetPageVisible(PageDokumentum, false);
   }
 
   exec();
@@ -213,11 +213,20 @@ bool TformUgyfelAdatlap::isPageVisible(Page page) const {
 }
 
 void TformUgyfelAdatlap::ShowPage(Page page) {
-  ui->pages->setTabVisible(page, true);
+  SetPageVisible(page, true);
   ui->pages->setCurrentIndex(page);
 }
 
-void TformUgyfelAdatlap::HidePage(Page page) { ui->pages->setTabVisible(page, false); }
+void TformUgyfelAdatlap::HidePage(Page page) { SetPageVisible(page, false); }
+
+// Only a change is passed on: the tab bar forgets a pending re-layout of
+// its tabs when told a tab's visibility again unchanged, and the next
+// client's sheet would keep a gap where the pages just hidden were.
+void TformUgyfelAdatlap::SetPageVisible(Page page, bool visible) {
+  if (ui->pages->isTabVisible(page) == visible) return;
+  ui->pages->setTabVisible(page, visible);
+  ui->pages->tabBar()->updateGeometry();
+}
 
 int TformUgyfelAdatlap::ClientId() const {
   return dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
@@ -481,20 +490,11 @@ void TformUgyfelAdatlap::BitBtn2Click() {
   const int bnoField = codes.fieldIndex(QStringLiteral("ID_BNO"));
   const int startField = codes.fieldIndex(QStringLiteral("KEZDET"));
   const int endField = codes.fieldIndex(QStringLiteral("VEGE"));
-  // Newest period first, so where periods overlap the older one is
-  // written last.
-  for (int pos = 0; pos < codes.recordCount(); ++pos) {
-    platform::SqlParams params;
-    params.set(QStringLiteral("P_BNO"), codes.valueAt(pos, bnoField).toInt(), QMetaType::Int);
-    params.set(QStringLiteral("P_UGYFEL"), ClientId(), QMetaType::Int);
-    params.set(QStringLiteral("P_DATUM1"), BoundOr(codes.valueAt(pos, startField), QDate(2000, 1, 1)),
-               QMetaType::QDate);
-    params.set(QStringLiteral("P_DATUM2"), BoundOr(codes.valueAt(pos, endField), QDate(2099, 1, 1)),
-               QMetaType::QDate);
-    dm->ExecSqlParams(QStringLiteral("UPDATE NAPLO SET ID_BNO = :P_BNO WHERE ID_UGYFEL = :P_UGYFEL "
-                                     "AND DATUM BETWEEN :P_DATUM1 AND :P_DATUM2"),
-                      params);
-  }
+  // The periods as they stand on the sheet, newest first, so where they
+  // overlap the older one is written last.
+  for (int pos = 0; pos < codes.recordCount(); ++pos)
+    dm->RestoreDiaryCodes(ClientId(), codes.valueAt(pos, bnoField).toInt(),
+                          codes.valueAt(pos, startField), codes.valueAt(pos, endField));
 }
 
 // -------------------------------------------------------- subsidy periods

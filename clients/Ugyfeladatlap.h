@@ -128,6 +128,7 @@ class TformUgyfelAdatlap : public QDialog {
   void BindControls();
   void ShowPage(Page page);
   void HidePage(Page page);
+  void SetPageVisible(Page page, bool visible);
   // The client's id in the edited row.
   int ClientId() const;
   // Sets the page-0 combo to the first period's code (0 with none).

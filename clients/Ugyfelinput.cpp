@@ -105,6 +105,7 @@ bool TformUgyfelInput::Execute() {
   ClientDataSet& clients = *dm->cdsUgyfel;
   result_ = true;
   ui->grid->setDataSet(&clients);
+  ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
 
   ClientDataSet& codes = *dm->cdsBNO;
   if (!codes.isActive()) codes.open();

@@ -242,6 +242,8 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
   designKeres_ = ui->editKeres->geometry();
 
   ui->gridUgyfelek->setItemDelegate(new MarkDelegate(ui->gridUgyfelek));
+  // the mark, the register number and the name stay in view
+  ui->gridUgyfelek->setFrozenColumns(3);
   ui->treeBesorolas->viewport()->installEventFilter(this);
   ui->treeBesorolas->installEventFilter(this);
 

@@ -78,6 +78,7 @@ void TformDolgozo::Execute() {
   ClientDataSet& users = *dm->cdsDolgozo;
   Guarded([&] { rutin::OpenOrRefresh(users); });
   ui->gridDolgozo->setDataSet(&users);
+  ui->gridDolgozo->setFrozenColumns(1);  // the name stays in view
   ui->editKeres->clear();
   {
     const QSignalBlocker quiet(ui->comboSorrend);

@@ -509,15 +509,18 @@ void TformFomenu::miMegallapodasClick() {
 
 void TformFomenu::Negyedvesjelentsksztse1Click() {
   // Quarterly report: TformNegyedevesKimutatas::Execute.
+  RunOpener(QStringLiteral("Negyedvesjelentsksztse1"));
 }
 
 void TformFomenu::veskimutatsksztse1Click() {
   // Yearly report: TfromEvesKimutatas::Execute (also the " Éves kimutatás "
   // button).
+  RunOpener(QStringLiteral("veskimutatsksztse1"));
 }
 
 void TformFomenu::Aktvelltottaklistja1Click() {
   // Active clients: TformAktivEllatottLista::Execute.
+  RunOpener(QStringLiteral("Aktvelltottaklistja1"));
 }
 
 // --------------------------------------------------------- speed buttons

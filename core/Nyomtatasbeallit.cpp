@@ -370,7 +370,9 @@ void TformNyomtatasBeallit::RunReport() {
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
-//          columns and sums hidden in the day-care mode
+//          column (closing up) and sums hidden in the day-care mode
+//   8      when values are given: memoCim := 0 (the list's name) unless
+//          empty; memoFeltetel: the non-empty values from 1 on, one a line
 //   10     memoFeltetel := 0; the register number shown as a number or as
 //          text, as the options say
 //   13 15 16  memoIdoszak: the year (and month) of the day-care period
@@ -463,8 +465,23 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       for (int i = 0; i < 6; ++i)
         if (!text(i).isEmpty()) lines << text(i);
       r.memo(S("memoFeltetel"))->setPlainLines(lines);
+      // the day-care mode keeps no times: the time column closes up
       const bool minutes = optionValue("NAPPALI") != 1;
       for (const char* name : {"memoIdo", "dataIdo", "sumIdo", "memoSum"}) show(name, minutes);
+      if (!minutes)
+        for (const char* name : {"memoIdo", "dataIdo"}) {
+          show(name, true);
+          r.hideColumn(S(name));
+        }
+      break;
+    }
+    case 8: {
+      if (values_.isEmpty()) break;
+      if (!text(0).isEmpty()) setText("memoCim", text(0));
+      QStringList lines;
+      for (int i = 1; i < values_.size(); ++i)
+        if (!text(i).isEmpty()) lines << text(i);
+      r.memo(S("memoFeltetel"))->setPlainLines(lines);
       break;
     }
     case 10: {

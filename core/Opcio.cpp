@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QDate>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 
 #include "Biztos.h"
 #include "ClientDataSet.h"
@@ -14,6 +15,7 @@
 #include "Rutin.h"
 #include "Sql.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformOpcio* formOpcio = nullptr;
 
@@ -25,11 +27,6 @@ QString S(const char* text) { return QString::fromUtf8(text); }
 
 platform::Field Option(const char* name) {
   return dm->cdsOpcio->fieldByName(QString::fromLatin1(name));
-}
-
-// An open bound of a diagnosis-code period: NULL or the zero date.
-bool IsOpenDate(const platform::Field& f) {
-  return f.isNull() || f.asDate() == QDate(1899, 12, 30) || !f.asDate().isValid();
 }
 
 }  // namespace
@@ -126,12 +123,20 @@ void TformOpcio::Execute() {
     if (options.isEditing()) options.cancel();
     dm->message(e.message());
   }
-  // The default entry is kept as its text.
-  dm->PrinterNameSetting = ui->comboPrinter->currentText();
-  dm->SavePrinterName();
 }
 
 void TformOpcio::btnOkClick() {
+  // The printer is written first (the default entry as its text): a
+  // settings file that cannot be written keeps the dialog open with the
+  // reason, before anything is saved.
+  const QString before = dm->PrinterNameSetting;
+  dm->PrinterNameSetting = ui->comboPrinter->currentText();
+  QString why;
+  if (!dm->SavePrinterName(&why)) {
+    dm->PrinterNameSetting = before;
+    uzenet::Inform(QString::fromUtf8(PrinterSaveFailed) + u'\n' + why);
+    return;
+  }
   ok_ = true;
   accept();
 }
@@ -155,45 +160,8 @@ void TformOpcio::Button3Click() {
 void TformOpcio::Button2Click() {
   if (!formBiztos->Execute(QString::fromUtf8(RestoreQuestion))) return;
   if (formPleaseWait) formPleaseWait->ShowNow();
-  try {
-    RestoreDiagnosisCodes();
-  } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
-  } catch (const EDatabaseError& e) {
-    dm->message(e.message());
-  }
-  if (formPleaseWait) formPleaseWait->Close();
-}
-
-int TformOpcio::RestoreDiagnosisCodes() {
-  // Every client's periods, newest start first within each client (an
-  // open start last, as the oldest). The walk reads the database itself:
-  // the shared client list may be narrowed by a filter the client forms
-  // left on it.
-  ClientDataSet periods(QStringLiteral("cdsBnoIdoszak"));
-  periods.setConnectionName(dm->connectionName());
-  periods.setCommandText(S(
-      "SELECT B.ID_UGYFEL, B.ID_BNO, B.KEZDET, B.VEGE FROM UGYFEL U, UGYFELBNO B "
-      "WHERE B.ID_UGYFEL = U.ID_UGYFEL ORDER BY B.ID_UGYFEL, B.KEZDET DESC NULLS LAST"));
-  periods.open();
-
-  const QString update = S(
-      "UPDATE NAPLO SET ID_BNO = :P_BNO WHERE ID_UGYFEL = :P_UGYFEL AND DATUM BETWEEN "
-      ":P_DATUM1 AND :P_DATUM2");
-  const platform::Field client = periods.fieldByName(QStringLiteral("ID_UGYFEL"));
-  const platform::Field code = periods.fieldByName(QStringLiteral("ID_BNO"));
-  const platform::Field start = periods.fieldByName(QStringLiteral("KEZDET"));
-  const platform::Field end = periods.fieldByName(QStringLiteral("VEGE"));
-  int written = 0;
-  for (periods.first(); !periods.eof(); periods.next()) {
-    platform::SqlParams params;
-    params.set(QStringLiteral("P_BNO"), code.asInteger(), QMetaType::Int);
-    params.set(QStringLiteral("P_UGYFEL"), client.asInteger(), QMetaType::Int);
-    params.set(QStringLiteral("P_DATUM1"), IsOpenDate(start) ? QDate(2000, 1, 1) : start.asDate(),
-               QMetaType::QDate);
-    params.set(QStringLiteral("P_DATUM2"), IsOpenDate(end) ? QDate(2099, 1, 1) : end.asDate(),
-               QMetaType::QDate);
-    if (dm->ExecSqlParams(update, params)) ++written;
-  }
-  return written;
+  const auto closeBusy = qScopeGuard([] {
+    if (formPleaseWait) formPleaseWait->Close();
+  });
+  uzenet::Guarded([] { dm->RestoreAllDiaryCodes(); });
 }

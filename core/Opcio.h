@@ -25,6 +25,8 @@ class TformOpcio : public QDialog {
   static constexpr const char* DefaultPrinterText = "-- alapértelmezett nyomtató --";
   static constexpr const char* RestoreQuestion =
       "Újra tárolja a BNO kódokat a megadottak szerint?";
+  static constexpr const char* PrinterSaveFailed =
+      "A nyomtató beállítása nem menthető a settings.ini fájlba:";
 
   // "Dinamikus nyomtatványok": opens the editor of user-defined lists
   // (TformLista::Execute); set by the program's start-up. Unset, the
@@ -37,24 +39,20 @@ class TformOpcio : public QDialog {
   explicit TformOpcio(QWidget* parent = nullptr);
   ~TformOpcio() override;
 
-  // The whole edit of the options, modal; writes on "Rendben".
+  // The whole edit of the options, modal; writes on "Rendben" (the printer
+  // name first: when settings.ini cannot be written the reason is shown
+  // and the dialog stays open).
   void Execute();
 
-  // Re-stores ID_BNO of every care-diary row from the diagnosis-code
-  // periods of every client. A client's periods are taken newest start
-  // first, each writing its code onto the client's diary rows dated within
-  // it (an open start counts as 2000-01-01, an open end as 2099-01-01), so
-  // where periods overlap the one with the earliest start decides. Diary
-  // rows outside every period keep their code. Each statement runs in a
-  // transaction of its own. Returns the number of periods written.
-  static int RestoreDiagnosisCodes();
 
  public Q_SLOTS:
   void btnOkClick();
   void btnCancelClick();
   // "Adatbázis lekérdezés": the SQL console.
   void Button1Click();
-  // "Minden gondozott BNO kódjának újratárolása a gondozásoknál".
+  // "Minden gondozott BNO kódjának újratárolása a gondozásoknál": asks,
+  // then re-stores the code of every care-diary row from every client's
+  // periods as the database holds them (Tdm::RestoreAllDiaryCodes).
   void Button2Click();
   // "Dinamikus nyomtatványok".
   void Button3Click();

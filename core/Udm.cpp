@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,9 @@
 #include <QSqlRecord>
 
 #include "Biztos.h"
+#include "ReadCommitted.h"
+#include "Transaction.h"
+#include "DatabaseError.h"
 #include "Formatter.h"
 #include "Informacio.h"
 #include "IniFile.h"
@@ -81,10 +85,10 @@ void Tdm::LoadSettings() {
                                       QStringLiteral("0"));
 }
 
-void Tdm::SavePrinterName() {
+bool Tdm::SavePrinterName(QString* error) {
   platform::IniFile ini(SettingsPath());
-  ini.writeString(QStringLiteral("LocalSettings"), QStringLiteral("PrinterName"),
-                  PrinterNameSetting);
+  return ini.writeString(QStringLiteral("LocalSettings"), QStringLiteral("PrinterName"),
+                         PrinterNameSetting, error);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -338,60 +342,119 @@ QVariant Tdm::SelectValueParams(const QString& sql,
   q.setForwardOnly(true);
   QString error;
   if (!platform::prepareWithParams(q, sql, params, &error))
-    throw EDatabaseError(error);
-  if (!q.exec()) throw EDatabaseError(q.lastError().text());
-  if (!q.next() || q.isNull(0)) return def;
+    throw EDatabaseError(platform::DatabaseErrorText(error));
+  if (!q.exec())
+    throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
+  if (!q.next()) {
+    // No row, or a row the database could not give (an error of the fetch).
+    if (q.lastError().isValid())
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
+    return def;
+  }
+  if (q.isNull(0)) return def;
   return q.value(0);
 }
 
 bool Tdm::SelectRow(const QString& sql, QVariantList& values, int count) {
   QSqlQuery q(database());
   q.setForwardOnly(true);
-  if (!q.exec(sql)) throw EDatabaseError(q.lastError().text());
-  if (!q.next()) return false;
+  if (!q.exec(sql)) throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql));
+  if (!q.next()) {
+    if (q.lastError().isValid())
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql));
+    return false;
+  }
   while (values.size() < count) values.append(QVariant());
   for (int i = 0; i < count; ++i) values[i] = q.isNull(i) ? QVariant() : q.value(i);
   return true;
 }
 
-bool Tdm::ExecSql(const QString& sql) {
-  QSqlDatabase db = database();
-  for (int attempt = 0; attempt < ExecSqlAttempts; ++attempt) {
-    if (!db.transaction())
-      throw EDatabaseError(db.lastError().text());
-    QSqlQuery q(db);
-    if (q.exec(sql)) {
-      q.finish();
-      if (db.commit()) return true;
-    }
-    q.finish();
-    db.rollback();
+QString Tdm::RunReadCommitted(const QString& sql, const platform::SqlParams& params,
+                              int attempts) {
+  const QSqlDatabase db = database();
+  // The statement runs beside the driver's transactions, not inside them.
+  if (platform::Transaction::isOpen(db))
+    throw EDatabaseError(QStringLiteral("Az utasítás nem futhat egy még nyitott tranzakció "
+                                        "mellett: ") + sql);
+  QString error;
+  QElapsedTimer waited;
+  waited.start();
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const platform::ReadCommittedResult r =
+        platform::ExecReadCommitted(db, sql, params, LockWaitSeconds);
+    if (r.outcome == platform::ReadCommittedResult::Done) return QString();
+    // No transaction at all (the connection is gone): the caller hears it.
+    if (r.outcome == platform::ReadCommittedResult::NotStarted)
+      throw EDatabaseError(platform::DatabaseErrorText(r.error));
+    error = platform::DatabaseErrorText(r.error, sql, params);
+    // A lost connection does not come back by trying again. A row another
+    // workstation changed is tried again at once (it has committed by
+    // now, or holds the row still) until the wait is used up.
+    if (r.connectionLost) break;
+    if (r.conflict && waited.elapsed() >= LockWaitSeconds * 1000) break;
   }
+  return error.isEmpty() ? QStringLiteral("?") : error;
+}
+
+bool Tdm::ExecSql(const QString& sql) {
+  if (RunReadCommitted(sql, platform::SqlParams(), ExecSqlAttempts).isEmpty()) return true;
   message(QStringLiteral("Nincs végrehajtva: ") + sql);
   return false;
 }
 
 bool Tdm::ExecSqlParams(const QString& sql, const platform::SqlParams& params) {
-  QSqlDatabase db = database();
-  QString error;
-  for (int attempt = 0; attempt < ExecSqlParamsAttempts; ++attempt) {
-    if (!db.transaction())
-      throw EDatabaseError(db.lastError().text());
-    QSqlQuery q(db);
-    if (platform::prepareWithParams(q, sql, params, &error)) {
-      if (q.exec()) {
-        q.finish();
-        if (db.commit()) return true;
-        error = db.lastError().text();
-      } else {
-        error = q.lastError().text();
-      }
-    }
-    q.finish();
-    db.rollback();
-  }
+  const QString error = RunReadCommitted(sql, params, ExecSqlParamsAttempts);
+  if (error.isEmpty()) return true;
   message(QStringLiteral("Nincs végrehajtva: ") + sql + QStringLiteral("\n\n") + error);
   return false;
+}
+
+// ------------------------------------------------- diagnosis-code re-store
+
+QString Tdm::PeriodOrder(const QString& alias) {
+  return QStringLiteral("%1.KEZDET DESC NULLS LAST, %1.VEGE DESC NULLS FIRST, %1.ID_BNO").arg(alias);
+}
+
+bool Tdm::RestoreDiaryCodes(int clientId, int bnoId, const QVariant& start, const QVariant& end) {
+  const auto bound = [](const QVariant& v, const QDate& open) {
+    const QDate d = v.toDate();
+    return (v.isNull() || !d.isValid() || d == QDate(1899, 12, 30)) ? open : d;
+  };
+  platform::SqlParams params;
+  params.set(QStringLiteral("P_BNO"), bnoId, QMetaType::Int);
+  params.set(QStringLiteral("P_UGYFEL"), clientId, QMetaType::Int);
+  params.set(QStringLiteral("P_DATUM1"), bound(start, QDate(2000, 1, 1)), QMetaType::QDate);
+  params.set(QStringLiteral("P_DATUM2"), bound(end, QDate(2099, 1, 1)), QMetaType::QDate);
+  return ExecSqlParams(
+      QStringLiteral("UPDATE NAPLO SET ID_BNO = :P_BNO WHERE ID_UGYFEL = :P_UGYFEL AND DATUM "
+                     "BETWEEN :P_DATUM1 AND :P_DATUM2 AND EXISTS (SELECT 1 FROM BNO WHERE "
+                     "ID_BNO = :P_BNO)"),
+      params);
+}
+
+int Tdm::RestoreAllDiaryCodes() {
+  struct Period {
+    int client, code;
+    QVariant start, end;
+  };
+  // Read whole before the first write: the periods of clients that exist,
+  // with codes that exist.
+  std::vector<Period> periods;
+  {
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT U.ID_UGYFEL, U.ID_BNO, U.KEZDET, U.VEGE FROM UGYFELBNO U "
+                               "JOIN UGYFEL C ON C.ID_UGYFEL = U.ID_UGYFEL JOIN BNO B ON "
+                               "B.ID_BNO = U.ID_BNO ORDER BY U.ID_UGYFEL, ") +
+                PeriodOrder(QStringLiteral("U"))))
+      throw EDatabaseError(q.lastError().text());
+    while (q.next())
+      periods.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3)});
+  }
+  int written = 0;
+  for (const Period& p : periods)
+    if (RestoreDiaryCodes(p.client, p.code, p.start, p.end)) ++written;
+  return written;
 }
 
 bool Tdm::IsServiceValidOn(int serviceId, const QDate& date) {
@@ -563,7 +626,7 @@ void Tdm::CreateDataSets() {
 
   cdsUgyfelBNO->setCommandText(S(
       "SELECT U.*, B.KOD AS BNOKOD, B.NEV AS BNONEV FROM UGYFELBNO U, BNO B WHERE "
-      "U.ID_UGYFEL = :UGYFEL AND U.ID_BNO = B.ID_BNO ORDER BY U.KEZDET DESC"));
+      "U.ID_UGYFEL = :UGYFEL AND U.ID_BNO = B.ID_BNO ORDER BY ") + PeriodOrder(S("U")));
   cdsUgyfelBNO->setParam(S("UGYFEL"), QVariant(), QMetaType::Int);
   cdsUgyfelBNO->addField(FieldDef::int32(S("ID_UGYFEL")).hidden().required().key());
   cdsUgyfelBNO->addField(FieldDef::int16(S("ID_BNO")).hidden().required().key());
@@ -664,12 +727,15 @@ void Tdm::CreateDataSets() {
   cdsEletkorTartomany->addField(FieldDef::int16(S("ELETKOR_IG")).label(S("Ig")));
 
   cdsLista = NewDataSet(S("cdsLista"));
-  cdsLista->setCommandText(S("SELECT * FROM LISTA"));
+  // Lists and their rows in the order they were made (ids ascend so), the
+  // order the list results are computed and printed in.
+  cdsLista->setCommandText(S("SELECT * FROM LISTA ORDER BY ID_LISTA"));
   cdsLista->addField(FieldDef::int16(S("ID_LISTA")).hidden().key());
   cdsLista->addField(FieldDef::text(S("NEV"), 50).label(S("Megnevezés")).width(70));
 
   cdsListaTetel = NewDataSet(S("cdsListaTetel"));
-  cdsListaTetel->setCommandText(S("SELECT * FROM LISTATETEL WHERE ID_LISTA = :LISTA"));
+  cdsListaTetel->setCommandText(
+      S("SELECT * FROM LISTATETEL WHERE ID_LISTA = :LISTA ORDER BY ID_LISTATETEL"));
   cdsListaTetel->setParam(S("LISTA"), QVariant(), QMetaType::Short);
   cdsListaTetel->addField(FieldDef::int32(S("ID_LISTATETEL")).hidden().key());
   cdsListaTetel->addField(FieldDef::int16(S("ID_LISTA")).hidden());
@@ -971,27 +1037,39 @@ bool Tdm::WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error)
   for (int f = 0; f < ds.fieldCount(); ++f)
     if (ds.fieldDef(f).visible) columns.push_back(f);
 
-  for (size_t c = 0; c < columns.size(); ++c) {
-    const platform::FieldDef& def = ds.fieldDef(columns[c]);
-    xls.setText(0, int(c), def.labelOrName());
-    switch (def.type) {
-      case FieldType::Int32:
-      case FieldType::Int64:
-      case FieldType::Double:
-      case FieldType::Decimal:
-      case FieldType::Date:
-      case FieldType::DateTime:
-        xls.setColumnWidth(int(c), 3000);
-        break;
-      default:
-        xls.setColumnWidth(int(c), def.effectiveDisplayWidth() * 300);
+  // Row 1 of a sheet: the labels, and the columns' widths.
+  const auto header = [&] {
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const platform::FieldDef& def = ds.fieldDef(columns[c]);
+      xls.setText(0, int(c), def.labelOrName());
+      switch (def.type) {
+        case FieldType::Int32:
+        case FieldType::Int64:
+        case FieldType::Double:
+        case FieldType::Decimal:
+        case FieldType::Date:
+        case FieldType::DateTime:
+          xls.setColumnWidth(int(c), 3000);
+          break;
+        default:
+          xls.setColumnWidth(int(c), def.effectiveDisplayWidth() * 300);
+      }
     }
-  }
+  };
+  header();
 
   const platform::Bookmark where = ds.bookmark();
   ds.disableControls();
+  // A sheet of the format holds 65,536 rows: longer data (the active
+  // clients of a month run to hundreds of thousands of rows) goes on in
+  // "Munkalap2", "Munkalap3" ..., each again with the labels in row 1.
   int row = 1;
   for (int pos = 0; pos < ds.recordCount(); ++pos, ++row) {
+    if (row >= platform::XlsWriter::kMaxRows) {
+      xls.addSheet(QStringLiteral("Munkalap%1").arg(xls.sheetCount() + 1));
+      header();
+      row = 1;
+    }
     for (size_t c = 0; c < columns.size(); ++c) {
       const int f = columns[c];
       const QVariant v = ds.valueAt(pos, f);

@@ -115,8 +115,13 @@ class Tdm : public QObject {
   // Settings file beside the executable (tests may point elsewhere).
   static QString SettingsPath();
   static void SetSettingsPath(const QString& path);
+  // Reads DBPath and PrinterName from the settings file (UTF-8 or the
+  // Windows program's code page 1250, quotes taken off).
   void LoadSettings();
-  void SavePrinterName();
+  // Writes PrinterNameSetting as PrinterName, in the file's own encoding;
+  // false when the file could not be written (*error says why; the old
+  // file stays as it was).
+  bool SavePrinterName(QString* error = nullptr);
 
   // Start-up: connect (settings are loaded first when DbLocation is empty),
   // upgrade the schema, then make sure the options row exists. Throws
@@ -149,13 +154,37 @@ class Tdm : public QObject {
   // Copies the first count columns of the first row into values; returns
   // false (values untouched) when there is no row.
   bool SelectRow(const QString& sql, QVariantList& values, int count);
-  // Each statement runs in a read-committed transaction of its own and is
-  // retried after a rollback; a statement that never succeeds is reported
-  // to the user. The result tells whether it ran.
+  // Each statement runs in a read-committed transaction of its own (see
+  // platform/ReadCommitted.h) and is retried after a rollback; a statement
+  // that never succeeds is reported to the user. The result tells whether
+  // it ran. A row another workstation holds is waited for, and the
+  // statement tried again, for LockWaitSeconds in all. Throws EDatabaseError when no
+  // transaction can be started (the connection is gone) or when a
+  // transaction guard of the program is open on the connection.
   bool ExecSql(const QString& sql);
   bool ExecSqlParams(const QString& sql, const platform::SqlParams& params);
   static constexpr int ExecSqlAttempts = 100;
   static constexpr int ExecSqlParamsAttempts = 3;
+  static constexpr int LockWaitSeconds = 10;
+
+  // The diagnosis-code re-store of the care diary, one period of one
+  // client: every diary row of the client dated within the period gets the
+  // period's code. An open bound (NULL, or the zero date 1899-12-30 an
+  // empty date reads as) counts as 2000-01-01 for the start and 2099-01-01
+  // for the end. A code no longer in the code list writes nothing: the
+  // diary and every report show only rows whose code exists. Runs in a
+  // transaction of its own; true when the statement ran.
+  bool RestoreDiaryCodes(int clientId, int bnoId, const QVariant& start, const QVariant& end);
+  // The same for every client, from the periods as the database holds them
+  // (nothing read from a dataset that may be loading or stand elsewhere).
+  // A client's periods are written in PeriodOrder, so where they overlap
+  // the period listed last decides. Returns the number of periods written.
+  int RestoreAllDiaryCodes();
+  // The order of a client's diagnosis-code periods (alias of UGYFELBNO:
+  // U): the newest start first, an open start last; among equal starts the
+  // open or later end first, then the code. The client sheet's list and
+  // the re-store of all clients share it.
+  static QString PeriodOrder(const QString& alias);
 
   // Spreadsheet export of a dataset's visible fields: asks for the file
   // name (proposing the given one), confirms an overwrite, writes the file
@@ -210,6 +239,9 @@ class Tdm : public QObject {
   void OpenStoredDataSets();
   void ReloadClientCodes();
   QString NameOnDate(int clientId, const QString& currentName, const QDate& date);
+  // Runs the statement up to attempts times; empty when it ran, else the
+  // reason of the last failure.
+  QString RunReadCommitted(const QString& sql, const platform::SqlParams& params, int attempts);
   QString connectionName_;
   QList<ClientDataSet*> dataSets_;
   bool clientCodesPending_ = false;

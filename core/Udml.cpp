@@ -316,11 +316,11 @@ void Tdml::CreateDataSets() {
 
   // ---------------------------------------------------------- lists, yearly report
   cdsListaEredmeny = NewDataSet(S("cdsListaEredmeny"));
-  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")));
+  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")).width(78));
   cdsListaEredmeny->addField(FieldDef::int16(S("SORTIPUS")).hidden());
   cdsListaEredmeny->addField(FieldDef::float64(S("ERTEK")).hidden());
   cdsListaEredmeny->addField(FieldDef::text(S("FORMATUM"), 15).hidden());
-  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")));
+  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")).width(12));
   MakeInMemory(*cdsListaEredmeny);
 
   cdsEvesKimutatasLetszam = NewDataSet(S("cdsEvesKimutatasLetszam"));
@@ -347,7 +347,9 @@ void Tdml::CreateDataSets() {
   MakeInMemory(*cdsAktivEllatottak);
 
   // ---------------------------------------------------------- group entries
-  // The ...SZOV columns have no handler: the entry grids draw them.
+  // The ...SZOV columns have no handler: the entry grids draw them, titled
+  // with their services' names and shown only where a service stands
+  // behind them (as wide as the title).
   cdsCsoportosNaploNapi = NewDataSet(S("cdsCsoportosNaploNapi"));
   cdsCsoportosNaploNapi->setCommandText(
       S("SELECT CSN.*, U.NEV, U.TAJSZAM FROM GET_CSOPORTOS_NAPLO_NAPI(:P_DATUM) CSN LEFT OUTER "
@@ -355,13 +357,14 @@ void Tdml::CreateDataSets() {
   cdsCsoportosNaploNapi->setParam(S("P_DATUM"), QVariant(), QMetaType::QDate);
   {
     ClientDataSet& ds = *cdsCsoportosNaploNapi;
-    ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")));
+    ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")).width(30));
     ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
     for (int i = 1; i <= 12; ++i)
       ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
     ds.addField(FieldDef::int32(S("R_UGYFEL")).hidden().key());
     for (int i = 1; i <= 12; ++i)
-      ds.addField(FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).calculated());
+      ds.addField(
+          FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).width(3).calculated().hidden());
     ds.addIndex(S("byNev"), S("NEV"));
     ds.setIndexName(S("byNev"));
   }
@@ -374,11 +377,12 @@ void Tdml::CreateDataSets() {
   cdsCsoportosNaploUgyfel->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
   {
     ClientDataSet& ds = *cdsCsoportosNaploUgyfel;
-    ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).key());
+    ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).width(13).key());
     for (int i = 1; i <= 12; ++i)
       ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
     for (int i = 1; i <= 12; ++i)
-      ds.addField(FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).calculated());
+      ds.addField(
+          FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).width(3).calculated().hidden());
     ds.addIndex(S("byDatum"), S("R_DATUM"));
     ds.setIndexName(S("byDatum"));
   }

@@ -18,6 +18,7 @@
 
 #include "Formatter.h"
 #include "Informacio.h"
+#include "SaveFile.h"
 #include "ui_Update.h"
 
 // The download account is compiled in; the build sets these from its cache
@@ -182,9 +183,9 @@ Outcome Download(const UpdateServer& server, const QString& target, const Limits
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                       QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                       QFileDevice::ReadOther | QFileDevice::ExeOther);
-  if (!file.commit()) {
-    qWarning("update: cannot save %s: %s", qUtf8Printable(target),
-             qUtf8Printable(file.errorString()));
+  QString why;
+  if (!platform::CommitSaveFile(file, &why)) {
+    qWarning("update: cannot save %s: %s", qUtf8Printable(target), qUtf8Printable(why));
     return Outcome::WriteFailed;
   }
   return Outcome::Ok;

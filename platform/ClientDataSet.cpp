@@ -16,6 +16,7 @@
 #include <limits>
 #include <thread>
 
+#include "DatabaseError.h"
 #include "FilterExpr.h"
 #include "Formatter.h"
 
@@ -1645,6 +1646,38 @@ void ClientDataSet::insert() {
   emit afterScroll();
 }
 
+void ClientDataSet::appendRow(const QVariantList& values) {
+  checkActive();
+  checkBrowseMode();
+  std::vector<QVariant> conv(static_cast<size_t>(nf_));
+  for (int f = 0; f < nf_ && f < values.size(); ++f)
+    if (fields_[size_t(f)].kind == FieldKind::Data) conv[size_t(f)] = convertForField(f, values[f]);
+  const int row = int(status_.size());
+  growStorage();
+  status_.push_back(RowStatus::Unmodified);
+  seq_.push_back(base_.empty() ? 0 : seq_[size_t(base_.back())] + 1);
+  QVariant* cells = rowPtr(row);
+  for (int f = 0; f < nf_; ++f) cells[f] = std::move(conv[size_t(f)]);
+  if (hasComputedFields()) computeRow(row);
+  base_.push_back(row);
+  updateKeysForRow(row);
+  if (sortFields_.empty() && !(filtered_ && (filterExpr_ || onFilterRecord_))) {
+    // the query's order, nothing filtered: the row simply comes last
+    order_.push_back(row);
+    view_.push_back(row);
+  } else {
+    repositionRow(row);
+  }
+  const bool wasEmpty = pos_ < 0;
+  if (wasEmpty && !view_.empty()) {
+    pos_ = 0;
+    bof_ = eof_ = false;
+  }
+  notifyReset();
+  emit contentChanged();
+  if (wasEmpty && pos_ >= 0) emit afterScroll();
+}
+
 void ClientDataSet::checkBrowseMode() {
   if (isEditing()) post();
 }
@@ -1946,7 +1979,7 @@ int ClientDataSet::applyUpdates(int maxErrors) {
     ApplyError e;
     e.kind = kind;
     e.row = row;
-    e.message = err;
+    e.message = DatabaseErrorText(err, sql, binds, this);
     e.statement = sql;
     applyErrors_ << e;
     if (onReconcile_) onReconcile_(*this, e);

@@ -281,6 +281,13 @@ class ClientDataSet : public QObject {
   void post();    // throws DataSetError "Hiányzó adat: <label>"
   void cancel();
   void deleteRecord();
+  // Adds a row at the end as if it had been fetched with the others: no
+  // edit cycle and no pending change. For the in-memory tables the
+  // program's reports fill themselves (hundreds of thousands of rows);
+  // values in field order, converted to the fields' types, missing ones
+  // NULL. The cursor stays where it is (on the first row when there was
+  // none). Throws DataSetError when a value does not convert.
+  void appendRow(const QVariantList& values);
   // Posts a pending edit or insert.
   void checkBrowseMode();
   bool isModified() const { return modified_; }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace platform {
 
@@ -61,6 +62,7 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
   connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyColumnWidths);
   model_->bindSelectionModel(selectionModel());
   applyColumnWidths();
+  bindFrozenView();
 }
 
 int DBGrid::defaultColumnWidth(int column) const {
@@ -83,6 +85,147 @@ void DBGrid::applyColumnWidths() {
     setColumnWidth(c, kept != userWidths_.constEnd() ? *kept : defaultColumnWidth(c));
   }
   sizing_ = false;
+  syncFrozenView();
+}
+
+void DBGrid::setFrozenColumns(int n) {
+  frozen_ = std::max(0, n);
+  if (frozen_ == 0) {
+    delete frozenView_;
+    frozenView_ = nullptr;
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    return;
+  }
+  if (!frozenView_) {
+    auto* v = new QTableView(this);
+    frozenView_ = v;
+    v->setObjectName(QStringLiteral("frozenColumns"));
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setFrameShape(QFrame::NoFrame);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setTabKeyNavigation(false);
+    v->setWordWrap(false);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
+    // a thin line where the scrolling columns pass under the fixed ones
+    v->setStyleSheet(QStringLiteral("QTableView#frozenColumns { border-right: 1px solid palette(mid); }"));
+    connect(v->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, v->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+      if (index.isValid()) Q_EMIT rowActivated(index.row());
+    });
+    // the grid's own context menu over the frozen columns too
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& pos) {
+      if (contextMenuPolicy() == Qt::CustomContextMenu)
+        Q_EMIT customContextMenuRequested(
+            viewport()->mapFromGlobal(v->viewport()->mapToGlobal(pos)));
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::syncFrozenView);
+    viewport()->stackUnder(v);
+  }
+  // sideways by pixels: a column passes under the fixed ones bit by bit
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  frozenView_->setSelectionBehavior(selectionBehavior());
+  frozenView_->setSelectionMode(selectionMode());
+  bindFrozenView();
+}
+
+int DBGrid::frozenColumnsWidth() const {
+  if (!frozenView_ || !model()) return 0;
+  int w = 0;
+  for (int c = 0; c < std::min(frozen_, model()->columnCount()); ++c)
+    if (!isColumnHidden(c)) w += columnWidth(c);
+  return w;
+}
+
+int DBGrid::frozenWidth() const {
+  const int w = frozenColumnsWidth();
+  return w <= viewport()->width() / 2 ? w : 0;
+}
+
+void DBGrid::bindFrozenView() {
+  if (!frozenView_) return;
+  frozenView_->setModel(model());
+  // the grid's selection: one current cell for both views
+  QItemSelectionModel* made = frozenView_->selectionModel();
+  if (model() && selectionModel() && made != selectionModel()) {
+    frozenView_->setSelectionModel(selectionModel());
+    delete made;
+  }
+  if (QAbstractItemModel* m = model()) {
+    connect(m, &QAbstractItemModel::modelReset, this, &DBGrid::syncFrozenView,
+            Qt::UniqueConnection);
+    connect(m, &QAbstractItemModel::layoutChanged, this, &DBGrid::syncFrozenView,
+            Qt::UniqueConnection);
+    connect(m, &QAbstractItemModel::columnsInserted, this, &DBGrid::syncFrozenView,
+            Qt::UniqueConnection);
+    connect(m, &QAbstractItemModel::columnsRemoved, this, &DBGrid::syncFrozenView,
+            Qt::UniqueConnection);
+  }
+  syncFrozenView();
+}
+
+void DBGrid::syncFrozenView() {
+  if (!frozenView_ || !model()) return;
+  // cells drawn as the grid draws them (nothing is edited in a grid)
+  if (frozenView_->itemDelegate() != itemDelegate()) frozenView_->setItemDelegate(itemDelegate());
+  const int columns = model()->columnCount();
+  for (int c = 0; c < columns; ++c) {
+    const bool shown = c < frozen_ && !isColumnHidden(c);
+    frozenView_->setColumnHidden(c, !shown);
+    if (shown) frozenView_->setColumnWidth(c, columnWidth(c));
+  }
+  frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  placeFrozenView();
+}
+
+void DBGrid::placeFrozenView() {
+  if (!frozenView_) return;
+  // kept in place only while they leave the grid room for the others
+  const int w = frozenWidth();
+  frozenView_->setVisible(w > 0);
+  frozenView_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+  frozenView_->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth()
+                                                         : frameWidth(),
+                           frameWidth(), w, viewport()->height() + horizontalHeader()->height());
+}
+
+void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (!frozenView_ || !index.isValid() || frozenWidth() == 0) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  if (index.column() < frozen_) {
+    // a frozen cell is always in view sideways: only the row is scrolled to
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
+    return;
+  }
+  QTableView::scrollTo(index, hint);
+  // not under the frozen columns either
+  const int left = visualRect(index).left();
+  const int fixed = frozenWidth();
+  if (left < fixed) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - fixed);
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  placeFrozenView();
+}
+
+void DBGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  placeFrozenView();
 }
 
 void DBGrid::resetColumnWidths() {

@@ -24,6 +24,13 @@
 // box; the keypad's digits type too, but its + - * / are left to the
 // window (the lists add and delete with them). Enter and a double click
 // on a row emit rowActivated(row). Esc goes on to the window.
+//
+// A grid whose first columns say whose row it is (a name and a TAJ number,
+// a date) keeps them in place while the other columns scroll sideways:
+// setFrozenColumns(2). They are drawn by a view laid over the grid's left
+// edge that shows the same rows and the same selection; the grid scrolls
+// so that the current cell never hides under it. While the grid is too
+// narrow to spare them (more than half its width) they scroll as usual.
 
 #include <QHash>
 #include <QPointer>
@@ -51,6 +58,19 @@ class DBGrid : public QTableView {
   // Gives every column its width again (forgetting widths the user set).
   void resetColumnWidths();
 
+  // Keeps the first n columns in place while the others scroll (0: none).
+  // Call it after the selection behaviour is set; it holds over later
+  // datasets and refreshes.
+  void setFrozenColumns(int n);
+  int frozenColumns() const { return frozen_; }
+  // The view over the frozen columns ("frozenColumns"), null without any.
+  QTableView* frozenView() const { return frozenView_; }
+  // How wide the frozen columns are together, in pixels; 0 while they would
+  // take more than half the grid (they scroll with the others then).
+  int frozenWidth() const;
+  // Scrolls a cell into view, and out from under the frozen columns.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  Q_SIGNALS:
   void keyTyped(QChar key);
   void rowActivated(int row);
@@ -58,15 +78,23 @@ class DBGrid : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyboardSearch(const QString& search) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void applyColumnWidths();
   void sectionResized(int column, int oldSize, int newSize);
+  void bindFrozenView();
+  void syncFrozenView();
+  void placeFrozenView();
+  int frozenColumnsWidth() const;
 
   QPointer<ClientDataSet> ds_;
   DataSetModel* model_ = nullptr;
   QHash<QString, int> userWidths_;  // by field name
   bool sizing_ = false;
+  int frozen_ = 0;
+  QTableView* frozenView_ = nullptr;
 };
 
 }  // namespace platform

@@ -119,6 +119,14 @@ QVariant bindValue(const SqlParam* p) {
   return p->value;
 }
 
+namespace {
+
+void bindByName(QSqlQuery& query, const QStringList& names, const SqlParams& params) {
+  for (int i = 0; i < names.size(); ++i) query.bindValue(i, bindValue(params.find(names[i])));
+}
+
+}  // namespace
+
 bool prepareWithParams(QSqlQuery& query, const QString& sql,
                        const SqlParams& params, QString* error) {
   const ParsedSql parsed = parseNamedParams(sql);
@@ -126,9 +134,30 @@ bool prepareWithParams(QSqlQuery& query, const QString& sql,
     if (error) *error = query.lastError().text();
     return false;
   }
-  for (int i = 0; i < parsed.names.size(); ++i)
-    query.bindValue(i, bindValue(params.find(parsed.names[i])));
+  bindByName(query, parsed.names, params);
   return true;
 }
+
+Statement::Statement(const QSqlDatabase& db) : query_(db) {}
+
+bool Statement::prepare(const QString& sql) {
+  const ParsedSql parsed = parseNamedParams(sql);
+  names_ = parsed.names;
+  return query_.prepare(parsed.text);
+}
+
+bool Statement::exec(const SqlParams& params) {
+  bindByName(query_, names_, params);
+  return query_.exec();
+}
+
+std::optional<QVariant> Statement::firstValue() {
+  if (!query_.next()) return std::nullopt;
+  QVariant v = query_.value(0);
+  query_.finish();
+  return v;
+}
+
+QString Statement::error() const { return query_.lastError().text(); }
 
 }  // namespace platform

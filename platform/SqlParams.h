@@ -9,10 +9,13 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace platform {
 
@@ -62,5 +65,34 @@ QVariant bindValue(const SqlParam* p);
 // message in *error when preparing fails.
 bool prepareWithParams(QSqlQuery& query, const QString& sql,
                        const SqlParams& params, QString* error = nullptr);
+
+// A statement with named parameters, prepared once and run as often as
+// needed with other values (the rows of a save, say):
+//
+//   platform::Statement del(db);
+//   if (!del.prepare("DELETE FROM NAPLO WHERE ID_UGYFEL = :P_UGYFEL")) ... del.error();
+//   for (int client : clients)
+//     if (!del.exec({{"P_UGYFEL", QMetaType::Int, client}})) ... del.error();
+class Statement {
+ public:
+  explicit Statement(const QSqlDatabase& db);
+
+  // False with the driver's message in error() when it cannot be prepared.
+  bool prepare(const QString& sql);
+  // Binds every placeholder from params by name (a missing one binds NULL)
+  // and runs the statement; false with the database's message in error().
+  bool exec(const SqlParams& params = {});
+  // The first column of the next row, or nothing when there is none; the
+  // rest of the result is dropped.
+  std::optional<QVariant> firstValue();
+  QString error() const;
+  // The query, for reading a result row by row.
+  QSqlQuery& query() { return query_; }
+  void finish() { query_.finish(); }
+
+ private:
+  QSqlQuery query_;
+  QStringList names_;
+};
 
 }  // namespace platform

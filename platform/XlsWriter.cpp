@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QSaveFile>
+
+#include "SaveFile.h"
 #include <QtEndian>
 
 #include <algorithm>
@@ -607,14 +609,8 @@ bool XlsWriter::save(const QString& path, QString* error) const {
     if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
     return false;
   };
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return fail(why);
-  }
-  if (!file.commit()) return fail(file.errorString());
+  QString why;
+  if (!WriteFileAtomically(path, bytes, &why)) return fail(why);
   return true;
 }
 

@@ -111,6 +111,13 @@ class Engine::PageTarget : public Engine::Target {
     if (band->startNewPage && !fresh_) newPage(false);
     Out o = render();
     bool rendered = false;
+    int pages = 0;  // begun for this band
+    const auto nextPage = [&] {
+      if (++pages > MaxPagesPerBand)
+        e_.fail(QStringLiteral("a sáv több mint %1 oldalt töltene meg").arg(MaxPagesPerBand),
+                band);
+      newPage(false);
+    };
     for (;;) {
       if (y_ + o.height <= limit_ + kEps) {
         place(o);
@@ -118,7 +125,7 @@ class Engine::PageTarget : public Engine::Target {
         return;
       }
       if (!fresh_ && !band->allowSplit) {
-        newPage(false);
+        nextPage();
         if (!rendered) {
           o = render();
           rendered = true;
@@ -129,13 +136,13 @@ class Engine::PageTarget : public Engine::Target {
       auto parts = splitOut(o, avail, false);
       if (parts.first.items.isEmpty() && parts.first.height <= kEps) {
         if (!fresh_) {
-          newPage(false);
+          nextPage();
           continue;
         }
         parts = splitOut(o, avail, true);  // taller than an empty page: cut
       }
       place(parts.first);
-      newPage(false);
+      nextPage();
       o = std::move(parts.second);
     }
   }

@@ -35,6 +35,11 @@ class Engine : public expr::Context {
     const Report::VariableGetter* getter = nullptr;
   };
 
+  // No band of a printout of the program fills more pages than this; one
+  // that would (a band grown without end) stops the report with its name
+  // instead of running until the memory is gone.
+  static constexpr int MaxPagesPerBand = 1000;
+
   explicit Engine(Inputs in);
   ~Engine() override;
 

@@ -17,6 +17,7 @@
 #include "Render.h"
 #include "Report.h"
 #include "Rtf.h"
+#include "SaveFile.h"
 #include "XlsWriter.h"
 
 namespace platform::report::exporters {
@@ -24,11 +25,9 @@ namespace platform::report::exporters {
 namespace {
 
 void saveBytes(const QString& path, const QByteArray& data) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly))
-    throw ReportError(QStringLiteral("A fájl nem írható: %1 (%2)").arg(path, f.errorString()));
-  if (f.write(data) != data.size() || !f.commit())
-    throw ReportError(QStringLiteral("A fájl mentése nem sikerült: %1 (%2)").arg(path, f.errorString()));
+  QString why;
+  if (!WriteFileAtomically(path, data, &why))
+    throw ReportError(QStringLiteral("A fájl mentése nem sikerült: %1 (%2)").arg(path, why));
 }
 
 QPageLayout layoutFor(const PreparedPage& page) {
@@ -104,8 +103,9 @@ void writePdf(const PreparedPages& pages, const QString& path, const QString& ti
     }
     p.end();
   }
-  if (!f.commit())
-    throw ReportError(QStringLiteral("A fájl mentése nem sikerült: %1 (%2)").arg(path, f.errorString()));
+  QString why;
+  if (!CommitSaveFile(f, &why))
+    throw ReportError(QStringLiteral("A fájl mentése nem sikerült: %1 (%2)").arg(path, why));
 }
 
 // ------------------------------------------------------------------ XLS

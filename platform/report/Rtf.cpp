@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFile>
-#include <QSaveFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "Report.h"
+#include "SaveFile.h"
 
 namespace platform::report::rtf {
 
@@ -619,9 +619,9 @@ void fillTemplateFile(const QString& templatePath, const QString& outPath, const
   if (!in.open(QIODevice::ReadOnly))
     throw ReportError(QStringLiteral("Az RTF sablon nem olvasható: %1 (%2)").arg(templatePath, in.errorString()));
   const QByteArray filled = fillTemplate(in.readAll(), resolve);
-  QSaveFile out(outPath);
-  if (!out.open(QIODevice::WriteOnly) || out.write(filled) != filled.size() || !out.commit())
-    throw ReportError(QStringLiteral("A fájl mentése nem sikerült: %1 (%2)").arg(outPath, out.errorString()));
+  QString why;
+  if (!WriteFileAtomically(outPath, filled, &why))
+    throw ReportError(QStringLiteral("A fájl mentése nem sikerült: %1 (%2)").arg(outPath, why));
 }
 
 }  // namespace platform::report::rtf

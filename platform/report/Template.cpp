@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include <cctype>
+#include <cmath>
 
 #include "Expression.h"
 #include "Report.h"
@@ -226,17 +227,23 @@ double TemplateReader::number(const char* name, double def, bool required) {
   v.replace(u',', u'.');
   bool ok = false;
   const double d = v.toDouble(&ok);
-  if (!ok)
+  if (!ok || !std::isfinite(d))
     fail(QStringLiteral("%1=\"%2\": nem szám").arg(QLatin1StringView(name), attr(name)));
+  if (std::abs(d) > MaxSize)
+    fail(QStringLiteral("%1=\"%2\": túl nagy érték (legfeljebb %3)")
+             .arg(QLatin1StringView(name), attr(name), QString::number(MaxSize)));
   return d;
 }
 
-int TemplateReader::integer(const char* name, int def) {
+int TemplateReader::integer(const char* name, int def, int max) {
   if (!has(name)) return def;
   bool ok = false;
   const int v = attr(name).trimmed().toInt(&ok);
   if (!ok)
     fail(QStringLiteral("%1=\"%2\": nem egész szám").arg(QLatin1StringView(name), attr(name)));
+  if (v > max)
+    fail(QStringLiteral("%1=\"%2\": túl nagy érték (legfeljebb %3)")
+             .arg(QLatin1StringView(name), attr(name), QString::number(max)));
   return v;
 }
 
@@ -482,9 +489,29 @@ Band* TemplateReader::readPageElement(ReportPage* page, const TextStyle& style) 
            .arg(n));
 }
 
+namespace {
+
+// One more band or group inside the ones being read, for as long as it is
+// read.
+struct Nesting {
+  explicit Nesting(int& depth) : depth_(++depth) {}
+  ~Nesting() { --depth_; }
+  int& depth_;
+};
+
+}  // namespace
+
+void TemplateReader::checkNesting() const {
+  if (nesting_ > MaxBandNesting)
+    fail(QStringLiteral("a sávok túl mélyen ágyazódnak egymásba (legfeljebb %1)")
+             .arg(MaxBandNesting));
+}
+
 Band* TemplateReader::readBand(BandType type, ReportPage* page, Band* parent,
                                const TextStyle& inherited) {
+  const Nesting nested(nesting_);
   beginAttributes();
+  checkNesting();
   auto* band = make<Band>(type, attr("name"), currentLine_);
   band->setGeometry(QRectF(0, 0, page->bodyWidth(), number("height", 0, true)));
   band->setVisible(boolean("visible", true));
@@ -504,15 +531,17 @@ Band* TemplateReader::readBand(BandType type, ReportPage* page, Band* parent,
 
 DataBand* TemplateReader::readData(ReportPage* page, Band* parent, const TextStyle& inherited,
                                    std::vector<Group*> groups) {
+  const Nesting nested(nesting_);
   beginAttributes();
+  checkNesting();
   auto* band = make<DataBand>(attr("name"), currentLine_);
   band->setGeometry(QRectF(0, 0, page->bodyWidth(), number("height", 0, true)));
   band->setVisible(boolean("visible", true));
   band->startNewPage = boolean("startNewPage", false);
   band->allowSplit = boolean("allowSplit", false);
   band->setDataSetName(attr("dataSet").trimmed());
-  band->rowCount = integer("rowCount", 1);
-  band->setColumnCount(integer("columns", 1));
+  band->rowCount = integer("rowCount", 1, MaxRowCount);
+  band->setColumnCount(integer("columns", 1, MaxColumns));
   band->setColumnWidth(number("columnWidth", 0));
   band->filter = attr("filter").trimmed();
   if (!band->filter.isEmpty()) {
@@ -533,7 +562,9 @@ DataBand* TemplateReader::readData(ReportPage* page, Band* parent, const TextSty
 
 DataBand* TemplateReader::readGroup(ReportPage* page, Band* parent, const TextStyle& inherited,
                                     std::vector<Group*> outer) {
+  const Nesting nested(nesting_);
   beginAttributes();
+  checkNesting();
   auto g = std::make_unique<Group>();
   g->name = attr("name");
   g->line = currentLine_;

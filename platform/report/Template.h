@@ -29,6 +29,15 @@ struct Template {
 
 class TemplateReader {
  public:
+  // Limits past which a template is refused where the fault stands: no
+  // printout of the program comes near them, and past them printing would
+  // run until the memory is gone (a band of absurd height) or the loader
+  // until the stack is (bands nested in one another without end).
+  static constexpr double MaxSize = 10000;   // mm, or points for fonts
+  static constexpr int MaxBandNesting = 50;  // bands and groups inside one another
+  static constexpr int MaxRowCount = 100000;  // rows of a data band without a dataset
+  static constexpr int MaxColumns = 100;      // columns of a data band
+
   // Throws ReportError with the file, line and object of the fault.
   static std::unique_ptr<Template> read(const QByteArray& xml, const QString& fileName);
 
@@ -64,7 +73,7 @@ class TemplateReader {
   QString attr(const char* name, const QString& def = QString());
   bool has(const char* name) const;
   double number(const char* name, double def, bool required = false);
-  int integer(const char* name, int def);
+  int integer(const char* name, int def, int max);
   bool boolean(const char* name, bool def);
   QColor color(const char* name, const QColor& def);
   TextStyle fontAttributes(const TextStyle& inherited);
@@ -73,6 +82,8 @@ class TemplateReader {
   void endAttributes();
 
   [[noreturn]] void fail(const QString& reason, int line = -1) const;
+  // Refuses a band or group nested deeper than MaxBandNesting.
+  void checkNesting() const;
   void skipElement();
 
   QXmlStreamReader& xml_;
@@ -83,6 +94,7 @@ class TemplateReader {
   int includeDepth_ = 0;
   QString currentObject_;
   int currentLine_ = 0;
+  int nesting_ = 0;  // bands and groups being read, the current one included
   QStringList pendingAttributes_;
   QStringList missingAttributes_;
 };

@@ -30,7 +30,10 @@
 //             2021-04-01  1  2  5  1   'április'
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSqlError>
+#include <QTableView>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -38,6 +41,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "DBGrid.h"
 #include "Udm.h"
 
 namespace groupentry {
@@ -153,6 +157,59 @@ inline void WhenModal(QWidget* target, std::function<void(QWidget*)> answer) {
     if (QApplication::activeModalWidget() == dialog) dialog->close();
   });
   poll->start(5);
+}
+
+// Eight more services valid all month, so that the grids have more columns
+// than their windows are wide for (11 on 10 March, 12 on 20 March).
+inline QStringList ManyServices() {
+  const QStringList names{"Egészségügyi alapellátás", "Mentális gondozás", "Háztartási segítség",
+                          "Pszichoterápia", "Szabadidős program", "Hivatalos ügyek intézése",
+                          "Gyógytorna", "Művészetterápia"};
+  QStringList sql;
+  for (int i = 0; i < names.size(); ++i)
+    sql << QStringLiteral("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND) VALUES "
+                          "(%1, '%2', %3)")
+               .arg(6 + i)
+               .arg(names[i])
+               .arg(10 + i);
+  return sql;
+}
+
+// Moves the current cell with the Right key to the last column of a grid
+// too narrow for all its columns, and checks what the user sees there: the
+// grid has scrolled, the last column lies wholly right of the fixed ones,
+// and the first `frozen` columns still show at the grid's left edge, level
+// with the current row.
+inline void MoveToTheLastColumnKeepingTheFixedOnes(platform::DBGrid* g, int frozen) {
+  QAbstractItemModel* m = g->model();
+  const int last = m->columnCount() - 1;
+  QVERIFY2(g->columnViewportPosition(last) + g->columnWidth(last) > g->viewport()->width(),
+           "the grid is wide enough for all its columns");
+  g->setFocus();
+  for (int i = 0; i < m->columnCount() && g->currentIndex().column() < last; ++i)
+    QTest::keyClick(g, Qt::Key_Right);
+  QCOMPARE(g->currentIndex().column(), last);
+  QVERIFY(g->horizontalScrollBar()->value() > 0);
+  const QRect cell = g->visualRect(g->currentIndex());
+  QVERIFY(cell.left() >= g->frozenWidth());
+  QVERIFY(cell.right() < g->viewport()->width());
+
+  QTableView* fixed = g->frozenView();
+  QVERIFY(fixed && fixed->isVisible());
+  int width = 0;
+  for (int c = 0; c < frozen; ++c) width += g->columnWidth(c);
+  QCOMPARE(fixed->width(), width);
+  QCOMPARE(fixed->x(), g->frameWidth());
+  for (int c = 0; c < m->columnCount(); ++c) QCOMPARE(fixed->isColumnHidden(c), c >= frozen);
+  const int row = g->currentIndex().row();
+  for (int c = 0; c < frozen; ++c) {
+    const QPoint p = fixed->visualRect(m->index(row, c)).center();
+    QVERIFY(fixed->viewport()->rect().contains(p));
+    QCOMPARE(fixed->indexAt(p), m->index(row, c));
+    QCOMPARE(p.y(), cell.center().y());  // level with the row
+    // what is on the screen there is the fixed columns' view
+    QCOMPARE(g->childAt(fixed->viewport()->mapTo(g, p)), fixed->viewport());
+  }
 }
 
 }  // namespace groupentry

@@ -20,6 +20,7 @@
 #include "Informacio.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "Udml.h"
 
 using namespace groupentry;
 using csoportosnaplo::ServiceCellDelegate;
@@ -34,6 +35,7 @@ class TestGroupEntryPerDay : public QObject {
 
   QTemporaryDir config_;
   std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;  // the grids' datasets
   QStringList dmMessages_;
   QStringList shown_;  // the program's message box
   QStringList asked_;  // the confirmations
@@ -100,7 +102,7 @@ class TestGroupEntryPerDay : public QObject {
   }
 
   void shoot(const QString& name) {
-    const QByteArray dir = qgetenv("RADEZID_SHOTS");
+    const QByteArray dir = qgetenv("RADEZID_SCREENSHOTS");
     if (!dir.isEmpty()) form_->grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
   }
 
@@ -118,9 +120,12 @@ class TestGroupEntryPerDay : public QObject {
     formPleaseWait = nullptr;
   }
   void init() {
+    dml_.reset();
     dm_.reset();
     dm_ = testdb::openDm(
         testdb::copyOfUpgraded(QStringLiteral("napi%1").arg(++databases_)), &dmMessages_);
+    dml_ = std::make_unique<Tdml>(dm_.get());
+    dml = dml_.get();
     const QString failed = Run(SeedStatements());
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     shown_.clear();
@@ -136,6 +141,7 @@ class TestGroupEntryPerDay : public QObject {
   }
   void cleanup() {
     form_.reset();
+    dml_.reset();
     TformInformacio::interceptor = nullptr;
     TformBiztos::interceptor = nullptr;
     QVERIFY2(dmMessages_.isEmpty(), qPrintable(dmMessages_.join(u'\n')));
@@ -376,6 +382,36 @@ class TestGroupEntryPerDay : public QObject {
     QCOMPARE(rutin::ReadRegistryValue(kSection, QStringLiteral("Magasság"), 0).toInt(), 560);
     QVERIFY(shown_.isEmpty());
     QCOMPARE(NaploRows().size(), 8);  // closing writes nothing
+  }
+
+  // Twelve service columns do not fit the window: the client's name and TAJ
+  // number stay in view while the services scroll, in the same window for
+  // one day after the other, and ticking works in the scrolled columns.
+  void nameAndTajStayInViewWhileServicesScroll() {
+    const QString failed = Run(ManyServices());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    for (const QDate& day : {kDay, QDate(2021, 3, 20)}) {
+      openDay(day, [&](QWidget* w) {
+        QCOMPARE(headers().size(), day == kDay ? 2 + 11 : 2 + 12);
+        const int row = rowOf(QStringLiteral("Kovács Anna"));
+        grid()->setCurrentIndex(model()->index(row, 2));
+        MoveToTheLastColumnKeepingTheFixedOnes(grid(), 2);
+        QCOMPARE(grid()->frozenView()->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("TAJ szám"));
+        const int last = model()->columnCount() - 1;
+        QCOMPARE(headers().at(last), QStringLiteral("Művészetterápia"));
+        QTest::keyClick(grid(), Qt::Key_Space);
+        QCOMPARE(count(row, last), 1);
+        shoot(QStringLiteral("csoportos_napi_gorgetve_%1.png").arg(day.day()));
+        // back to the first service: out from under the fixed columns
+        for (int c = last; c > 2; --c) QTest::keyClick(grid(), Qt::Key_Left);
+        QCOMPARE(grid()->currentIndex().column(), 2);
+        QVERIFY(grid()->visualRect(grid()->currentIndex()).left() >= grid()->frozenWidth());
+        QTest::keyClick(grid(), Qt::Key_Escape);
+      });
+      QVERIFY(!form_->isVisible());
+    }
+    QVERIFY(shown_.isEmpty());
   }
 
   // A cancelled day chooser opens nothing.

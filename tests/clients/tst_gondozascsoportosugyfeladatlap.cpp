@@ -21,6 +21,7 @@
 #include "Informacio.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "Udml.h"
 
 using namespace groupentry;
 using csoportosnaplo::ServiceCellDelegate;
@@ -35,6 +36,7 @@ class TestGroupEntryPerClient : public QObject {
 
   QTemporaryDir config_;
   std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;  // the grids' datasets
   QStringList dmMessages_;
   QStringList shown_;
   QStringList asked_;
@@ -113,7 +115,7 @@ class TestGroupEntryPerClient : public QObject {
   }
 
   void shoot(const QString& name) {
-    const QByteArray dir = qgetenv("RADEZID_SHOTS");
+    const QByteArray dir = qgetenv("RADEZID_SCREENSHOTS");
     if (!dir.isEmpty()) form_->grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
   }
 
@@ -144,9 +146,12 @@ class TestGroupEntryPerClient : public QObject {
     formPleaseWait = nullptr;
   }
   void init() {
+    dml_.reset();
     dm_.reset();
     dm_ = testdb::openDm(
         testdb::copyOfUpgraded(QStringLiteral("ugyfel%1").arg(++databases_)), &dmMessages_);
+    dml_ = std::make_unique<Tdml>(dm_.get());
+    dml = dml_.get();
     const QString failed = Run(SeedStatements());
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     shown_.clear();
@@ -164,6 +169,7 @@ class TestGroupEntryPerClient : public QObject {
   }
   void cleanup() {
     form_.reset();
+    dml_.reset();
     TformInformacio::interceptor = nullptr;
     TformBiztos::interceptor = nullptr;
     QVERIFY2(dmMessages_.isEmpty(), qPrintable(dmMessages_.join(u'\n')));
@@ -215,6 +221,29 @@ class TestGroupEntryPerClient : public QObject {
     run(month);
     QCOMPARE(windowsShown_, 1);
     QCOMPARE(pickerCalls_, 2);  // the next client is asked for, then cancelled
+    QVERIFY(shown_.isEmpty());
+  }
+
+  // Eleven service columns do not fit the window: the date stays in view
+  // while the services scroll, for one client after the other in the same
+  // window.
+  void dateStaysInViewWhileServicesScroll() {
+    const QString failed = Run(ManyServices());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    for (int client : {1, 2})
+      picks_ << Pick{client, [&, client](QWidget*) {
+                       QCOMPARE(headers().size(), 1 + 11);
+                       grid()->setCurrentIndex(model()->index(rowOfDay(10), 1));
+                       MoveToTheLastColumnKeepingTheFixedOnes(grid(), 1);
+                       QCOMPARE(grid()->frozenView()->model()->headerData(0, Qt::Horizontal).toString(),
+                                QStringLiteral("Dátum"));
+                       QCOMPARE(model()->index(rowOfDay(10), 0).data().toString(),
+                                QStringLiteral("2021. 03. 10."));
+                       if (client == 1) shoot(QStringLiteral("csoportos_ugyfel_gorgetve.png"));
+                       QTest::keyClick(grid(), Qt::Key_Escape);
+                     }};
+    run(QDate(2021, 3, 1));
+    QCOMPARE(windowsShown_, 2);
     QVERIFY(shown_.isEmpty());
   }
 

@@ -8,12 +8,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "Bnoinput.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
+#include "ModalTest.h"
 #include "Ugyfel.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
@@ -79,6 +82,7 @@ class TestUgyfelAdatlap : public QObject {
   void nameChange_data();
   void nameChange();
   void subsidyStartRequired();
+  void hiddenPagesLeaveNoGap();
 };
 
 // ------------------------------------------------------------------ TAJ
@@ -371,25 +375,32 @@ void TestUgyfelAdatlap::restoreCareRows_data() {
   QTest::addColumn<bool>("subsidy");
   QTest::addColumn<QStringList>("periodRows");  // "value:start:end"
   QTest::addColumn<QStringList>("expected");    // "date=value" of the care rows
+  QTest::addColumn<int>("deletedCode");         // deleted from the code list meanwhile
   // Care rows, all with code 3 and subsidy 1 before.
   QTest::newRow("codes: two periods")
       << false << QStringList{"2:2024-04-01:-", "1:2024-01-01:2024-03-31"}
-      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"};
+      << QStringList{"2023-12-31=3", "2024-02-01=1", "2024-04-01=2", "2099-02-01=3"} << 0;
   QTest::newRow("codes: no dates, 2000 to 2099")
       << false << QStringList{"1:-:-"}
-      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"};
+      << QStringList{"1999-12-31=3", "2000-01-01=1", "2099-01-01=1", "2099-02-01=3"} << 0;
   QTest::newRow("codes: overlap, the older period wins")
       << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
-      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"};
+      << QStringList{"2024-02-01=1", "2024-04-01=1", "2024-05-01=2"} << 0;
+  // The sheet still lists the period; its code would make the rows vanish
+  // from the diary.
+  QTest::newRow("codes: a code deleted while the sheet is open is skipped")
+      << false << QStringList{"2:2024-03-01:-", "1:2024-01-01:2024-04-30"}
+      << QStringList{"2024-02-01=3", "2024-04-01=2", "2024-05-01=2"} << 1;
   QTest::newRow("subsidy: one period")
       << true << QStringList{"0:2024-01-01:2024-03-31"}
-      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"};
+      << QStringList{"2023-12-31=1", "2024-02-01=0", "2024-04-01=1"} << 0;
 }
 
 void TestUgyfelAdatlap::restoreCareRows() {
   QFETCH(bool, subsidy);
   QFETCH(QStringList, periodRows);
   QFETCH(QStringList, expected);
+  QFETCH(int, deletedCode);
   fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
   fx.addClient(2, QStringLiteral("Nagy Éva"), 2);
   auto v = [](const QString& s) { return s == u"-" ? QVariant() : QVariant(QDate::fromString(s, Qt::ISODate)); };
@@ -408,6 +419,7 @@ void TestUgyfelAdatlap::restoreCareRows() {
   }
   modify(1, [&](TformUgyfelAdatlap* sheet) {
     click(sheet, subsidy ? "SpeedButton2" : "SpeedButton1");
+    if (deletedCode) fx.exec("DELETE FROM BNO WHERE ID_BNO = ?", {deletedCode});
     click(sheet, subsidy ? "btnTamStore" : "BitBtn2");
     // Written at once: cancelling the sheet keeps it.
     click(sheet, "btnCancel");
@@ -497,3 +509,79 @@ void TestUgyfelAdatlap::subsidyStartRequired() {
 
 QTEST_MAIN(TestUgyfelAdatlap)
 #include "tst_ugyfeladatlap.moc"
+
+// ------------------------------------------------------------ page tabs
+
+// The tabs of the visible pages, left to right, with their places in the
+// tab bar; a gap or an overlap shows as a left edge not where the previous
+// tab ended.
+static QStringList tabPlaces(QTabWidget* pages, bool* contiguous) {
+  QTabBar* bar = pages->tabBar();
+  QStringList out;
+  int edge = -1;
+  *contiguous = true;
+  for (int i = 0; i < pages->count(); ++i) {
+    if (!pages->isTabVisible(i)) continue;
+    const QRect r = bar->tabRect(i);
+    if (edge >= 0 && r.left() != edge) *contiguous = false;
+    if (edge < 0 && r.left() != 0) *contiguous = false;
+    edge = r.right() + 1;
+    out << pages->tabText(i).trimmed();
+  }
+  return out;
+}
+
+// After a client whose sheet showed the subsidy and the archive pages, the
+// next client's sheet (the same sheet) shows its tabs side by side, with no
+// room left where the hidden pages were; the third, with its code page
+// opened, too.
+void TestUgyfelAdatlap::hiddenPagesLeaveNoGap() {
+  // the documents page last, after the pages that come and go
+  fx.setOption("DOKUMENTUMKEZELES", 1);
+  TformUgyfelAdatlap::createDocumentsPage = [](QWidget* parent) {
+    return new QLabel(QStringLiteral("dokumentumok"), parent);
+  };
+  TformUgyfelAdatlap::prepareDocumentsPage = [](QWidget*, int) {};
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(2, QStringLiteral("Bíró Béla"), 2);
+  fx.addClient(3, QStringLiteral("Ács Cecília"), 3);
+  // one sheet for the whole run, as the program has it
+  auto sheetOfTheRun = std::make_unique<TformUgyfelAdatlap>();
+  formUgyfelAdatlap = sheetOfTheRun.get();
+  auto forget = qScopeGuard([] { formUgyfelAdatlap = nullptr; });
+  QList<TformUgyfelAdatlap*> sheets;
+  const QStringList general{"Általános adatok", "Hozzátartozó", "Megjegyzés", "Dokumentumok"};
+  bool contiguous = false;
+  QStringList tabs;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    click(sheet, "SpeedButton2");
+    pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(sheet, "SpeedButton3");
+    tabs = tabPlaces(pages, &contiguous);
+    screenshot(sheet, QStringLiteral("ugyfeladatlap_lapok_1"));
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs.size(), 6);
+  QVERIFY(contiguous);
+  modify(2, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    tabs = tabPlaces(pages, &contiguous);
+    screenshot(sheet, QStringLiteral("ugyfeladatlap_lapok_2"));
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs, general);
+  QVERIFY(contiguous);
+  modify(3, [&](TformUgyfelAdatlap* sheet) {
+    sheets << sheet;
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    click(sheet, "SpeedButton1");
+    tabs = tabPlaces(pages, &contiguous);
+    click(sheet, "btnCancel");
+  });
+  QCOMPARE(tabs.size(), 5);
+  QVERIFY(contiguous);
+  QCOMPARE(sheets, QList<TformUgyfelAdatlap*>(3, sheetOfTheRun.get()));
+}

@@ -59,6 +59,71 @@ class TestDmOps : public QObject {
     Tdm::SetSettingsPath(QString());
   }
 
+  // settings.ini as the Windows program wrote it (code page 1250) or as an
+  // editor of today writes it (UTF-8, with or without a byte-order mark):
+  // read in the encoding it is in, written back in the same, every other
+  // line byte for byte as it was; a quoted value is read without its
+  // quotes.
+  void settingsEncoding_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("dbPath");
+    QTest::addColumn<QString>("printer");     // as read
+    QTest::addColumn<QString>("newPrinter");  // written by SavePrinterName
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("code page 1250")
+        << QByteArray("; \xe1rv\xedzt\xfbr\xf5 t\xfck\xf6rf\xfar\xf3g\xe9p\r\n[Database]\r\n"
+                      "DBPath=szerver:C:\\Adatok\\f\xf5k\xf6nyv.fdb\r\n[LocalSettings]\r\n"
+                      "PrinterName=Iroda \xe9s \xfcgyf\xe9lszolg\xe1lat\r\n")
+        << QStringLiteral("szerver:C:\\Adatok\\főkönyv.fdb")
+        << QStringLiteral("Iroda és ügyfélszolgálat") << QStringLiteral("Őrző nyomtató")
+        << QByteArray("; \xe1rv\xedzt\xfbr\xf5 t\xfck\xf6rf\xfar\xf3g\xe9p\r\n[Database]\r\n"
+                      "DBPath=szerver:C:\\Adatok\\f\xf5k\xf6nyv.fdb\r\n[LocalSettings]\r\n"
+                      "PrinterName=\xd5rz\xf5 nyomtat\xf3\r\n");
+    QTest::newRow("UTF-8")
+        << QByteArray("; árvíztűrő\r\n[Database]\r\nDBPath=/adat/főkönyv.fdb\r\n"
+                      "[LocalSettings]\r\nPrinterName=Iroda és ügyfél\r\n")
+        << QStringLiteral("/adat/főkönyv.fdb") << QStringLiteral("Iroda és ügyfél")
+        << QStringLiteral("Őrző nyomtató")
+        << QByteArray("; árvíztűrő\r\n[Database]\r\nDBPath=/adat/főkönyv.fdb\r\n"
+                      "[LocalSettings]\r\nPrinterName=Őrző nyomtató\r\n");
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[Database]\r\nDBPath=/adat/é.fdb\r\n")
+        << QStringLiteral("/adat/é.fdb") << QStringLiteral("0") << QStringLiteral("Ő")
+        << QByteArray("\xef\xbb\xbf[Database]\r\nDBPath=/adat/é.fdb\r\n\r\n[LocalSettings]\r\n"
+                      "PrinterName=Ő\r\n");
+    QTest::newRow("quoted values")
+        << QByteArray("[Database]\r\nDBPath=\"localhost:C:\\Program Files\\Morvalik\\radezid.fdb\"\r\n"
+                      "[LocalSettings]\r\nPrinterName='HP LaserJet'\r\n")
+        << QStringLiteral("localhost:C:\\Program Files\\Morvalik\\radezid.fdb")
+        << QStringLiteral("HP LaserJet") << QStringLiteral("HP LaserJet 2")
+        << QByteArray("[Database]\r\nDBPath=\"localhost:C:\\Program Files\\Morvalik\\radezid.fdb\"\r\n"
+                      "[LocalSettings]\r\nPrinterName=HP LaserJet 2\r\n");
+  }
+  void settingsEncoding() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, dbPath);
+    QFETCH(QString, printer);
+    QFETCH(QString, newPrinter);
+    QFETCH(QByteArray, after);
+    const QString path = dir_.filePath("settings-encoding.ini");
+    writeFile(path, before);
+    Tdm::SetSettingsPath(path);
+    Tdm t;
+    t.LoadSettings();
+    QCOMPARE(t.DbLocation, dbPath);
+    QCOMPARE(t.PrinterNameSetting, printer);
+    t.PrinterNameSetting = newPrinter;
+    t.SavePrinterName();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), after);
+    Tdm u;
+    u.LoadSettings();
+    QCOMPARE(u.DbLocation, dbPath);
+    QCOMPARE(u.PrinterNameSetting, newPrinter);
+    Tdm::SetSettingsPath(QString());
+  }
+
   void startWithoutDatabaseFails() {
     Tdm::SetSettingsPath(dir_.filePath("missing.ini"));
     Tdm t;
@@ -122,6 +187,82 @@ class TestDmOps : public QObject {
     QCOMPARE(value("SELECT COUNT(*) FROM ORSZAG WHERE NEV = 'Félig'").toInt(), 0);
   }
 
+  // ExecSql and ExecSqlParams run each statement read committed (with
+  // several workstations a statement sees what the others committed): the
+  // statement itself reads its transaction's isolation from the monitoring
+  // tables. 2 is read committed with record versions; Firebird's default,
+  // a snapshot, would be 1.
+  void execSqlRunsReadCommitted_data() {
+    QTest::addColumn<bool>("withParams");
+    QTest::newRow("ExecSql") << false;
+    QTest::newRow("ExecSqlParams") << true;
+  }
+  void execSqlRunsReadCommitted() {
+    QFETCH(bool, withParams);
+    QVERIFY(m_->ExecSql("DELETE FROM TMPUGYFEL WHERE ID_WORK = -77"));
+    const QString sql =
+        "INSERT INTO TMPUGYFEL (ID_WORK, ID_UGYFEL) SELECT %1, T.MON$ISOLATION_MODE FROM "
+        "MON$TRANSACTIONS T WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION";
+    if (withParams) {
+      platform::SqlParams p;
+      p.set("WORK", -77);
+      QVERIFY(m_->ExecSqlParams(sql.arg(":WORK"), p));
+    } else {
+      QVERIFY(m_->ExecSql(sql.arg(-77)));
+    }
+    QCOMPARE(value("SELECT COUNT(*) FROM TMPUGYFEL WHERE ID_WORK = -77").toInt(), 1);
+    QCOMPARE(value("SELECT ID_UGYFEL FROM TMPUGYFEL WHERE ID_WORK = -77").toInt(), 2);
+    QVERIFY(messages_.isEmpty());
+  }
+
+  // Parameters of every kind the program binds reach the database as
+  // given, Hungarian letters included; a NULL is a NULL.
+  void execSqlParamsBindsEveryType() {
+    QVERIFY(m_->ExecSql("CREATE TABLE KOTES (ID INTEGER, KIS SMALLINT, SZAM DOUBLE PRECISION, "
+                        "PENZ NUMERIC(15,2), NAP DATE, IDO TIMESTAMP, SZOVEG VARCHAR(40), "
+                        "HOSSZU BLOB SUB_TYPE TEXT, NINCS VARCHAR(10))"));
+    platform::SqlParams p;
+    p.set("ID", 7, QMetaType::Int);
+    p.set("KIS", 3, QMetaType::Short);
+    p.set("SZAM", 1.5, QMetaType::Double);
+    p.set("PENZ", 1234.56, QMetaType::Double);
+    p.set("NAP", QDate(2024, 2, 29), QMetaType::QDate);
+    p.set("IDO", QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)), QMetaType::QDateTime);
+    p.set("SZOVEG", QStringLiteral("Árvíztűrő tükörfúrógép"), QMetaType::QString);
+    p.set("HOSSZU", QStringLiteral("Őszi éjjel izzik a galagonya"), QMetaType::QString);
+    p.set("NINCS", QVariant(), QMetaType::QString);
+    QVERIFY(m_->ExecSqlParams("INSERT INTO KOTES (ID, KIS, SZAM, PENZ, NAP, IDO, SZOVEG, HOSSZU, "
+                              "NINCS) VALUES (:ID, :KIS, :SZAM, :PENZ, :NAP, :IDO, :SZOVEG, "
+                              ":HOSSZU, :NINCS)",
+                              p));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QVariantList row;
+    QVERIFY(m_->SelectRow("SELECT ID, KIS, SZAM, PENZ, NAP, IDO, SZOVEG, HOSSZU, NINCS FROM KOTES",
+                          row, 9));
+    QCOMPARE(row[0].toInt(), 7);
+    QCOMPARE(row[1].toInt(), 3);
+    QCOMPARE(row[2].toDouble(), 1.5);
+    QCOMPARE(row[3].toDouble(), 1234.56);
+    QCOMPARE(row[4].toDate(), QDate(2024, 2, 29));
+    QCOMPARE(row[5].toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)));
+    QCOMPARE(row[6].toString(), QStringLiteral("Árvíztűrő tükörfúrógép"));
+    QCOMPARE(QString::fromUtf8(row[7].toByteArray()), QStringLiteral("Őszi éjjel izzik a galagonya"));
+    QVERIFY(row[8].isNull());
+    // Compared, not only stored: the same values find the row.
+    QCOMPARE(m_->SelectValueParams("SELECT COUNT(*) FROM KOTES WHERE ID = :ID AND NAP = :NAP AND "
+                                   "SZOVEG = :SZOVEG AND NINCS IS NULL",
+                                   p, 0)
+                 .toInt(),
+             1);
+    platform::SqlParams upd;
+    upd.set("SZOVEG", QStringLiteral("Új érték"));
+    upd.set("ID", 7);
+    upd.set("NINCS", QVariant(), QMetaType::QString);
+    QVERIFY(m_->ExecSqlParams("UPDATE KOTES SET SZOVEG = :SZOVEG WHERE ID = :ID AND :ID > 0 AND "
+                              ":NINCS IS NULL", upd));
+    QCOMPARE(value("SELECT SZOVEG FROM KOTES WHERE ID = 7").toString(), QStringLiteral("Új érték"));
+  }
+
   void execSqlParamsReportsTheReason() {
     platform::SqlParams p;
     p.set("NEV", "Ausztria");
@@ -136,6 +277,53 @@ class TestDmOps : public QObject {
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].startsWith("Nincs végrehajtva: INSERT INTO ORSZAG"));
     QVERIFY2(messages_[0].contains("PK_ORSZAG"), qPrintable(messages_[0]));
+  }
+
+  // A text with characters the database's code page has no place for
+  // (emoji, Chinese) is refused with a message in Hungarian that names the
+  // field where it is known, wherever a database error reaches the user: a
+  // dataset's apply, ExecSqlParams, SelectValueParams (which cannot tell
+  // the field of a value it only converts). Nothing is stored.
+  void untranslatableText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("emoji") << QStringLiteral("Kovács Anna \U0001F600");
+    QTest::newRow("Chinese") << QStringLiteral("王小明");
+  }
+  void untranslatableText() {
+    QFETCH(QString, text);
+    const QString cannot = QStringLiteral("amelyet az adatbázis nem tud tárolni");
+    const int countries = value("SELECT COUNT(*) FROM ORSZAG").toInt();
+
+    platform::ClientDataSet& list = *m_->cdsOrszag;
+    if (!list.isActive()) list.open();
+    list.append();
+    list.fieldByName("NEV").setValue(text);
+    list.post();
+    QVERIFY(list.applyUpdates(-1) != 0);
+    const QString applied = list.lastError();
+    list.cancelUpdates();
+    QVERIFY2(applied.contains(cannot) && applied.contains(QStringLiteral("„Megnevezés”")) &&
+                 !applied.contains("transliterate"),
+             qPrintable(applied));
+
+    platform::SqlParams p;
+    p.set("NEV", text);
+    QVERIFY(!m_->ExecSqlParams("INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (GEN_ID(GEN_ORSZAG, 1), :NEV)", p));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(cannot) && messages_[0].contains(QStringLiteral("„NEV”")) &&
+                 !messages_[0].contains("transliterate"),
+             qPrintable(messages_[0]));
+
+    QString selected;
+    try {
+      m_->SelectValueParams(
+          "SELECT CAST(:NEV AS VARCHAR(40) CHARACTER SET WIN1250) FROM RDB$DATABASE", p, 0);
+    } catch (const EDatabaseError& e) {
+      selected = e.message();
+    }
+    QVERIFY2(selected.contains(cannot) && !selected.contains("transliterate"),
+             qPrintable(selected));
+    QCOMPARE(value("SELECT COUNT(*) FROM ORSZAG").toInt(), countries);
   }
 
   void activityChecks_data() {

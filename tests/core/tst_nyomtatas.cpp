@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +46,21 @@ QStringList textsOf(const PreparedPages& pages, const QString& object) {
   return out;
 }
 
+// The first number of a text, its thousands grouped or not ("1 410 perc").
 int firstNumber(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("(\\d+)"));
+  static const QRegularExpression re(QStringLiteral("(\\d+(?:\u00a0\\d{3})*)"));
   const auto m = re.match(text);
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
+  return m.hasMatch() ? m.captured(1).remove(QChar(0x00a0)).toInt() : -1;
 }
+
+// A whole number with its thousands grouped, as the printouts write it.
+QString grouped(int n) {
+  QString digits = QString::number(n);
+  for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QChar(0x00a0));
+  return digits;
+}
+
+QString today() { return QDate::currentDate().toString("yyyy. MM. dd."); }
 
 void writeFile(const QString& path, const QByteArray& data) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -128,10 +140,12 @@ class TestNyomtatas : public QObject {
     QVERIFY(dir_.isValid());
     m_ = testdb::openDm(testdb::copyOfUpgraded("nyomtatas"), &messages_);
     QVERIFY(exec("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (1, 'F20', 'Paranoid schizophrenia')"));
-    QVERIFY(exec("INSERT INTO UGYFEL (ID_UGYFEL, NEV, TAJSZAM, BELEPES, NEME) VALUES "
-                 "(1, 'Ábel Ödön', '123456788', '2024-01-01', 0)"));
-    QVERIFY(exec("INSERT INTO UGYFEL (ID_UGYFEL, NEV, BELEPES, NEME) VALUES "
-                 "(2, 'Zentai Ágnes', '2024-01-01', 1)"));
+    QVERIFY(exec("INSERT INTO UGYFEL (ID_UGYFEL, NEV, TAJSZAM, BELEPES, NEME, SZULETESIIDO) VALUES "
+                 "(1, 'Ábel Ödön', '123456788', '2024-01-01', 0, '1948-05-17')"));
+    QVERIFY(exec("INSERT INTO UGYFEL (ID_UGYFEL, NEV, BELEPES, NEME, SZULETESIIDO) VALUES "
+                 "(2, 'Zentai Ágnes', '2024-01-01', 1, '1952-11-03')"));
+    QVERIFY(exec("UPDATE OPCIO SET HELYSEG = 'Miskolc', ELLATAS_TIPUS = 0"));
+    rutin::OpenOrRefresh(*m_->cdsOpcio);
     QVERIFY(exec("INSERT INTO ALKALMAZOTT (ID_ALKALMAZOTT, NEV, STATUS) VALUES (1, 'Kovács Anna', 0)"));
     // 30 days of client 1 from 1 January (10, 11, ... 39 minutes), 15 days
     // of client 2 from 1 March (45 minutes each), one row of 2023.
@@ -161,8 +175,9 @@ class TestNyomtatas : public QObject {
     // The program's folder: the diary's template as the build delivers it.
     TformNyomtatasBeallit::programDir = dir_.path();
     QDir().mkpath(dir_.filePath("Reports"));
-    QVERIFY(QFile::copy(QStringLiteral(RADEZID_SOURCE_DIR "/Reports/naplo.fr3"),
-                        dir_.filePath("Reports/naplo.fr3")));
+    for (const char* file : {"naplo.fr3", "hazstilus.xml"})
+      QVERIFY(QFile::copy(QStringLiteral(RADEZID_SOURCE_DIR "/Reports/") + QLatin1String(file),
+                          dir_.filePath(QStringLiteral("Reports/") + QLatin1String(file))));
 
     TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
     TformNyomtatasBeallit::outputInterceptor = [this](Report& r, int destination) {
@@ -576,16 +591,20 @@ class TestNyomtatas : public QObject {
     // one line per diary row, in the diary's order
     const QStringList dates = textsOf(pages_, "dataDatum");
     QCOMPARE(dates.size(), rows);
-    QCOMPARE(dates.first(), client ? QString("2024.03.01.") : QString("2024.01.01."));
-    QCOMPARE(dates.last(), QString("2024.03.15."));
+    QCOMPARE(dates.first(), client ? QString("2024. 03. 01.") : QString("2024. 01. 01."));
+    QCOMPARE(dates.last(), QString("2024. 03. 15."));
     QCOMPARE(textsOf(pages_, "dataUgyfel").first(), firstName);
+    // the birth date beside the name, in the same date style
+    QCOMPARE(textsOf(pages_, "dataSzuletes").first(), client ? QString("1952. 11. 03.") : QString("1948. 05. 17."));
+    QCOMPARE(textsOf(pages_, "dataSzuletes").size(), rows);
     QCOMPARE(textsOf(pages_, "dataBno").first(), QString("F20"));
     QCOMPARE(textsOf(pages_, "dataAlkalmazott").first(), QString("Kovács Anna"));
     QCOMPARE(textsOf(pages_, "dataIdo").first(), client ? QString("45 perc") : QString("10 perc"));
     if (!client) QCOMPARE(textsOf(pages_, "dataMegjegyzes").first(), QString("első látogatás"));
 
     // the sums: per page in the footer, in all at the end
-    QCOMPARE(textsOf(pages_, "memoSum"), QStringList{QStringLiteral("Összesen: %1 perc").arg(minutes)});
+    QCOMPARE(textsOf(pages_, "memoSum"), QStringList{QStringLiteral("Összesen: %1 perc (%2 óra %3 perc)")
+                                                        .arg(grouped(minutes)).arg(minutes / 60).arg(minutes % 60)});
     QCOMPARE(textsOf(pages_, "memoAlkalom"), QStringList{QStringLiteral("Alkalmak száma: %1").arg(rows)});
     const QStringList pageSums = textsOf(pages_, "sumIdo");
     QCOMPARE(pageSums.size(), pages);
@@ -593,6 +612,26 @@ class TestNyomtatas : public QObject {
     for (const QString& s : pageSums) total += firstNumber(s);
     QCOMPARE(total, minutes);
     QCOMPARE(textsOf(pages_, "memoOldal").last(), QStringLiteral("%1. oldal / %1").arg(pages));
+
+    // the house style: the place and type of care under the title, a thin
+    // rule under every row, room under the header's rule, and the closing
+    // line with the place, the date and the signature
+    QCOMPARE(textsOf(pages_, "memoHelyseg"), QStringList{"Miskolc – Pszichiátriai ellátás"});
+    int rules = 0;
+    for (const auto& p : pages_) rules += int(std::count_if(p.items.cbegin(), p.items.cend(), [](const auto& it) {
+      return it.objectName == "sorVonal" && it.frame.bottom && !it.frame.top;
+    }));
+    QCOMPARE(rules, rows);
+    double headerRule = -1, firstRow = -1;
+    for (const auto& it : pages_.first().items) {
+      if (it.objectName == "fejKeret") headerRule = it.rect.bottom();
+      if (it.objectName == "dataDatum" && firstRow < 0) firstRow = it.rect.top();
+    }
+    QVERIFY(headerRule > 0);
+    QVERIFY2(firstRow - headerRule >= 1.5, qPrintable(QString::number(firstRow - headerRule)));
+    QCOMPARE(textsOf(pages_, "memoKelt"), QStringList{"Miskolc, " + today()});
+    QCOMPARE(pages_.last().itemsOf("memoKeszitette").size(), 1);
+    QCOMPARE(textsOf(pages_, "memoNyomtatva"), QStringList(pages, "Nyomtatva: " + today()));
   }
 
   void careDiaryInDayCareHasNoTimes() {
@@ -606,6 +645,87 @@ class TestNyomtatas : public QObject {
       QVERIFY2(textsOf(pages_, hidden).isEmpty(), hidden);
     QCOMPARE(textsOf(pages_, "dataDatum").size(), m_->cdsNaplo->recordCount());
     QCOMPARE(textsOf(pages_, "memoAlkalom").size(), 1);
+    // no gap where the time column was: the worker's column takes its
+    // place and the comments still reach the right margin (297 - 10 mm)
+    const auto left = [this](const char* object) { return pages_.first().itemsOf(object).first()->rect.left(); };
+    const auto right = [this](const char* object) { return pages_.first().itemsOf(object).first()->rect.right(); };
+    QCOMPARE(left("fejAlkalmazott"), right("fejSzolgaltatas"));
+    QCOMPARE(left("dataAlkalmazott"), right("dataSzolgaltatas"));
+    QCOMPARE(left("dataAlkalmazott"), left("fejAlkalmazott"));
+    QCOMPARE(right("fejMegjegyzes"), 287.0);
+    QCOMPARE(right("dataMegjegyzes"), 287.0);
+    QCOMPARE(textsOf(pages_, "memoKelt"), QStringList{"Miskolc, " + today()});
+
+    // the next printout in the home-care mode has its time column again
+    const bool again = printReport(7, {"Időszak : 2024", "", "", "", "", ""}, [] { goOn(); });
+    QVERIFY(again);
+    QCOMPARE(textsOf(pages_, "dataIdo").size(), m_->cdsNaplo->recordCount());
+    QCOMPARE(left("dataIdo"), right("dataSzolgaltatas"));
+    QVERIFY(left("fejAlkalmazott") > right("memoIdo"));
+  }
+
+  // The diary saved as a PDF file through the dialog and read back as text.
+  void careDiaryAsPdf_data() {
+    QTest::addColumn<bool>("dayCare");
+    QTest::newRow("home care") << false;
+    QTest::newRow("day care") << true;
+  }
+  void careDiaryAsPdf() {
+    QFETCH(bool, dayCare);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is not installed");
+    openDiary(0);
+    setOption("NAPPALI", dayCare ? 1 : 0);
+    const QString path = dir_.filePath(dayCare ? "naplo-nappali.pdf" : "naplo.pdf");
+    Report::setFileNameProvider([&](platform::report::ExportFormat, const QString&, QWidget*) { return path; });
+    passOutput_ = true;
+    const bool result = printReport(7, {"Időszak : 2024. 01. 01. - 2024. 12. 31.", "", "", "", "", ""}, [] {
+      click("radioFajl");
+      goOn();
+    });
+    Report::setFileNameProvider(nullptr);
+    setOption("NAPPALI", 0);
+    QVERIFY(result);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    if (const QString keep = qEnvironmentVariable("RADEZID_SCREENSHOTS"); !keep.isEmpty()) {
+      QDir().mkpath(keep);
+      QFile::remove(keep + '/' + QFileInfo(path).fileName());
+      QFile::copy(path, keep + '/' + QFileInfo(path).fileName());
+    }
+
+    QProcess p;
+    p.start(pdftotext, {"-layout", path, "-"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.replace(QChar(0x00a0), ' ');
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(text.contains("Gondozási napló"));
+    QVERIFY(text.contains("Miskolc – Pszichiátriai ellátás"));
+    QVERIFY(text.contains("Időszak : 2024. 01. 01. - 2024. 12. 31."));
+    // every row once, with its date, name and birth date on one line
+    static const QRegularExpression rowLine("^\\s*2024\\. \\d\\d\\. \\d\\d\\.\\s+(Ábel Ödön|Zentai Ágnes)\\s+(\\d{4}\\. \\d\\d\\. \\d\\d\\.)\\s+F20",
+                                            QRegularExpression::MultilineOption);
+    int rows = 0;
+    for (auto m = rowLine.globalMatch(text); m.hasNext(); ++rows) {
+      const auto hit = m.next();
+      QCOMPARE(hit.captured(2), hit.captured(1) == "Ábel Ödön" ? QString("1948. 05. 17.") : QString("1952. 11. 03."));
+    }
+    QCOMPARE(rows, 45);
+    QVERIFY2(text.contains(QRegularExpression("2024\\. 01\\. 01\\..*Kovács Anna\\s+első látogatás")), qPrintable(text));
+    QVERIFY(text.contains("Alkalmak száma: 45"));
+    QVERIFY(text.contains("Miskolc, " + today()));
+    QVERIFY(text.contains("Készítette: …"));
+    QVERIFY(pages.last().contains("2. oldal / 2"));
+    if (dayCare) {
+      QVERIFY(!text.contains("perc"));
+      QVERIFY(!text.contains("Időtartam"));
+    } else {
+      QVERIFY(text.contains("Összesen: 1 410 perc (23 óra 30 perc)"));
+      QVERIFY(text.contains(QRegularExpression("Megkeresés\\s+10 perc\\s+Kovács Anna\\s+első látogatás")));
+      QVERIFY(text.contains(QRegularExpression("Az oldalon: \\d")));
+    }
   }
 
   void careDiaryInThePreviewWindow() {

@@ -226,6 +226,36 @@ class TestOpcio : public QObject {
     });
   }
 
+  // A printer setting that cannot be written (settings.ini in a folder that
+  // is not there, as on a read-only or full disk) is told with its reason,
+  // and the dialog stays open instead of closing as if saved; "Mégse" then
+  // leaves the options, the member and the file as they were.
+  void printerSaveFailureIsTold() {
+    dm->PrinterNameSetting = QStringLiteral("Irodai nyomtató");
+    const QVariantList before = optionsRow();
+    Tdm::SetSettingsPath(dir_.filePath(QStringLiteral("nincs-ilyen-mappa/settings.ini")));
+    QStringList told;
+    TformInformacio::interceptor = [&](const QString& text) { told << text; };
+    bool stillOpen = false;
+    withDialog([&](QWidget* w) {
+      Pick(child<QComboBox>(w, "comboPrinter"), QStringLiteral("HP LaserJet"));
+      Pick(child<QComboBox>(w, "comboSorrend"), QStringLiteral("TAJ szám"));
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+      stillOpen = w->isVisible();
+      if (stillOpen) QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
+    });
+    TformInformacio::interceptor = nullptr;
+    Tdm::SetSettingsPath(settings_);
+    QVERIFY(stillOpen);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("A nyomtató beállítása nem menthető")) &&
+                 told.first().contains(QStringLiteral("settings.ini")),
+             qPrintable(told.first()));
+    QCOMPARE(optionsRow(), before);
+    QCOMPARE(dm->PrinterNameSetting, QStringLiteral("Irodai nyomtató"));
+    QCOMPARE(settingsText(), kSettings);
+  }
+
   // "Mégse" (and Esc) drop every change: the row, the member and the file.
   void cancelDropsEverything_data() {
     QTest::addColumn<bool>("escape");
@@ -315,6 +345,12 @@ class TestOpcio : public QObject {
         "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (103, 'Nulladik Nóra')",
         "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (104, 'Kód Nélküli Kund')",
         "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (106, 'Kezdet Nélküli Kata')",
+        "DELETE FROM BNO WHERE ID_BNO BETWEEN 901 AND 908",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) SELECT 900 + N, 'X0' || N, 'Próbakód ' || N FROM "
+        "(SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL "
+        "SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 "
+        "FROM RDB$DATABASE UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM "
+        "RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE)",
         // 101: a 2020-01-01..2020-06-30, b 2020-04-01..open, c open..2019-12-31
         "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (101, 901, '2020-01-01', '2020-06-30')",
         "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (101, 902, '2020-04-01', NULL)",
@@ -377,6 +413,85 @@ class TestOpcio : public QObject {
     QCOMPARE(diaryCodes(), expected);
     dm->cdsUgyfel->setParam(QStringLiteral("BNO"), 0);
     rutin::OpenOrRefresh(*dm->cdsUgyfel);
+  }
+
+  // A period whose code was deleted from the code list writes nothing (its
+  // rows would vanish from the diary, which shows only existing codes);
+  // periods that start on the same day are written in a fixed order
+  // whatever order the database keeps them in: the open or later end
+  // first, so the shorter period decides its days, then by code. Run
+  // right after the options dialog opened, on a client list that stands
+  // on another client.
+  void restoreSkipsDeletedCodesAndOrdersTies() {
+    const QStringList fixture = {
+        "DELETE FROM NAPLO",
+        "DELETE FROM UGYFELBNO",
+        "DELETE FROM UGYFEL",
+        "DELETE FROM BNO WHERE ID_BNO BETWEEN 910 AND 919",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (911, 'T11', 'Megmaradt')",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (912, 'T12', 'Nyitott vég')",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (913, 'T13', 'Rövid')",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (914, 'T14', 'Egyforma kisebb')",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (915, 'T15', 'Egyforma nagyobb')",
+        "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (919, 'T19', 'Törölt')",
+        "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (201, 'Törölt Tódor')",
+        "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (202, 'Egyforma Edit')",
+        "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (203, 'Csak Törölt Csaba')",
+        "INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (204, 'Ikerkódos Ilona')",
+        // 201: 911 from 2021 on; 919 (deleted below) 2020..2021-06-30,
+        // the older start, so it would be written last
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (201, 911, '2021-01-01', NULL)",
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (201, 919, '2020-01-01', '2021-06-30')",
+        // 202: two periods from 2022-01-01, the short one stored first
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (202, 913, '2022-01-01', '2022-03-31')",
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (202, 912, '2022-01-01', NULL)",
+        // 204: two periods with the very same bounds
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (204, 914, '2023-01-01', '2023-12-31')",
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (204, 915, '2023-01-01', '2023-12-31')",
+        // 203: its one period's code is deleted
+        "INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) VALUES (203, 919, NULL, NULL)",
+        "DELETE FROM BNO WHERE ID_BNO = 919",
+    };
+    for (const QString& sql : fixture) QVERIFY2(dm->ExecSql(sql), qPrintable(sql));
+    const QList<std::tuple<int, int, const char*>> rows = {
+        {21, 201, "2020-06-01"}, {22, 201, "2021-03-01"}, {23, 201, "2021-09-01"},
+        {24, 202, "2022-02-01"}, {25, 202, "2022-05-01"}, {26, 204, "2023-06-01"},
+        {27, 203, "2015-01-01"}, {28, 201, "1999-12-31"}};
+    for (const auto& [id, client, date] : rows)
+      QVERIFY(dm->ExecSql(QStringLiteral("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, "
+                                         "ID_BNO, ID_SZOLGALTATAS, DATUM, MENNYISEG) VALUES "
+                                         "(%1, %2, 1, 999, 1, '%3', 30)")
+                              .arg(id)
+                              .arg(client)
+                              .arg(QString::fromLatin1(date))));
+    // The shared list stands on a client, with that client's codes.
+    rutin::OpenOrRefresh(*dm->cdsUgyfel);
+    QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), 201, dm->LocateExact));
+
+    answer_ = true;
+    withDialog([&](QWidget* w) {
+      child<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+      QTest::mouseClick(child<QPushButton>(w, "Button2"), Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
+    });
+
+    const QMap<int, int> expected = {
+        {21, 999},  // only the deleted code's period
+        {22, 911},  // 911 and the deleted 919
+        {23, 911},
+        {24, 913},  // same start: the short period decides its days
+        {25, 912},
+        {26, 915},  // same bounds: the larger code is written last
+        {27, 999},  // the client's only code was deleted
+        {28, 999},  // before every period
+    };
+    QCOMPARE(diaryCodes(), expected);
+    // What the re-store wrote the care diary shows.
+    QCOMPARE(dm->SelectValue(QStringLiteral("SELECT COUNT(*) FROM NAPLO N JOIN BNO B ON "
+                                            "B.ID_BNO = N.ID_BNO WHERE N.ID_BNO <> 999"),
+                             0)
+                 .toInt(),
+             5);
   }
 };
 

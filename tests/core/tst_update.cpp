@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "FullDisk.h"
 #include "Informacio.h"
 #include "Update.h"
 
@@ -259,6 +260,9 @@ class TestUpdate : public QObject {
     QTest::newRow("program folder not writable")
         << "good" << "radezid" << pw << false << noDir
         << MsgWrite + QDir::toNativeSeparators(noDir + "/SETUP.EXE") << 10000;
+    // A 16 KB disk filled to the last byte (needs root to mount it).
+    QTest::newRow("full disk, old installer kept")
+        << "good" << "radezid" << pw << true << QStringLiteral("<full disk>") << MsgWrite << 10000;
   }
 
   void failures() {
@@ -272,9 +276,19 @@ class TestUpdate : public QObject {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    std::unique_ptr<testdisk::FullDisk> disk;
+    if (programDir == QStringLiteral("<full disk>")) {
+      disk = std::make_unique<testdisk::FullDisk>();
+      if (!disk->mounted()) QSKIP(qPrintable(disk->whyNot()));
+      programDir = disk->path();
+    }
     if (programDir.isEmpty()) programDir = dir.path();
     const QString target = TformUpdate::InstallerPath(programDir);
     if (oldFile) QVERIFY(WriteFile(target, OldInstaller));
+    if (disk) {
+      QVERIFY(disk->fill());
+      message += QDir::toNativeSeparators(target);
+    }
 
     QTcpServer silent;  // takes connections and never says a word
     QString host = server_.Host();
@@ -317,6 +331,7 @@ class TestUpdate : public QObject {
     else
       QVERIFY(!QFile::exists(target));
     // No half-written installer left behind under any name.
+    if (disk) QCOMPARE(disk->files(), QStringList{"SETUP.EXE"});
     if (programDir == dir.path())
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
                oldFile ? QStringList{"SETUP.EXE"} : QStringList{});

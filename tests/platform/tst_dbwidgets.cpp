@@ -526,6 +526,79 @@ class TestDBWidgets : public QObject {
     QTest::keyClick(grid, Qt::Key_Escape);
     QCOMPARE(rejected.count(), 1);
   }
+
+  // A grid wider than its window keeps the name column in place while the
+  // others scroll: the same rows, selection, cells and actions over it.
+  void gridKeepsItsFrozenColumns() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    ds.fieldByName(QStringLiteral("COMMENT")).setVisible(true);  // a wide last column
+    QDialog dialog;
+    auto* grid = new DBGrid(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(grid);
+    dialog.resize(800, 300);
+    grid->setDataSet(&ds);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setFrozenColumns(1);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    focusIn(grid);
+    QAbstractItemModel* m = grid->model();
+    QTableView* fixed = grid->frozenView();
+    QVERIFY(fixed);
+    QVERIFY(fixed->isVisible());
+    QCOMPARE(fixed->itemDelegate(), grid->itemDelegate());
+    QCOMPARE(fixed->width(), grid->columnWidth(0));
+    QCOMPARE(grid->frozenWidth(), grid->columnWidth(0));
+
+    // to the last column: the grid scrolls, the names stay
+    grid->setCurrentIndex(m->index(2, 1));
+    const int last = m->columnCount() - 1;
+    for (int i = 1; i < last; ++i) QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentIndex(), m->index(2, last));
+    QVERIFY(grid->horizontalScrollBar()->value() > 0);
+    const QPoint name = fixed->visualRect(m->index(2, 0)).center();
+    QCOMPARE(fixed->indexAt(name), m->index(2, 0));
+    QCOMPARE(name.y(), grid->visualRect(grid->currentIndex()).center().y());
+    QCOMPARE(grid->childAt(fixed->viewport()->mapTo(grid, name)), fixed->viewport());
+    QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("Ottó Oszkár"));
+
+    // a click on a name in the fixed column moves the cursor there
+    const QPoint fourth = fixed->visualRect(m->index(3, 0)).center();
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fourth);
+    QCOMPARE(ds.recNo(), 4);
+    QCOMPARE(grid->currentIndex(), m->index(3, 0));
+    // a double click there chooses the row
+    QSignalSpy activated(grid, &DBGrid::rowActivated);
+    QTest::mouseDClick(fixed->viewport(), Qt::LeftButton, {}, fourth);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.last().first().toInt(), 3);
+    // the grid's context menu is asked for at the grid's own place of the row
+    QSignalSpy menu(grid, &QWidget::customContextMenuRequested);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, fourth, fixed->viewport()->mapToGlobal(fourth));
+    QApplication::sendEvent(fixed->viewport(), &right);
+    QCOMPARE(menu.count(), 1);
+    QCOMPARE(grid->rowAt(menu.last().first().toPoint().y()), 3);
+
+    // over a refresh the fixed column stays, as wide as the grid's
+    ds.refresh();
+    QVERIFY(fixed->isVisible());
+    for (int c = 0; c < m->columnCount(); ++c) QCOMPARE(fixed->isColumnHidden(c), c != 0);
+    grid->setColumnWidth(0, 150);
+    QCOMPARE(fixed->width(), 150);
+    QCOMPARE(fixed->columnWidth(0), 150);
+
+    // too narrow a window to spare it: the name scrolls with the others
+    dialog.resize(250, 300);
+    QTRY_VERIFY(!fixed->isVisible());
+    QCOMPARE(grid->frozenWidth(), 0);
+    grid->setCurrentIndex(m->index(1, last));
+    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    dialog.resize(800, 300);
+    QTRY_VERIFY(fixed->isVisible());
+    grid->setFrozenColumns(0);
+    QVERIFY(!grid->frozenView());
+  }
 };
 
 QTEST_MAIN(TestDBWidgets)

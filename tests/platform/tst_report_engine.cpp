@@ -65,6 +65,7 @@ class TstReportEngine : public QObject {
   void displayFormats();
   void templateErrors_data();
   void templateErrors();
+  void runawayBandStops();
   void preparationErrorsNameTheObject();
   void objectsChangedByName();
   void columnLayoutInSubreport();
@@ -584,6 +585,40 @@ void TstReportEngine::templateErrors_data() {
     </group>
   </page>
 </report>)") << 3 << "grpRossz" << "condition: a kifejezés hiányos";
+  // Sizes past any paper are refused where they stand, not printed until
+  // the memory is gone.
+  QTest::newRow("absurd band height") << QByteArray(R"(<report>
+  <page name="Page1">
+    <data name="MasterData1" rowCount="1" height="99999999999999999999">
+      <memo name="m" width="10" height="5">a</memo>
+    </data>
+  </page>
+</report>)") << 3 << "MasterData1" << "height=\"99999999999999999999\": túl nagy";
+  QTest::newRow("absurd object width") << QByteArray(R"(<report>
+  <page name="Page1">
+    <reportTitle name="t" height="10">
+      <memo name="memoSzeles" width="1e12" height="5">a</memo>
+    </reportTitle>
+  </page>
+</report>)") << 4 << "memoSzeles" << "width=\"1e12\": túl nagy";
+  QTest::newRow("absurd paper") << QByteArray(R"(<report>
+  <page name="Page1" paperHeight="100000">
+  </page>
+</report>)") << 2 << "Page1" << "paperHeight=\"100000\": túl nagy";
+  // Bands nested past any sane depth (the loader takes 50 in one another)
+  // are refused at the first one too deep, before the stack runs out.
+  for (const char* kind : {"child", "data"}) {
+    QByteArray body = "<report>\n  <page name=\"Page1\">\n    <reportTitle name=\"t\" height=\"1\">\n";
+    if (QByteArray(kind) == "data") body = "<report>\n  <page name=\"Page1\">\n    <data name=\"t\" rowCount=\"1\" height=\"1\">\n";
+    for (int i = 1; i <= 20000; ++i)
+      body += "<" + QByteArray(kind) + " name=\"c" + QByteArray::number(i) + "\" height=\"1\"" +
+              (QByteArray(kind) == "data" ? " rowCount=\"1\"" : "") + ">\n";
+    for (int i = 20000; i >= 1; --i) body += "</" + QByteArray(kind) + ">\n";
+    body += QByteArray(kind) == "data" ? "</data>\n" : "</reportTitle>\n";
+    body += "  </page>\n</report>\n";
+    QTest::newRow(qPrintable(QStringLiteral("20000 nested %1 bands").arg(kind)))
+        << body << 3 + 50 << "c50" << "túl mélyen";
+  }
 }
 
 void TstReportEngine::templateErrors() {
@@ -613,6 +648,31 @@ void TstReportEngine::templateErrors() {
     if (!object.isEmpty()) QVERIFY(e.message().contains(object));
   }
   QVERIFY(!r.isLoaded());
+}
+
+// A band that would fill more pages than any printout of the program has
+// (here a 9999 mm band split on pages of 8 mm: 1250 pages) stops with the
+// band named, instead of running until the memory is gone.
+void TstReportEngine::runawayBandStops() {
+  Report r;
+  r.loadFromData(xml(R"(<report>
+  <page name="Page1" paperWidth="50" paperHeight="10" margins="1">
+    <data name="hosszu" rowCount="1" height="9999" allowSplit="true">
+      <memo name="m" width="10" height="5">a</memo>
+    </data>
+  </page>
+</report>)"),
+                 QStringLiteral("Reports/hosszu.fr3"));
+  try {
+    r.prepare();
+    QFAIL("a band of 1250 pages was printed");
+  } catch (const ReportError& e) {
+    QCOMPARE(e.file(), QStringLiteral("Reports/hosszu.fr3"));
+    QCOMPARE(e.line(), 4);  // under the XML declaration
+    QCOMPARE(e.objectName(), QStringLiteral("hosszu"));
+    QVERIFY2(e.reason().contains(QStringLiteral("1000 oldal")), qPrintable(e.reason()));
+  }
+  QCOMPARE(r.pageCount(), 0);
 }
 
 void TstReportEngine::preparationErrorsNameTheObject() {

@@ -4,6 +4,8 @@
 // template over a few pages of diary rows.
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -89,6 +91,7 @@ class TstReportExport : public QObject {
   void cleanupTestCase();
 
   void preparedAsExpected();
+  void pdf_data();
   void pdf();
   void printOnPdfPrinter();
   void xls();
@@ -160,15 +163,97 @@ void TstReportExport::preparedAsExpected() {
            10 + 6.0 + 1.0);
 }
 
+// The text of a PDF file as pdftotext lays it out, one string a page.
+QStringList pdfText(const QString& path) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) qFatal("pdftotext (poppler-utils) is not installed");
+  QProcess p;
+  p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+  QString text = QString::fromUtf8(p.readAllStandardOutput());
+  text.replace(QChar(0x00a0), u' ');
+  QStringList pages = text.split(u'\f');
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+// The boxes of a PDF file's pages, "width x height" in points.
+QStringList mediaBoxes(const QByteArray& pdf) {
+  static const QRegularExpression box(
+      QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+  QStringList out;
+  for (auto m = box.globalMatch(QString::fromLatin1(pdf)); m.hasNext();) {
+    const auto hit = m.next();
+    out << QStringLiteral("%1 x %2").arg(qRound(hit.captured(1).toDouble())).arg(qRound(hit.captured(2).toDouble()));
+  }
+  return out;
+}
+
+void TstReportExport::pdf_data() {
+  QTest::addColumn<QString>("orientation");
+  QTest::addColumn<QString>("box");
+  QTest::newRow("portrait") << "portrait" << "595 x 842";
+  QTest::newRow("landscape") << "landscape" << "842 x 595";
+}
+
 void TstReportExport::pdf() {
-  const QString path = tmp(QStringLiteral("naplo.pdf"));
-  QCOMPARE(report_.exportTo(ExportFormat::Pdf, path), QStringList{path});
+  QFETCH(QString, orientation);
+  QFETCH(QString, box);
+  // the sample template, on the page the row asks for
+  QFile file(QStringLiteral(REPORT_TEST_TEMPLATES "/naplo_teszt.fr3"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QString xml = QString::fromUtf8(file.readAll());
+  QVERIFY(xml.contains(QStringLiteral("orientation=\"portrait\"")));
+  xml.replace(QStringLiteral("orientation=\"portrait\""), QStringLiteral("orientation=\"%1\"").arg(orientation));
+  Report report;
+  report.loadFromData(xml.toUtf8(), file.fileName());
+  report.registerDataSet(QStringLiteral("frdsNaplo"), &naplo_);
+  report.memo(QStringLiteral("memoFeltetel"))->setLines(conditions_);
+  report.prepare();
+
+  const QString path = tmp(QStringLiteral("naplo-%1.pdf").arg(orientation));
+  QCOMPARE(report.exportTo(ExportFormat::Pdf, path), QStringList{path});
   const QByteArray pdf = readAll(path);
   QVERIFY(pdf.startsWith("%PDF-"));
   QVERIFY(pdf.trimmed().endsWith("%%EOF"));
-  QCOMPARE(pdfPages(pdf), report_.pageCount());
-  // A4: 595 x 842 points
-  QVERIFY2(pdf.contains("/MediaBox [0 0 595"), pdf.left(2000).constData());
+  QCOMPARE(pdfPages(pdf), report.pageCount());
+  QCOMPARE(mediaBoxes(pdf), QStringList(report.pageCount(), box));
+
+  // read back: the Hungarian letters, every row in order, the sums
+  const QStringList pages = pdfText(path);
+  QCOMPARE(pages.size(), report.pageCount());
+  const QString text = pages.join(u'\n');
+  QVERIFY2(pages.first().contains(QStringLiteral("Gondozási napló")), qPrintable(pages.first()));
+  for (const QString& c : conditions_) QVERIFY2(text.contains(c), qPrintable(c));
+  for (const char* word : {"Dátum", "Szolgáltatás", "Megjegyzés", "Ügyfél 1", "Ügyfél 5", "Bevásárlás"})
+    QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+  static const QRegularExpression row(
+      QStringLiteral("^\\s*(2018\\.\\d\\d\\.\\d\\d\\.)\\s+(Gondozás|Bevásárlás)\\s+(\\d+) perc\\s*$"),
+      QRegularExpression::MultilineOption);
+  int n = 0;
+  for (auto m = row.globalMatch(text); m.hasNext();) {
+    const auto hit = m.next();
+    ++n;
+    QCOMPARE(hit.captured(1), formatter::formatDate(QStringLiteral("yyyy.MM.dd."), QDate(2018, 1, 1).addDays(n)));
+    QCOMPARE(hit.captured(2), n % 3 == 0 ? QStringLiteral("Bevásárlás") : QStringLiteral("Gondozás"));
+    QCOMPARE(hit.captured(3).toInt(), n * 5);
+  }
+  QCOMPARE(n, 120);
+  // each client's sum under its rows, and the total at the end
+  const QVariantList sums = column(QStringLiteral("SELECT SUM(N * 5) FROM NUMS WHERE N <= 120 "
+                                                  "GROUP BY (N - 1) / 25 ORDER BY MIN(N)"));
+  qsizetype at = 0;
+  for (const QVariant& v : sums) {
+    static const QRegularExpression footer(QStringLiteral("Alkalom:\\s+(\\d+)\\s+(\\d+) perc"));
+    const auto hit = footer.match(text, at);
+    QVERIFY(hit.hasMatch());
+    QCOMPARE(hit.captured(2).toInt(), v.toInt());
+    at = hit.capturedEnd();
+  }
+  const int total = column(QStringLiteral("SELECT SUM(N * 5) FROM NUMS WHERE N <= 120")).first().toInt();
+  QVERIFY(pages.last().contains(QRegularExpression(QStringLiteral("Összesen:\\s+%1 perc").arg(total))));
+  for (int i = 0; i < pages.size(); ++i)
+    QVERIFY(pages[i].contains(QStringLiteral("%1. oldal / %2").arg(i + 1).arg(pages.size())));
 }
 
 void TstReportExport::printOnPdfPrinter() {

@@ -1,0 +1,30 @@
+#include "Alkalmazas.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace alkalmazas {
+
+bool SetUp(QCoreApplication& app) {
+  const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+  QLocale::setDefault(hungarian);
+  QCoreApplication::setApplicationName(QStringLiteral("Morvalik"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Duvozod"));
+
+  // once per application, however often it is called
+  static const char* const kProperty = "radezidQtTranslator";
+  if (app.property(kProperty).toBool()) return true;
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(hungarian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  app.setProperty(kProperty, true);
+  return true;
+}
+
+}  // namespace alkalmazas

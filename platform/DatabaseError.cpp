@@ -1,0 +1,164 @@
+#include "DatabaseError.h"
+
+#include <QRegularExpression>
+
+#include "ClientDataSet.h"
+#include "Cp1250.h"
+#include "SqlParams.h"
+
+namespace platform {
+
+namespace {
+
+// Positions of the "?" placeholders of a statement, quoted texts,
+// quoted names and comments left out.
+QList<qsizetype> Placeholders(const QString& sql) {
+  QList<qsizetype> at;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"') {
+      const qsizetype end = sql.indexOf(c, i + 1);
+      if (end < 0) break;
+      i = end;
+    } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+      const qsizetype end = sql.indexOf(u'\n', i);
+      if (end < 0) break;
+      i = end;
+    } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+      const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+      if (end < 0) break;
+      i = end + 1;
+    } else if (c == u'?') {
+      at << i;
+    }
+  }
+  return at;
+}
+
+// The items of a comma-separated list, commas inside brackets or quotes
+// not counted.
+QStringList TopLevelItems(const QString& list) {
+  QStringList items;
+  int depth = 0;
+  QChar quote;
+  QString item;
+  for (const QChar c : list) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == u'\'' || c == u'"') {
+      quote = c;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      --depth;
+    } else if (c == u',' && depth == 0) {
+      items << item.trimmed();
+      item.clear();
+      continue;
+    }
+    item += c;
+  }
+  items << item.trimmed();
+  return items;
+}
+
+// The column each placeholder is written to or compared with (empty when
+// it cannot be told), in the order of the placeholders.
+QStringList TargetColumns(const QString& sql) {
+  const QList<qsizetype> at = Placeholders(sql);
+  QStringList columns(at.size());
+  static const QRegularExpression insert(
+      QStringLiteral("^\\s*INSERT\\s+INTO\\s+\\S+\\s*\\((.*?)\\)\\s*VALUES\\s*\\((.*)\\)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = insert.match(sql);
+  if (m.hasMatch()) {
+    const QStringList cols = TopLevelItems(m.captured(1));
+    const QStringList values = TopLevelItems(m.captured(2));
+    int placeholder = 0;
+    for (int k = 0; k < values.size(); ++k) {
+      const int here = int(Placeholders(values[k]).size());
+      if (values[k] == u"?" && k < cols.size() && placeholder < columns.size())
+        columns[placeholder] = cols[k];
+      placeholder += here;
+    }
+    return columns;
+  }
+  static const QRegularExpression compared(
+      QStringLiteral("\"?([A-Za-z_][A-Za-z0-9_$]*)\"?\\s*(?:=|<>|!=|<=|>=|<|>|\\bLIKE\\b|"
+                     "\\bCONTAINING\\b|\\bSTARTING\\s+WITH\\b)\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (int i = 0; i < at.size(); ++i) {
+    const QRegularExpressionMatch c = compared.match(sql.left(at[i]));
+    if (c.hasMatch()) columns[i] = c.captured(1);
+  }
+  return columns;
+}
+
+QString Unquoted(QString name) {
+  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
+    name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+QString Untranslatable(const QStringList& fields) {
+  const QString tail = QStringLiteral(
+      "olyan karakter van (például emoji vagy kínai írásjel), amelyet az adatbázis nem tud "
+      "tárolni. Kérem, javítsa a szöveget!");
+  if (fields.isEmpty()) return QStringLiteral("A szövegben ") + tail;
+  QStringList quoted;
+  for (const QString& f : fields) quoted << QStringLiteral("„%1”").arg(f);
+  return QStringLiteral("A(z) %1 %2 ")
+             .arg(quoted.join(QStringLiteral(", ")),
+                  fields.size() == 1 ? QStringLiteral("mezőben") : QStringLiteral("mezőkben")) +
+         tail;
+}
+
+}  // namespace
+
+bool IsUntranslatableTextError(const QString& driverText) {
+  return driverText.contains(QStringLiteral("Cannot transliterate character"),
+                             Qt::CaseInsensitive);
+}
+
+QString DatabaseErrorText(const QString& driverText, const QString& sql,
+                          const QVariantList& values, const ClientDataSet* dataSet) {
+  static const QRegularExpression concurrent(
+      QStringLiteral("update conflicts with concurrent update|lock conflict on no wait "
+                     "transaction|lock time-out on wait transaction|\\bdeadlock\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression lost(
+      QStringLiteral("Error (reading|writing) data (from|to) the connection|connection "
+                     "shutdown|Connection lost to database|Unable to complete network request|"
+                     "connection lost|database .* shutdown|Error while listening for an "
+                     "incoming connection"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (lost.match(driverText).hasMatch()) return QString::fromUtf8(ConnectionLostText);
+  if (concurrent.match(driverText).hasMatch()) return QString::fromUtf8(ConcurrentChangeText);
+  if (!IsUntranslatableTextError(driverText)) return driverText;
+  const QStringList columns = TargetColumns(sql);
+  QStringList fields;
+  for (int i = 0; i < values.size() && i < columns.size(); ++i) {
+    const QVariant& v = values[i];
+    if (columns[i].isEmpty() || v.typeId() != QMetaType::QString ||
+        cp1250::canEncode(v.toString()))
+      continue;
+    QString field = Unquoted(columns[i]);
+    if (dataSet) {
+      const int f = dataSet->fieldIndex(field);
+      if (f >= 0) field = dataSet->fieldDef(f).labelOrName();
+    }
+    if (!fields.contains(field)) fields << field;
+  }
+  return Untranslatable(fields);
+}
+
+QString DatabaseErrorText(const QString& driverText, const QString& sql,
+                          const SqlParams& params) {
+  if (!IsUntranslatableTextError(driverText)) return DatabaseErrorText(driverText);
+  const ParsedSql parsed = parseNamedParams(sql);
+  QVariantList values;
+  for (const QString& name : parsed.names) values << params.value(name);
+  return DatabaseErrorText(driverText, parsed.text, values);
+}
+
+}  // namespace platform
