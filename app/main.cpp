@@ -25,6 +25,7 @@
 #include "Informacio.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
+#include "Riportinditok.h"
 #include "DBControl.h"
 #include "Udm.h"
 #include "Udmfr.h"
@@ -110,6 +111,9 @@ void WireMenus() {
                          [] { formGondozasCsoportosNapiAdatlap->Execute(); });
   TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
                          [] { formGondozasCsoportosUgyfelAdatlap->Execute(false); });
+  // The report launchers of "Lekérdezések" (and the " Eseménynapló " button).
+  for (const riportinditok::Launcher& l : riportinditok::Launchers())
+    TformFomenu::SetOpener(l.item, l.run);
   // The general query and the saved queries.
   TformStatisztika::InstallIntoMainWindow();
 }

@@ -174,7 +174,8 @@ void ToggleFlag(ClientDataSet& ds, int n) {
   if (ds.isEmpty() || n < 1 || n > kServiceColumns) return;
   platform::Field flag = ds.fieldByName(FlagField(n));
   ds.edit();
-  flag.setValue(flag.asInteger() == 1 ? 0 : 1);
+  // A ticked cell (any count above 0) is unticked, an empty one ticked.
+  flag.setValue(flag.asInteger() > 0 ? 0 : 1);
   ds.post();
 }
 
@@ -230,7 +231,9 @@ bool ServiceCellDelegate::Ticked(const QModelIndex& index) {
   const ClientDataSet* ds = model->dataSet();
   if (index.row() < 0 || index.row() >= ds->recordCount()) return false;
   const QVariant flag = ds->valueAt(index.row(), ds->fieldIndex(FlagField(n)));
-  return !flag.isNull() && flag.toInt() == 1;
+  // Every count above 0 is ticked, as saving writes a row for it (two rows
+  // of one service on the day count 2).
+  return !flag.isNull() && flag.toInt() > 0;
 }
 
 void ServiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -66,7 +66,6 @@ TformNaploAdatlap::TformNaploAdatlap(QWidget* parent)
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   ui->btnOk->setIconSize(QSize(20, 20));
   ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnCancel->setAutoDefault(false);
 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("pmAlkalmazott"));

@@ -11,8 +11,10 @@
 #include "ListKeys.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Udmd.h"
 #include "Ugyfeladatlap.h"
 #include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfel* formUgyfel = nullptr;
 
@@ -464,6 +466,9 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
 
 void TformUgyfel::CancelClient() {
   ClientDataSet& client = *dm->cdsUgyfel;
+  const QVariant id = client.isActive() && !client.isEmpty()
+                          ? client.fieldByName(QStringLiteral("ID_UGYFEL")).value()
+                          : QVariant();
   // The codes first: the client list reloads them when it moves.
   dm->cdsUgyfelBNO->cancelUpdates();
   for (ClientDataSet* ds : {dm->cdsUgyfeltam, dm->cdsUgyfelArchivum})
@@ -471,6 +476,11 @@ void TformUgyfel::CancelClient() {
   client.cancel();
   // A row posted by a refused save is undone too.
   client.revertRecord();
+  // Documents are stored at once, over their own connection: those added
+  // on the sheet of a client that was never stored go with the client. A
+  // stored client keeps them.
+  if (dmd && dmd->IsConnected() && !ugyfelrutin::IsNull(id))
+    uzenet::Guarded([&] { dmd->DropDocumentsOfUnsavedClient(id.toInt()); });
   ReloadClientCodes();
 }
 

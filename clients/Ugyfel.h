@@ -82,7 +82,8 @@ class TformUgyfel : public QDialog {
                          const std::function<bool(QString* error)>& alsoSave = {});
   // Drops what the data sheet left pending: the code periods, the subsidy
   // periods, the archived names and the client row (an appended client
-  // goes away), then reloads the codes of the current client.
+  // goes away, with the documents added on its sheet), then reloads the
+  // codes of the current client.
   static void CancelClient();
   // Reloads dm.cdsUgyfelBNO for the current client.
   static void ReloadClientCodes();

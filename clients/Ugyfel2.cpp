@@ -9,7 +9,6 @@
 #include "Rutin.h"
 #include "SqlParams.h"
 #include "Udm.h"
-#include "Udmd.h"
 #include "Ugyfel.h"
 #include "Ugyfel2adatlap.h"
 #include "Ugyfelrutin.h"
@@ -221,7 +220,6 @@ void TformUgyfel2::AdmitEntry() {
   const QVariant applicant = list.fieldByName(QStringLiteral("ID_UGYFEL2")).value();
 
   TformUgyfel::AppendNewClient();
-  const int clientId = dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
   CopyApplicantToClient();
   // The applicant leaves the list in the same transaction as the client is
   // stored: a refusal of either leaves both as they were.
@@ -233,10 +231,8 @@ void TformUgyfel2::AdmitEntry() {
     if (error) *error = del.error();
     return false;
   };
-  if (!TformUgyfel::EditClient(removeApplicant)) {
-    // Given up: no client, and documents attached on its sheet go as well.
-    if (dmd && dmd->IsConnected()) Guarded([&] { dmd->DropDocumentsOfUnsavedClient(clientId); });
-    return;
-  }
+  // Given up, there is no client, and documents attached on its sheet go
+  // as well (TformUgyfel::CancelClient).
+  if (!TformUgyfel::EditClient(removeApplicant)) return;
   RefreshList();
 }

@@ -147,8 +147,10 @@ bool TformUgyfelAdatlap::Execute() {
   ClientDataSet& codes = *dm->cdsUgyfelBNO;
   codes.first();
 
-  ui->radioNeme2->setChecked(client.fieldByName(QStringLiteral("NEME")).asInteger() != 0);
-  ui->radioNeme1->setChecked(!ui->radioNeme2->isChecked());
+  // The button that stands for the row is ticked, which unticks the other
+  // (a ticked radio button cannot be unticked by itself).
+  const bool woman = client.fieldByName(QStringLiteral("NEME")).asInteger() != 0;
+  (woman ? ui->radioNeme2 : ui->radioNeme1)->setChecked(true);
   ui->checkTamogatas->setChecked(client.fieldByName(QStringLiteral("TAMOGATAS")).asInteger() == 1);
   // The leaving date's tick box follows the field: ticked for a date that
   // is not the empty one.

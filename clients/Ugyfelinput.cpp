@@ -71,8 +71,6 @@ TformUgyfelInput::TformUgyfelInput(QWidget* parent)
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   ui->btnOk->setIconSize(QSize(20, 20));
   ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnNew->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
 
   connect(ui->btnNew, &QPushButton::clicked, this, &TformUgyfelInput::btnNewClick);
   connect(ui->btnOk, &QPushButton::clicked, this, &TformUgyfelInput::btnOkClick);
@@ -103,7 +101,9 @@ void TformUgyfelInput::ApplyBnoFilter() {
 
 bool TformUgyfelInput::Execute() {
   ClientDataSet& clients = *dm->cdsUgyfel;
-  result_ = true;
+  // Nothing is chosen until "Rendben": Esc and the window's close button
+  // give up as "Mégse" does.
+  result_ = false;
   ui->grid->setDataSet(&clients);
   ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
 

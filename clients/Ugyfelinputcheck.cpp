@@ -235,8 +235,6 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   ui->btnOk->setIconSize(QSize(20, 20));
   ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnOk->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
   designSorrend_ = ui->comboSorrend->geometry();
   designLabelSorrend_ = ui->labelSorrend->geometry();
   designKeres_ = ui->editKeres->geometry();

@@ -464,47 +464,58 @@ void TformFomenu::MentettStatMegjelenik() {
 
 void TformFomenu::Gondozsirkgondozottanknt1Click() {
   // Report 1: yearly record and summary of the care hours per client.
+  RunOpener(QStringLiteral("Gondozsirkgondozottanknt1"));
 }
 
 void TformFomenu::Radezidsirkvessszestje1Click() {
   // Report 2: yearly summary of the care hours.
+  RunOpener(QStringLiteral("Radezidsirkvessszestje1"));
 }
 
 void TformFomenu::Gondozsirknapisszestje1Click() {
   // Report 3: daily summary of the care hours.
+  RunOpener(QStringLiteral("Gondozsirknapisszestje1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynaplja1Click() {
   // Report 13: day-care visit and event diary, one month.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynaplja1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click() {
   // Report 15: day-care visit and event diary, one year.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click() {
   // Report 16: day-care visit and event diary, yearly summary.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"));
 }
 
 void TformFomenu::Havisszestlap1Click() {
   // Report 14: monthly summary sheet.
+  RunOpener(QStringLiteral("Havisszestlap1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl1Click() {
   // Report 5 or 9: care and event diary.
+  RunOpener(QStringLiteral("Gondozsisesemnynapl1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl20180701tl1Click() {
   // Report 11 or 12: care and event diary from 2018-07-01 (also the
   // " Eseménynapló " button).
+  RunOpener(QStringLiteral("Gondozsisesemnynapl20180701tl1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl20180701tl2Click() {
   // Report 17: care and event diary from 2020-01-01.
+  RunOpener(QStringLiteral("Gondozsisesemnynapl20180701tl2"));
 }
 
 void TformFomenu::miMegallapodasClick() {
   // Report 6: the agreement form of a client.
+  RunOpener(QStringLiteral("miMegallapodas"));
 }
 
 void TformFomenu::Negyedvesjelentsksztse1Click() {

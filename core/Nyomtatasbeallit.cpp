@@ -211,10 +211,16 @@ bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values
 
 void TformNyomtatasBeallit::PrepareDialog() {
   confirmed_ = false;
-  pageHeight_ = ui->pageControl->height();
-  rendbenTop_ = ui->bRendben->y();
-  megseTop_ = ui->bMegse->y();
-  formHeight_ = height();
+  // The design layout is taken once, before the first call shrinks the
+  // form: a resize the window system delivers late (after the previous
+  // call put the layout back) must not become the next call's design size.
+  if (formHeight_ <= 0) {
+    pageHeight_ = ui->pageControl->height();
+    rendbenTop_ = ui->bRendben->y();
+    megseTop_ = ui->bMegse->y();
+    formHeight_ = height();
+  }
+  RestoreLayout();
 
   rutin::OpenOrRefresh(*dm->cdsNyomtato);
   setDestination(printerOnly_ ? Printer : Screen);
@@ -272,10 +278,10 @@ void TformNyomtatasBeallit::bMegseClick() {
 void TformNyomtatasBeallit::HideTemplateChooser() {
   ui->groupSablon->hide();
   const int d = ui->groupSablon->height() + 8;
-  ui->pageControl->resize(ui->pageControl->width(), ui->pageControl->height() - d);
-  ui->bRendben->move(ui->bRendben->x(), ui->bRendben->y() - d);
-  ui->bMegse->move(ui->bMegse->x(), ui->bMegse->y() - d);
-  setFixedSize(width(), height() - d);
+  ui->pageControl->resize(ui->pageControl->width(), pageHeight_ - d);
+  ui->bRendben->move(ui->bRendben->x(), rendbenTop_ - d);
+  ui->bMegse->move(ui->bMegse->x(), megseTop_ - d);
+  setFixedSize(width(), formHeight_ - d);
 }
 
 void TformNyomtatasBeallit::RestoreLayout() {

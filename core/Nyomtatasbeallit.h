@@ -124,7 +124,7 @@ class TformNyomtatasBeallit : public QDialog {
   QString reportName_;
   bool catalogued_ = false;
 
-  // The design layout, put back after each call.
+  // The design layout (taken at the first call), put back after each call.
   int pageHeight_ = 0;
   int rendbenTop_ = 0;
   int megseTop_ = 0;

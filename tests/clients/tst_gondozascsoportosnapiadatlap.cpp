@@ -187,8 +187,8 @@ class TestGroupEntryPerDay : public QObject {
     QCOMPARE(NaploRows().size(), 8);  // "Mégse" writes nothing
   }
 
-  // Each count lands in its client's row under its service's column; only
-  // a count of exactly 1 shows the tick.
+  // Each count lands in its client's row under its service's column; every
+  // count above 0 shows the tick (saving writes a row for it).
   void countsArePlacedByClientAndService_data() {
     QTest::addColumn<QString>("client");
     QTest::addColumn<QString>("service");
@@ -199,7 +199,7 @@ class TestGroupEntryPerDay : public QObject {
     QTest::newRow("Kovács, Tanácsadás") << "Kovács Anna" << "Tanácsadás" << 0 << false;
     QTest::newRow("Bíró, Foglalkoztatás") << "Bíró Béla" << "Foglalkoztatás" << 0 << false;
     QTest::newRow("Bíró, Étkeztetés") << "Bíró Béla" << "Étkeztetés" << 1 << true;
-    QTest::newRow("Bíró, Tanácsadás twice: no tick") << "Bíró Béla" << "Tanácsadás" << 2 << false;
+    QTest::newRow("Bíró, Tanácsadás twice: ticked") << "Bíró Béla" << "Tanácsadás" << 2 << true;
     QTest::newRow("Ács, Tanácsadás") << "Ács Cecília" << "Tanácsadás" << 0 << false;
   }
   void countsArePlacedByClientAndService() {
@@ -240,8 +240,8 @@ class TestGroupEntryPerDay : public QObject {
       press(Qt::Key_Return, kovacs, fogl);
       QCOMPARE(rowCounts(kovacs), QStringLiteral("0 0 0"));
       QVERIFY(!ticked(kovacs, fogl));
-      press(Qt::Key_Space, biro, tan);  // two rows: becomes one
-      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 1"));
+      // Two rows of one service: ticked, and saved as one row.
+      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 2"));
       QVERIFY(ticked(biro, tan));
       press(Qt::Key_Enter, kovacs, etk);
       QCOMPARE(rowCounts(kovacs), QStringLiteral("0 1 0"));
@@ -254,7 +254,7 @@ class TestGroupEntryPerDay : public QObject {
       // Not on the name or the social security number, not by mouse.
       press(Qt::Key_Space, biro, 0);
       press(Qt::Key_Return, biro, 1);
-      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 1"));
+      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 2"));
       const QRect cell = grid()->visualRect(model()->index(acs, fogl));
       QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
       QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
@@ -279,6 +279,35 @@ class TestGroupEntryPerDay : public QObject {
                           }));
     QCOMPARE(dm->SelectValue(QStringLiteral("SELECT ID_NAPLO FROM NAPLO WHERE COMMENT = "
                                             "'megtartandó'"), 0).toInt(), keptId);
+  }
+
+  // A client with two rows of one service on the day: the cell shows the
+  // tick, and what the grid shows is what saving writes: one row while it
+  // is ticked, none once Space has unticked it.
+  void cellOfTwoRows_data() {
+    QTest::addColumn<int>("spaces");
+    QTest::addColumn<bool>("tick");
+    QTest::newRow("left as it is") << 0 << true;
+    QTest::newRow("unticked") << 1 << false;
+    QTest::newRow("unticked and ticked again") << 2 << true;
+  }
+  void cellOfTwoRows() {
+    QFETCH(int, spaces);
+    QFETCH(bool, tick);
+    bool shown = false;
+    openDay(kDay, [&](QWidget* w) {
+      const int biro = rowOf(QStringLiteral("Bíró Béla"));
+      const int tan = columnOf(QStringLiteral("Tanácsadás"));
+      QVERIFY(ticked(biro, tan));
+      grid()->setFocus();
+      grid()->setCurrentIndex(model()->index(biro, tan));
+      for (int i = 0; i < spaces; ++i) QTest::keyClick(grid(), Qt::Key_Space);
+      shown = ticked(biro, tan);
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+    });
+    QCOMPARE(shown, tick);
+    QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
+             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
   }
 
   // Thirteen services on the day: the twelfth column flips like the

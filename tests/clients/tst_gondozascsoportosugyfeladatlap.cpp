@@ -5,6 +5,7 @@
 // GroupEntryFixture.h is the data; expected rows are worked out by hand.
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udml.h"
+#include "Ugyfelinput.h"
 
 using namespace groupentry;
 using csoportosnaplo::ServiceCellDelegate;
@@ -30,6 +32,37 @@ using Form = TformGondozasCsoportosUgyfelAdatlap;
 namespace {
 const QString kSection = QStringLiteral("\\formGondozasCsoportosUgyfelAdatlap\\Form");
 }  // namespace
+
+// Answers every showing of the dialogs it watches, once each is up and
+// active, with `answer`; a dialog the answer leaves open is given up.
+class ShowAnswerer : public QObject {
+ public:
+  explicit ShowAnswerer(std::function<void(QDialog*)> answer) : answer_(std::move(answer)) {}
+  void watch(QDialog* d) { d->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* d = qobject_cast<QDialog*>(o)) {
+        QPointer<QDialog> shown(d);
+        auto* poll = new QTimer(this);
+        auto tries = std::make_shared<int>(0);
+        connect(poll, &QTimer::timeout, this, [this, poll, shown, tries] {
+          const bool up = shown && shown->isActiveWindow() &&
+                          QApplication::activeModalWidget() == shown;
+          if (shown && !up && ++*tries < 400) return;
+          poll->deleteLater();
+          poll->stop();
+          if (!shown) return;
+          answer_(shown);
+          if (shown && shown->isVisible()) shown->reject();
+        });
+        poll->start(5);
+      }
+    return false;
+  }
+
+ private:
+  std::function<void(QDialog*)> answer_;
+};
 
 class TestGroupEntryPerClient : public QObject {
   Q_OBJECT
@@ -280,6 +313,34 @@ class TestGroupEntryPerClient : public QObject {
                           }));
   }
 
+  // Two rows of one service on a day show the tick, and saving writes
+  // what the grid shows: one row while it is ticked, none once unticked.
+  void cellOfTwoRows_data() {
+    QTest::addColumn<int>("spaces");
+    QTest::addColumn<bool>("tick");
+    QTest::newRow("left as it is") << 0 << true;
+    QTest::newRow("unticked") << 1 << false;
+  }
+  void cellOfTwoRows() {
+    QFETCH(int, spaces);
+    QFETCH(bool, tick);
+    bool shown = false, before = false;
+    picks_ << Pick{2, [&](QWidget* w) {
+                     const int tan = columnOf(QStringLiteral("Tanácsadás"));
+                     before = ServiceCellDelegate::Ticked(model()->index(rowOfDay(10), tan));
+                     grid()->setFocus();
+                     grid()->setCurrentIndex(model()->index(rowOfDay(10), tan));
+                     for (int i = 0; i < spaces; ++i) QTest::keyClick(grid(), Qt::Key_Space);
+                     shown = ServiceCellDelegate::Ticked(model()->index(rowOfDay(10), tan));
+                     QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+                   }};
+    run(QDate(2021, 3, 1));
+    QVERIFY(before);
+    QCOMPARE(shown, tick);
+    QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
+             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
+  }
+
   // The month is asked once; every further client gets the same month,
   // also when the main window's call starts with samePeriod.
   void nextClientsKeepTheMonth() {
@@ -362,6 +423,58 @@ class TestGroupEntryPerClient : public QObject {
     // The other form's values are its own.
     QCOMPARE(rutin::ReadRegistryValue(QStringLiteral("\\formGondozasCsoportosNapiAdatlap\\Form"),
                                       QStringLiteral("Szélesség"), 0).toInt(), 0);
+  }
+
+  // With the program's own client picker: the sequence ends when the
+  // picker is given up by Esc or its close button, as by "Mégse", and no
+  // grid opens for the client that happens to be current in the list.
+  void realPickerGivenUpEndsTheSequence_data() {
+    QTest::addColumn<int>("chosenFirst");  // clients chosen before giving up
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc at once") << 0 << "esc";
+    QTest::newRow("close button at once") << 0 << "close";
+    QTest::newRow("Esc after one client") << 1 << "esc";
+    QTest::newRow("Mégse after one client") << 1 << "cancel";
+  }
+  void realPickerGivenUpEndsTheSequence() {
+    QFETCH(int, chosenFirst);
+    QFETCH(QString, how);
+    TformUgyfelInput picker;
+    const auto fake = Form::clientPicker;
+    Form::clientPicker = [&picker] { return picker.Execute(); };
+    // Each showing of the picker and of the grid window is answered here:
+    // the picker chooses Bíró Béla chosenFirst times and is then given up;
+    // each grid is closed by Esc. A window shown more often than that is
+    // counted and given up, so a fault ends the test instead of hanging it.
+    int pickers = 0, grids = 0;
+    ShowAnswerer answers([&](QDialog* d) {
+      if (d == &picker) {
+        ++pickers;
+        QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), 2));
+        if (pickers <= chosenFirst)
+          QTest::mouseClick(child<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        else if (pickers > chosenFirst + 1)
+          QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+        else if (how == QStringLiteral("esc"))
+          QTest::keyClick(child<QWidget>(d, "grid"), Qt::Key_Escape);
+        else if (how == QStringLiteral("close"))
+          d->close();
+        else
+          QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+      } else if (d == form_.get()) {
+        ++grids;
+        QTest::keyClick(grid(), Qt::Key_Escape);
+      }
+    });
+    answers.watch(&picker);
+    answers.watch(form_.get());
+    const QStringList before = NaploRows(true);
+    run(QDate(2021, 3, 1));
+    Form::clientPicker = fake;
+    QCOMPARE(pickers, chosenFirst + 1);
+    QCOMPARE(grids, chosenFirst);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(NaploRows(true), before);
   }
 
   // Cancelling the month chooser asks no client and opens nothing.

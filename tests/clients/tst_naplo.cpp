@@ -32,6 +32,21 @@ const int kYear = QDate::currentDate().year();
 
 }  // namespace
 
+// Counts the times a dialog is shown, and gives each showing up at once.
+struct ShownSpy : QObject {
+  QDialog* dialog;
+  int shown = 0;
+  explicit ShownSpy(QDialog* d) : dialog(d) { d->installEventFilter(this); }
+  ~ShownSpy() override { dialog->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == dialog && e->type() == QEvent::Show) {
+      ++shown;
+      QTimer::singleShot(0, dialog, [d = dialog] { d->reject(); });
+    }
+    return false;
+  }
+};
+
 class TstNaplo : public QObject {
   Q_OBJECT
 
@@ -413,6 +428,42 @@ class TstNaplo : public QObject {
     QCOMPARE(Rows(QStringLiteral("0 = 0")), left);
     QCOMPARE(listed, left - 1);
     QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1").arg(kBela)), yes ? 0 : 1);
+  }
+
+  // " Új gondozás" in the diary of every client asks the client; giving
+  // the picker up (Esc, its close button or "Mégse") opens no entry sheet
+  // and adds no row, though a client is current in the shared list.
+  void newEntryGivenUpInThePicker_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Mégse") << "cancel";
+  }
+  void newEntryGivenUpInThePicker() {
+    QFETCH(QString, how);
+    bool pickerCame = false, sheetCame = false;
+    int listed = -1;
+    Run(0, [&](QWidget* w) {
+      WhenModal(QStringLiteral("TformUgyfelInput"), [&](QWidget* p) {
+        pickerCame = true;
+        dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
+        if (how == QStringLiteral("esc"))
+          QTest::keyClick(Child<QWidget>(p, "grid"), Qt::Key_Escape);
+        else if (how == QStringLiteral("close"))
+          p->close();
+        else
+          Child<QPushButton>(p, "btnCancel")->click();
+      });
+      // A sheet that comes up anyway is noted and given up.
+      ShownSpy sheet(sheet_.get());
+      Child<QPushButton>(w, "btnNew")->click();
+      sheetCame = sheet.shown > 0;
+      listed = Listed().size();
+    });
+    QVERIFY(pickerCame);
+    QVERIFY(!sheetCame);
+    QCOMPARE(listed, 4);
+    QCOMPARE(Rows(QStringLiteral("0 = 0")), 5);
   }
 
   // Keypad plus in the search box types a "+"; in the grid it starts a

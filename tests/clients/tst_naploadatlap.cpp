@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
@@ -336,6 +337,49 @@ class TstNaploAdatlap : public QObject {
     QCOMPARE(F("ID_SZOLGALTATAS").value(), before);
     QCOMPARE(combo.keyValue(), before);
     QCOMPARE(edited.count(), picks);
+  }
+
+  // Minutes typed with decimals are stored as typed and shown rounded:
+  // leaving "Időtartam" does not read the rounded text back. A doubled
+  // decimal comma reads as one, as the user meant.
+  void decimalMinutesAreStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1,5") << "1,5" << 1.5 << "2 perc";
+    QTest::newRow("1,,5") << "1,,5" << 1.5 << "2 perc";
+    QTest::newRow("12,25") << "12,25" << 12.25 << "12 perc";
+  }
+  void decimalMinutesAreStored() {
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    NewRow(kAnna, QDate(2024, 3, 15), kSzolgMindig, kDolgozo);
+    QString text, again;
+    const bool ok = Run(kAnna, [&](QWidget* w) {
+      auto* minutes = Child<QLineEdit>(w, "DBNumericEdit1");
+      minutes->setFocus();
+      QTest::keyClicks(minutes, typed);
+      QTest::keyClick(minutes, Qt::Key_Tab);
+      text = minutes->text();
+      // Back into the field and out again, typing nothing.
+      minutes->setFocus();
+      QTest::keyClick(minutes, Qt::Key_Tab);
+      again = minutes->text();
+    });
+    QVERIFY2(ok, qPrintable(shown_.join(u'|')));
+    QCOMPARE(text, shown);
+    QCOMPARE(again, shown);
+    QCOMPARE(F("MENNYISEG").asFloat(), stored);
+    // As the diary stores the entry.
+    Diary().post();
+    QCOMPARE(Diary().applyUpdates(-1), 0);
+    const QString newest = QStringLiteral("ID_NAPLO = (SELECT MAX(ID_NAPLO) FROM NAPLO)");
+    QCOMPARE(dm->SelectValue(QStringLiteral("SELECT MENNYISEG FROM NAPLO WHERE ") + newest, 0)
+                 .toDouble(),
+             stored);
+    Exec(QStringLiteral("DELETE FROM NAPLO WHERE ") + newest);
+    Diary().refresh();
   }
 
   // The user fills the sheet: service and worker picked, minutes and a

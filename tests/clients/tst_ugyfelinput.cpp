@@ -122,6 +122,47 @@ class TstUgyfelInput : public QObject {
     QVERIFY(!ok);
   }
 
+  // Esc and the window's close button give up as "Mégse" does, wherever
+  // the focus is; only "Rendben" (or Enter) chooses. The same picker is
+  // used again for each way.
+  void onlyRendbenChooses_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("Esc in the grid") << "esc grid" << false;
+    QTest::newRow("Esc in the search box") << "esc search" << false;
+    QTest::newRow("Esc in the code combo") << "esc combo" << false;
+    QTest::newRow("close button") << "close" << false;
+    QTest::newRow("Mégse") << "cancel" << false;
+    QTest::newRow("Rendben") << "ok" << true;
+    QTest::newRow("Enter in the grid") << "enter grid" << true;
+  }
+  void onlyRendbenChooses() {
+    QFETCH(QString, how);
+    QFETCH(bool, chosen);
+    Clients().locate(QStringLiteral("ID_UGYFEL"), kAnna, dm->LocateExact);
+    const bool ok = Run([&](QWidget* w) {
+      // Another client is the current one when the window goes.
+      QVERIFY(Clients().locate(QStringLiteral("ID_UGYFEL"), kCecilia, dm->LocateExact));
+      QWidget* focus = Child<QWidget>(w, "grid");
+      if (how.endsWith(QStringLiteral("search"))) focus = Child<QWidget>(w, "keresMezo");
+      if (how.endsWith(QStringLiteral("combo"))) focus = Child<QWidget>(w, "comboBNO");
+      focus->setFocus();
+      if (how.startsWith(QStringLiteral("esc")))
+        QTest::keyClick(focus, Qt::Key_Escape);
+      else if (how == QStringLiteral("close"))
+        w->close();
+      else if (how == QStringLiteral("cancel"))
+        Child<QPushButton>(w, "btnCancel")->click();
+      else if (how == QStringLiteral("ok"))
+        Child<QPushButton>(w, "btnOk")->click();
+      else
+        QTest::keyClick(focus, Qt::Key_Return);
+      QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(ok, chosen);
+    if (chosen) QCOMPARE(Current(), kCecilia);
+  }
+
   // Typing in the grid searches the sort column; Enter chooses.
   void typeAheadAndEnter_data() {
     QTest::addColumn<int>("sort");

@@ -200,6 +200,25 @@ class TestSql : public QObject {
     QVERIFY(!form_->isVisible());
     form_->show();
   }
+
+  // Enter on a focused " Bezárás" closes the console; it does not run the
+  // statement typed (" Indít" is the default button only while no other
+  // button has the focus).
+  void enterOnBezarasRunsNothing() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const QVariant before = value(QStringLiteral("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1"));
+    memo()->clear();
+    memo()->setFocus();
+    adminui::typeText(memo(), QStringLiteral("UPDATE UGYFEL SET NEV = 'Más Márton'"));
+    auto* close = child<QPushButton>(form_.get(), "btnBezaras");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(value(QStringLiteral("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1")), before);
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(informed_, QStringList());
+  }
 };
 
 QTEST_MAIN(TestSql)
