@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include "ClientDataSet.h"
+#include "ModalTest.h"
 #include "Udm.h"
 
 namespace statfixture {
@@ -39,18 +40,6 @@ constexpr int kLelki = 901, kHazi = 902;
 constexpr int kKovacs = 901, kLengyel = 902;
 // The program's first user, who saves the schemas.
 constexpr int kUser = 1;
-
-// Types a text into a widget key by key, Hungarian letters too (QTest's
-// keyClicks takes ASCII only).
-inline void Keys(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    const Qt::Key key = c.unicode() < 128 && QChar(c).isLetterOrNumber()
-                            ? Qt::Key(QChar(c).toUpper().unicode())
-                        : c == u' ' ? Qt::Key_Space
-                                    : Qt::Key_unknown;
-    QTest::sendKeyEvent(QTest::Click, w, key, QString(c), Qt::NoModifier);
-  }
-}
 
 inline void Exec(const QString& sql) {
   if (!dm->ExecSql(sql)) qFatal("statement failed: %s", qPrintable(sql));

@@ -71,7 +71,7 @@ void Pick(QDialog* w, const char* combo, const QString& letters) {
   auto* c = child<QComboBox>(w, combo);
   c->setFocus();
   QTest::qWait(QApplication::keyboardInputInterval() + 20);
-  Keys(c, letters);
+  typeText(c, letters);
 }
 
 // Chooses a drop-down list's entry with the arrow keys, as from its top.
@@ -86,7 +86,7 @@ void Type(QDialog* w, const char* edit, const QString& text) {
   auto* e = child<QLineEdit>(w, edit);
   e->setFocus();
   e->selectAll();
-  Keys(e, text);
+  typeText(e, text);
   QTest::keyClick(e, Qt::Key_Tab);
 }
 
@@ -532,7 +532,7 @@ class TstStatisztika : public QObject {
         auto* edit = child<QLineEdit>(w, "editEletkor1");
         edit->setFocus();
         edit->selectAll();
-        Keys(edit, QString::fromLatin1(age));
+        typeText(edit, QString::fromLatin1(age));
         QTest::keyClick(edit, Qt::Key_Return);
       }
       whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
@@ -622,14 +622,14 @@ class TstStatisztika : public QObject {
           screenshot(e, S("statisztika-eredmeny"));
           const auto name = [] { return dm->cdsStat->fieldByName(S("NEV")).asString(); };
           found << box->text() + S(":") + name();
-          Keys(grid, S("sz"));
+          typeText(grid, S("sz"));
           found << box->text() + S(":") + name();
           QTest::keyClick(grid, Qt::Key_Backspace);
           QTest::keyClick(grid, Qt::Key_Backspace);
-          Keys(grid, S("TÓ"));
+          typeText(grid, S("TÓ"));
           found << box->text() + S(":") + name();
           // No match leaves the row.
-          Keys(grid, S("x"));
+          typeText(grid, S("x"));
           found << box->text() + S(":") + name();
         });
     QCOMPARE(found, (QStringList{":Kiss Anna", "sz:Szabó Cecília", "TÓ:Tóth Béla",
@@ -724,7 +724,7 @@ class TstStatisztika : public QObject {
           Pick(w, "comboNeme", S("n"));
         },
         [&](QDialog* e) {
-          Keys(child<platform::DBGrid>(e, "grid"), S("L"));
+          typeText(child<platform::DBGrid>(e, "grid"), S("L"));
           before = dm->cdsStat->fieldByName(S("NEV")).asString();
           whenModal("TformNyomtatasBeallit", [](QDialog* p) {
             child<QAbstractButton>(p, "radioFajl")->click();
@@ -737,9 +737,7 @@ class TstStatisztika : public QObject {
     platform::report::Report::setFileNameProvider(nullptr);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     QCOMPARE(after, before);
-    const QString shots = qEnvironmentVariable("RADEZID_SCREENSHOTS");
-    if (!shots.isEmpty() && QDir().mkpath(shots))
-      QFile::copy(pdf, shots + S("/") + QFileInfo(pdf).fileName());
+    keepFile(pdf);
 
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});

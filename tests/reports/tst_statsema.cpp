@@ -44,7 +44,7 @@ void Pick(QDialog* w, const char* combo, const QString& letters) {
   auto* c = child<QComboBox>(w, combo);
   c->setFocus();
   QTest::qWait(QApplication::keyboardInputInterval() + 20);
-  Keys(c, letters);
+  typeText(c, letters);
 }
 
 // Chooses a drop-down list's entry with the arrow keys, as from its top.
@@ -59,7 +59,7 @@ void Type(QDialog* w, const char* edit, const QString& text) {
   auto* e = child<QLineEdit>(w, edit);
   e->setFocus();
   e->selectAll();
-  Keys(e, text);
+  typeText(e, text);
   QTest::keyClick(e, Qt::Key_Tab);
 }
 
@@ -218,7 +218,7 @@ class TstStatsema : public QObject {
       auto* edit = child<QLineEdit>(d, "editNev");
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
       QVERIFY(child<QRadioButton>(d, "rgIdoszak_0")->isChecked());
-      Keys(edit, name);
+      typeText(edit, name);
       Click(d, qPrintable(S("rgIdoszak_%1").arg(period)));
       screenshot(d, S("statsema-mentes"));
       if (how == S("ok")) Click(d, "btnOk");
@@ -384,12 +384,12 @@ class TstStatsema : public QObject {
     OnForm([&](QDialog* w) {
       whenModal("TformStatsemaAdatlap", [&](QDialog* d) {
         auto* edit = child<QLineEdit>(d, "editNev");
-        Keys(edit, tooLong);
+        typeText(edit, tooLong);
         QTest::keyClick(edit, Qt::Key_Return);
         stayed = d->isVisible();
         QCOMPARE(Count(S("SELECT COUNT(*) FROM STATSEMA")), schemas);
         edit->selectAll();
-        Keys(edit, fits);
+        typeText(edit, fits);
         Click(d, "btnOk");
       });
       Click(w, "BitBtn5");
