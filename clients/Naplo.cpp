@@ -11,6 +11,7 @@
 #include "Naploadatlap.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormInstance.h"
 #include "FormPlacement.h"
 #include "Uzenet.h"
 #include "Ugyfelinput.h"
@@ -77,21 +78,15 @@ TformNaplo::TformNaplo(QWidget* parent)
 TformNaplo::~TformNaplo() = default;
 
 TformNaploAdatlap* TformNaplo::Sheet() {
-  if (formNaploAdatlap) return formNaploAdatlap;
-  if (!ownSheet_) ownSheet_ = new TformNaploAdatlap(this);
-  return ownSheet_;
+  return GlobalOrOwn(formNaploAdatlap, ownSheet_, this);
 }
 
 TformUgyfelInput* TformNaplo::Picker() {
-  if (formUgyfelInput) return formUgyfelInput;
-  if (!ownPicker_) ownPicker_ = new TformUgyfelInput(this);
-  return ownPicker_;
+  return GlobalOrOwn(formUgyfelInput, ownPicker_, this);
 }
 
 TformUgyfelInputCheck* TformNaplo::Chooser() {
-  if (formUgyfelInputCheck) return formUgyfelInputCheck;
-  if (!ownChooser_) ownChooser_ = new TformUgyfelInputCheck(this);
-  return ownChooser_;
+  return GlobalOrOwn(formUgyfelInputCheck, ownChooser_, this);
 }
 
 // ------------------------------------------------------------- opening

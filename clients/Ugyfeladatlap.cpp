@@ -14,6 +14,7 @@
 #include "Helyseginput.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormInstance.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
 #include "Ugyfelrutin.h"
@@ -576,21 +577,15 @@ void TformUgyfelAdatlap::BitBtn5Click() {
 // ------------------------------------------------------------ small sheets
 
 TformUgyfelBNOAdatlap* TformUgyfelAdatlap::BnoSheet() {
-  if (formUgyfelBNOAdatlap) return formUgyfelBNOAdatlap;
-  if (!ownBnoSheet_) ownBnoSheet_ = new TformUgyfelBNOAdatlap(this);
-  return ownBnoSheet_;
+  return GlobalOrOwn(formUgyfelBNOAdatlap, ownBnoSheet_, this);
 }
 
 TformUgyfelTamAdatlap* TformUgyfelAdatlap::TamSheet() {
-  if (formUgyfelTamAdatlap) return formUgyfelTamAdatlap;
-  if (!ownTamSheet_) ownTamSheet_ = new TformUgyfelTamAdatlap(this);
-  return ownTamSheet_;
+  return GlobalOrOwn(formUgyfelTamAdatlap, ownTamSheet_, this);
 }
 
 TformUgyfelArchivum* TformUgyfelAdatlap::ArchivumDialog() {
-  if (formUgyfelArchivum) return formUgyfelArchivum;
-  if (!ownArchivum_) ownArchivum_ = new TformUgyfelArchivum(this);
-  return ownArchivum_;
+  return GlobalOrOwn(formUgyfelArchivum, ownArchivum_, this);
 }
 
 bool TformUgyfelAdatlap::PickLocality() {

@@ -20,6 +20,7 @@
 #include "Statsemainput.h"
 #include "Transaction.h"
 #include "Udm.h"
+#include "FormInstance.h"
 #include "Uzenet.h"
 
 TformStatisztika* formStatisztika = nullptr;
@@ -100,21 +101,15 @@ TformStatisztika::TformStatisztika(QWidget* parent)
 TformStatisztika::~TformStatisztika() = default;
 
 TformStatisztikaEredmeny* TformStatisztika::Results() {
-  if (formStatisztikaEredmeny) return formStatisztikaEredmeny;
-  if (!ownResults_) ownResults_ = new TformStatisztikaEredmeny(this);
-  return ownResults_;
+  return GlobalOrOwn(formStatisztikaEredmeny, ownResults_, this);
 }
 
 TformStatsemaAdatlap* TformStatisztika::SchemaSheet() {
-  if (formStatsemaAdatlap) return formStatsemaAdatlap;
-  if (!ownSheet_) ownSheet_ = new TformStatsemaAdatlap(this);
-  return ownSheet_;
+  return GlobalOrOwn(formStatsemaAdatlap, ownSheet_, this);
 }
 
 TformStatsemaInput* TformStatisztika::SchemaList() {
-  if (formStatsemaInput) return formStatsemaInput;
-  if (!ownList_) ownList_ = new TformStatsemaInput(this);
-  return ownList_;
+  return GlobalOrOwn(formStatsemaInput, ownList_, this);
 }
 
 void TformStatisztika::InstallIntoMainWindow() {
