@@ -461,18 +461,22 @@ void TformFomenu::Gondozsirknapisszestje1Click() {
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynaplja1Click() {
   // Report 13: day-care visit and event diary, one month.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynaplja1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click() {
   // Report 15: day-care visit and event diary, one year.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click() {
   // Report 16: day-care visit and event diary, yearly summary.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"));
 }
 
 void TformFomenu::Havisszestlap1Click() {
   // Report 14: monthly summary sheet.
+  RunOpener(QStringLiteral("Havisszestlap1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl1Click() {
@@ -493,6 +497,7 @@ void TformFomenu::Gondozsisesemnynapl20180701tl2Click() {
 
 void TformFomenu::miMegallapodasClick() {
   // Report 6: the agreement form of a client.
+  RunOpener(QStringLiteral("miMegallapodas"));
 }
 
 void TformFomenu::Negyedvesjelentsksztse1Click() {

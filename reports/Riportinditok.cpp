@@ -8,6 +8,7 @@
 #include "ClientDataSet.h"
 #include "Formatter.h"
 #include "Idoszakinput.h"
+#include "Nappaliinditok.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
@@ -24,11 +25,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-bool Print(int reportId, const QVariantList& values) {
-  if (printReport) return printReport(reportId, values);
-  return formNyomtatasBeallit->PrintReport(reportId, values);
-}
-
 // Empties an in-memory dataset of dml: the rows a launcher appended are
 // only pending changes, never applied.
 void EmptyInMemory(ClientDataSet& ds) {
@@ -44,7 +40,14 @@ QString ShortDate(const QDate& d) {
 
 }  // namespace
 
+bool Print(int reportId, const QVariantList& values) {
+  if (printReport) return printReport(reportId, values);
+  return formNyomtatasBeallit->PrintReport(reportId, values);
+}
+
 // ---------------------------------------------------------------- scope
+
+LauncherScope::LauncherScope() = default;
 
 LauncherScope::~LauncherScope() {
   for (auto it = cleanups_.rbegin(); it != cleanups_.rend(); ++it) {
@@ -478,6 +481,14 @@ const QList<Launcher>& Launchers() {
       {S("Gondozsisesemnynapl1"), Gondozsisesemnynapl1Click},
       {S("Gondozsisesemnynapl20180701tl1"), Gondozsisesemnynapl20180701tl1Click},
       {S("Gondozsisesemnynapl20180701tl2"), Gondozsisesemnynapl20180701tl2Click},
+      {S("Nappalielltsbanrszeslkltogatsisesemnynaplja1"),
+       Nappalielltsbanrszeslkltogatsisesemnynaplja1Click},
+      {S("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"),
+       Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click},
+      {S("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"),
+       Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click},
+      {S("Havisszestlap1"), Havisszestlap1Click},
+      {S("miMegallapodas"), miMegallapodasClick},
   };
   return list;
 }

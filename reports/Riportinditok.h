@@ -9,6 +9,7 @@
 //   event diary  report 5 (quarters, before 2016) or 9 (half-years)
 //                report 11, or 12 broken down by service (from July 2018)
 //                report 17 with head counts and four counts (from 2020)
+//   day care     reports 13 to 16 and the care agreement (6): Nappaliinditok.h
 //
 // The program's entry wires them to the main window's items:
 //
@@ -56,6 +57,8 @@ const QList<Launcher>& Launchers();
 // dialog (formNyomtatasBeallit->PrintReport). Returns whether the user
 // went on with "Tovább".
 inline std::function<bool(int reportId, const QVariantList& values)> printReport;
+// Hands a report to printReport when it is set, else to the print dialog.
+bool Print(int reportId, const QVariantList& values);
 
 // ---------------------------------------------------------------- scope
 
@@ -66,7 +69,7 @@ inline std::function<bool(int reportId, const QVariantList& values)> printReport
 // same scope for their datasets and windows.
 class LauncherScope {
  public:
-  LauncherScope() = default;
+  LauncherScope();  // out of line: the transaction is only declared here
   ~LauncherScope();
   LauncherScope(const LauncherScope&) = delete;
   LauncherScope& operator=(const LauncherScope&) = delete;

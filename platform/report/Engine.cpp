@@ -316,7 +316,9 @@ expr::Value Engine::field(const QString& dataSet, const QString& fieldName) {
   if (data == named_.end()) {
     NamedData d;
     d.ds = dataSetFor(dataSet);
-    if (!d.ds) throw expr::ExprError(QStringLiteral("ismeretlen adatkészlet: %1").arg(dataSet));
+    if (!d.ds)
+      throw expr::ExprError::unknownName(
+          QStringLiteral("ismeretlen adatkészlet: %1").arg(dataSet));
     data = named_.insert(dataSet, d);
   }
   ClientDataSet* ds = data->ds;
@@ -332,7 +334,7 @@ expr::Value Engine::field(const QString& dataSet, const QString& fieldName) {
   }
   const Field f = index >= 0 ? ds->field(index) : Field();
   if (!f.isValid())
-    throw expr::ExprError(
+    throw expr::ExprError::unknownName(
         QStringLiteral("ismeretlen mező: %1.\"%2\"").arg(dataSet, fieldName));
   expr::Value v(f.value());
   v.fromField = true;
@@ -368,7 +370,9 @@ expr::Value Engine::variable(const QString& name) {
     (*in_.getter)(name.trimmed(), v);
     if (v.isValid()) known = true;
   }
-  if (!known) throw expr::ExprError(QStringLiteral("ismeretlen változó: %1").arg(name.trimmed()));
+  if (!known)
+    throw expr::ExprError::unknownName(
+        QStringLiteral("ismeretlen változó: %1").arg(name.trimmed()));
   return expr::Value(v);
 }
 
@@ -746,7 +750,10 @@ Engine::Out Engine::renderRich(const RichObject* r) {
   doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
   rtf::read(r->rtf(), &doc);
 
-  // [expressions] in the text; a bracket that is not an expression stays
+  // [expressions] in the text. A bracket that is not an expression stays as
+  // written, and so does a placeholder that no variable, dataset or field
+  // answers: a word processor's text may hold brackets of its own, and a
+  // misspelt placeholder must show on the printout rather than vanish.
   static const QRegularExpression placeholder(QStringLiteral("\\[([^\\[\\]\\n\\x{2029}]+)\\]"));
   QTextCursor c(&doc);
   for (;;) {
@@ -764,6 +771,7 @@ Engine::Out Engine::renderRich(const RichObject* r) {
     try {
       text = display(expr::evaluate(*n, *this), nullptr);
     } catch (const expr::ExprError& e) {
+      if (e.isUnknownName()) continue;
       fail(QStringLiteral("[%1]: %2").arg(src, e.message()), r);
     }
     QTextCursor first(&doc);

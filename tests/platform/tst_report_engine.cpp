@@ -1007,14 +1007,35 @@ void TstReportEngine::richTextFilledFromVariables() {
   }
   QVERIFY(tajLeft > nameRight);
 
-  // a placeholder nobody answers is an error naming the view
-  r.setVariableGetter(nullptr);
+  // a placeholder nobody answers (no variable, no dataset, no field) stays
+  // on the printout as written, where the reader sees it
+  r.setVariableGetter([](const QString& name, QVariant& value) {
+    if (name.toUpper() == u"TAJSZAM") value = QStringLiteral("123456788");
+  });
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi N\\'e9v: [NEV], TAJ: [TAJSZAM], [frdsNincs.\"NEV\"] [Sorszam]/[Page#]\\par}");
+  }
+  r.rich(QStringLiteral("richSzoveg"))->loadFromFile(path);
+  r.prepare();
+  QCOMPARE(textsOf(r, QStringLiteral("richSzoveg")).join(u' ').simplified(),
+           QStringLiteral("Név: [NEV], TAJ: 123456788, [frdsNincs.\"NEV\"] /1"));
+
+  // a placeholder that is answered but cannot be worked out is an error
+  // naming the view
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1 [TAJSZAM / 0]\\par}");
+  }
+  r.rich(QStringLiteral("richSzoveg"))->loadFromFile(path);
   try {
     r.prepare();
-    QFAIL("unknown placeholder accepted");
+    QFAIL("a division by zero accepted");
   } catch (const ReportError& e) {
     QCOMPARE(e.objectName(), QStringLiteral("richSzoveg"));
-    QVERIFY(e.reason().contains(QStringLiteral("NEV")));
+    QVERIFY2(e.reason().contains(QStringLiteral("TAJSZAM / 0")), qPrintable(e.reason()));
   }
 }
 

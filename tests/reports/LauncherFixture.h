@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -52,6 +53,7 @@
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
+#include "Ugyfelinput.h"
 #include "report/Report.h"
 
 namespace launchertest {
@@ -227,15 +229,22 @@ struct Bench {
   // Runs while the print dialog would be up (the report's datasets as the
   // engine sees them); may throw to make the run fail there.
   std::function<void(int id)> whilePrinting;
-  // When set, the print dialog exports a PDF here; else it is closed.
+  // When set, the print dialog exports here, as a PDF or in exportFormat;
+  // else it is closed.
   QString pdfPath;
+  platform::report::ExportFormat exportFormat = platform::report::ExportFormat::Pdf;
   bool printDialogSeen = false;
   bool printDialogButtons = false;
+  // Runs in the print dialog before it is answered (the template chooser);
+  // may answer it itself.
+  std::function<void(QDialog*)> inPrintDialog;
 
-  void Open(const char* name) {
+  // The database with the given data (the care-hours and diary data above
+  // when none is given).
+  void Open(const char* name, const QStringList& statements = FixtureStatements()) {
     QVERIFY(dir.isValid());
     m = testdb::openDm(testdb::copyOfUpgraded(QString::fromLatin1(name)), &messages);
-    for (const QString& sql : FixtureStatements()) QVERIFY2(m->ExecSql(sql), qPrintable(sql));
+    for (const QString& sql : statements) QVERIFY2(m->ExecSql(sql), qPrintable(sql));
     rutinRefresh();
     l = std::make_unique<Tdml>(m.get());
     dml = l.get();
@@ -252,15 +261,21 @@ struct Bench {
     formPleaseWait = new TformPleaseWait(menu.get());
     formBiztos = new TformBiztos(menu.get());
     formNyomtatasBeallit = new TformNyomtatasBeallit(menu.get());
+    formUgyfelInput = new TformUgyfelInput(menu.get());
     for (const riportinditok::Launcher& launcher : riportinditok::Launchers())
       TformFomenu::SetOpener(launcher.item, launcher.run);
 
     // the program's folder with the templates as the build delivers them
+    // (the shared pieces and the rich-text templates too)
     TformNyomtatasBeallit::programDir = dir.path();
-    QDir().mkpath(dir.filePath(S("Reports")));
     const QDir src(QStringLiteral(RADEZID_SOURCE_DIR "/Reports"));
-    for (const QString& f : src.entryList({S("*.fr3"), S("*.xml")}, QDir::Files))
-      QFile::copy(src.filePath(f), dir.filePath(S("Reports/") + f));
+    QDirIterator files(src.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString f = files.next();
+      const QString to = dir.filePath(S("Reports/") + src.relativeFilePath(f));
+      QDir().mkpath(QFileInfo(to).path());
+      QFile::copy(f, to);
+    }
 
     TformInformacio::interceptor = [this](const QString& t) { messages << t; };
     riportinditok::printReport = [this](int id, const QVariantList& values) {
@@ -271,12 +286,14 @@ struct Bench {
         // the buttons as the user sees them: inside the window
         printDialogButtons = QRect(QPoint(), d->size())
                                  .contains(child<QWidget>(d, "bRendben")->geometry());
+        if (inPrintDialog) inPrintDialog(d);
+        if (!d->isVisible()) return;  // answered there
         if (pdfPath.isEmpty()) {
           QTest::keyClick(d, Qt::Key_Escape);  // "Bezárás"
           return;
         }
         QTest::mouseClick(child<QAbstractButton>(d, "radioFajl"), Qt::LeftButton);
-        child<QComboBox>(d, "comboFormatum")->setCurrentIndex(0);  // PDF
+        child<QComboBox>(d, "comboFormatum")->setCurrentIndex(int(exportFormat));
         QTest::mouseClick(child<QAbstractButton>(d, "bRendben"), Qt::LeftButton);
       });
       return formNyomtatasBeallit->PrintReport(id, values);
@@ -301,6 +318,7 @@ struct Bench {
     formPleaseWait = nullptr;
     formBiztos = nullptr;
     formNyomtatasBeallit = nullptr;
+    formUgyfelInput = nullptr;
     formFomenu = nullptr;
     fr.reset();
     l.reset();
@@ -311,8 +329,10 @@ struct Bench {
     printed.clear();
     whilePrinting = nullptr;
     pdfPath.clear();
+    exportFormat = platform::report::ExportFormat::Pdf;
     printDialogSeen = false;
     printDialogButtons = false;
+    inPrintDialog = nullptr;
   }
 
   // Chooses the main window's menu item (or presses its button) as a user
