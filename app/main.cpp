@@ -46,6 +46,10 @@
 #include "Opcio.h"
 #include "Orszagadatlap.h"
 #include "Sql.h"
+#include "Statisztika.h"
+#include "Statisztikaeredmeny.h"
+#include "Statsemaadatlap.h"
+#include "Statsemainput.h"
 #include "Szolgaltatasadatlap.h"
 #include "Szolgaltatasnevadatlap.h"
 #include "Torzsadat.h"
@@ -110,6 +114,8 @@ void WireMenus() {
   // The report launchers of "Lekérdezések" (and the " Eseménynapló " button).
   for (const riportinditok::Launcher& l : riportinditok::Launchers())
     TformFomenu::SetOpener(l.item, l.run);
+  // The general query and the saved queries.
+  TformStatisztika::InstallIntoMainWindow();
 }
 
 // Creates the forms and data modules in their order. Returns false when the
@@ -158,13 +164,13 @@ bool CreateForms(QApplication& app) {
   formTorzsadat = new TformTorzsadat(owner);  // 19
   formAlkalmazottAdatlap = new TformAlkalmazottAdatlap(owner);  // 20
   formIdoszakInput = new TformIdoszakInput(owner);      // 21
-  // 22 formStatisztika
+  formStatisztika = new TformStatisztika(owner);  // 22
   formHelysegInput = new TformHelysegInput(owner);  // 23
   formHelysegAdatlap = new TformHelysegAdatlap(owner);  // 24
   formNaplo = new TformNaplo(owner);  // 25
   formUgyfel = new TformUgyfel(owner);  // 26
   formUgyfelAdatlap = new TformUgyfelAdatlap(owner);  // 27
-  // 28 formStatisztikaEredmeny
+  formStatisztikaEredmeny = new TformStatisztikaEredmeny(owner);  // 28
   formSzolgaltatasAdatlap = new TformSzolgaltatasAdatlap(owner);  // 29
   dml = new Tdml(dm, &app);                             // 30
   dml->DataModuleCreate();
@@ -181,8 +187,8 @@ bool CreateForms(QApplication& app) {
   formListaTetelAdatlap = new TformListaTetelAdatlap(owner);  // 41
   formListaTetelSorAdatlap = new TformListaTetelSorAdatlap(owner);  // 42
   formNegyedevesKimutatas = new TformNegyedevesKimutatas(owner);  // 43
-  // 44 formStatsemaAdatlap
-  // 45 formStatsemaInput
+  formStatsemaAdatlap = new TformStatsemaAdatlap(owner);  // 44
+  formStatsemaInput = new TformStatsemaInput(owner);  // 45
   formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);  // 46
   formUpdate = new TformUpdate(owner);                  // 47
   fromEvesKimutatas = new TfromEvesKimutatas(owner);  // 48
@@ -256,6 +262,10 @@ void FreeForms() {
   formNegyedevesKimutatas = nullptr;
   fromEvesKimutatas = nullptr;
   formAktivEllatottLista = nullptr;
+  formStatisztika = nullptr;
+  formStatisztikaEredmeny = nullptr;
+  formStatsemaAdatlap = nullptr;
+  formStatsemaInput = nullptr;
 }
 
 }  // namespace

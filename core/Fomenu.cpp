@@ -288,7 +288,12 @@ void TformFomenu::ApplyRights() {
 void TformFomenu::BuildSavedQueryMenu() {
   platform::ClientDataSet& ds = *dm->cdsStatsema;
   rutin::OpenOrRefresh(ds);
-  ui->mMentettStat->clear();
+  // The items go later, not at once: the menu is rebuilt while the item
+  // that ran a saved query is still delivering its click.
+  for (QAction* old : ui->mMentettStat->actions()) {
+    ui->mMentettStat->removeAction(old);
+    old->deleteLater();
+  }
   if (ds.isEmpty()) {
     ui->mMentettStat->menuAction()->setVisible(false);
     return;
@@ -394,6 +399,17 @@ void TformFomenu::SetOpener(const QString& item, std::function<void()> open) {
 
 bool TformFomenu::HasOpener(const QString& item) { return openers().contains(item); }
 
+namespace {
+std::function<void(int)>& savedQueryOpener() {
+  static std::function<void(int)> open;
+  return open;
+}
+}  // namespace
+
+void TformFomenu::SetSavedQueryOpener(std::function<void(int schemaId)> open) {
+  savedQueryOpener() = std::move(open);
+}
+
 void TformFomenu::RunOpener(const QString& item) {
   const auto it = openers().constFind(item);
   if (it != openers().constEnd() && *it) (*it)();
@@ -436,12 +452,14 @@ void TformFomenu::Napibontsban1Click() {
 
 void TformFomenu::ltalnoslekrdezs1Click() {
   // General query: TformStatisztika::Execute with schema id 0.
+  RunOpener(QStringLiteral("ltalnoslekrdezs1"));
 }
 
 void TformFomenu::MentettStatMegjelenik() {
-  // A saved query: TformStatisztika::Execute with this schema id runs it.
+  // A saved query: TformStatisztika::Execute with this schema id runs it
+  // at once, without showing the query form.
   const int schemaId = TagOf(sender());
-  Q_UNUSED(schemaId);
+  if (schemaId != 0 && savedQueryOpener()) savedQueryOpener()(schemaId);
 }
 
 void TformFomenu::Gondozsirkgondozottanknt1Click() {

@@ -368,8 +368,10 @@ void TformNyomtatasBeallit::RunReport() {
 //   2      as 1, and labelIdoszak2 := 1
 //   3      labelIdoszak := 0; a column per worker row in the subreports
 //   4      lblNev1/lblNev2 := labels of NEV/NEV2 of the statistics result;
-//          the second name column shown when 0 is true; memoSumIdotartam
-//          := 1; memoFeltetel := 2, its band childFeltetel hidden when empty
+//          the second name column shown when 0 is true, else closed up;
+//          the clients' column (lblLetszam, memoLetszam) closed up when the
+//          result hides it; memoSumIdotartam := 1; memoFeltetel := 2, its
+//          band childFeltetel hidden when empty
 //   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
@@ -414,9 +416,21 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
     case 4: {
       setText("lblNev1", dm->cdsStat->fieldByName(S("NEV")).displayLabel());
       const bool second = values_.value(0).toBool();
-      show("lblNev2", second);
-      show("memoNev2", second);
-      if (second) setText("lblNev2", dm->cdsStat->fieldByName(S("NEV2")).displayLabel());
+      if (second) {
+        show("lblNev2", true);
+        show("memoNev2", true);
+        setText("lblNev2", dm->cdsStat->fieldByName(S("NEV2")).displayLabel());
+      } else {
+        // Without a second breakdown its column goes and the others close up.
+        r.hideColumn(S("lblNev2"));
+        r.hideColumn(S("memoNev2"));
+      }
+      // The clients of a row, hidden in the grid where each row is one
+      // client, are left out of the printout too.
+      const platform::Field clients = dm->cdsStat->findField(S("UGYFELSZAM"));
+      if (clients.isValid() && !clients.isVisible())
+        for (const char* name : {"lblLetszam", "memoLetszam"})
+          if (r.findObject(S(name))) r.hideColumn(S(name));
       setText("memoSumIdotartam", text(1));
       setText("memoFeltetel", text(2));
       show("childFeltetel", !text(2).isEmpty());
