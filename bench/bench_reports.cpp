@@ -62,7 +62,7 @@ struct User {
   double printAnswered = 0;  // ms from the launcher's start
   double pagesReady = 0;
   int pages = 0;
-  int diaryRows = 0;
+  int rows = 0;  // of the report's main list: clients, or diary rows
   QTimer poll;
 
   User() {
@@ -82,7 +82,8 @@ struct User {
     TformNyomtatasBeallit::outputInterceptor = [this](platform::report::Report& r, int) {
       pagesReady = ms(clock);
       pages = r.pageCount();
-      diaryRows = dml->cdsGondozasNegyedev->isActive() ? dml->cdsGondozasNegyedev->recordCount() : 0;
+      for (platform::ClientDataSet* ds : {dml->cdsRadezidtt, dml->cdsGondozasNegyedev})
+        if (ds->isActive() && ds->recordCount() > 0) rows = ds->recordCount();
       return true;
     };
   }
@@ -91,6 +92,7 @@ struct User {
     from = a;
     to = b;
     pages = 0;
+    rows = 0;
     clock.start();
     launcher();
     return pagesReady;
@@ -99,9 +101,12 @@ struct User {
 
 void report(const char* what, double raw, const User& u, double total) {
   std::printf("\n%s: %d pages\n", what, u.pages);
+  if (u.rows > 0) std::printf("  rows listed: %d\n", u.rows);
   Line("  plain database work", raw);
   Line("  launcher to the print dialog", u.printAnswered);
   Line("  engine (data walk and pages)", u.pagesReady - u.printAnswered);
+  if (u.rows > 0)
+    Line("  engine per 1,000 rows", 1000.0 * (u.pagesReady - u.printAnswered) / u.rows);
   bench::Pair("  launcher and engine together", raw, total);
   Line("  added to the database work", raw > 0 ? 100.0 * (total - raw) / raw : 0, "%");
 }
@@ -250,7 +255,6 @@ int main(int argc, char** argv) {
     const double plain = bench::RawFetch(db, sql, period);
     const double total = user.run(riportinditok::Gondozsisesemnynapl1Click, h1, h2);
     report("report 9, event diary, first half of 2025", plain, user, total);
-    std::printf("  diary rows: %d (the pages list each)\n", user.diaryRows);
   }
   TformNyomtatasBeallit::outputInterceptor = nullptr;
   TformInformacio::interceptor = nullptr;

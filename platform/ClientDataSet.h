@@ -42,6 +42,8 @@
 #include "FieldDef.h"
 #include "SqlParams.h"
 
+class QSqlQuery;
+
 namespace platform {
 
 namespace detail {
@@ -428,6 +430,13 @@ class ClientDataSet : public QObject {
   static QString keyText(const QVariant& v, FieldType type, bool caseInsensitive);
 
   QString connectionName_;
+  // The statement of the last fetch made inside a transaction of the
+  // program's own (see fetch), kept to run again while that lasts.
+  std::unique_ptr<QSqlQuery> reusable_;
+  QString reusableSql_;
+  QString reusableConnection_;
+  QStringList reusableNames_;
+  quint64 reusableTransaction_ = 0;
   QString commandText_;
   QString tableName_;
   QString updateTableName_;

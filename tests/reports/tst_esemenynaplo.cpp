@@ -19,6 +19,7 @@
 
 #include <QSqlQuery>
 
+#include "FieldDef.h"
 #include "Formatter.h"
 #include "LauncherFixture.h"
 
@@ -136,6 +137,64 @@ class TestEsemenynaplo : public QObject {
     QCOMPARE(riportinditok::DiaryPeriodText(launcher, from, to), text);
     QCOMPARE(riportinditok::DiaryDays(from, to), days);
     QCOMPARE(riportinditok::DiaryReportId(launcher, from, false), report);
+  }
+
+  // The walk's rules on rows given directly (code, client, flag, days;
+  // -1 days for none): groups of consecutive rows of one code and flag, a
+  // client's further rows in a group counted once with the first one's
+  // days, the same client on both sides of the flag's change counted in
+  // both groups. Period of 181 days.
+  void walkRules_data() {
+    QTest::addColumn<QList<QList<int>>>("rows");
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QString>("totals");
+    QTest::newRow("three clients, 90 + 91 + 45")
+        << QList<QList<int>>{{1, 1, 1, 90}, {1, 2, 1, 91}, {1, 3, 1, 45}}
+        << QStringList{"1 1 226 3 1.25"} << "226 1.25 / 226 1.25 / 0 0 / 3";
+    QTest::newRow("a client's second worker counts once")
+        << QList<QList<int>>{{1, 1, 1, 90}, {1, 1, 1, 50}, {1, 2, 1, 91}}
+        << QStringList{"1 1 181 2 1"} << "181 1 / 181 1 / 0 0 / 2";
+    QTest::newRow("one client on both sides of the flag")
+        << QList<QList<int>>{{2, 4, 1, 60}, {2, 4, 0, 122}}
+        << QStringList{"2 1 60 1 0.33", "2 0 122 1 0.67"} << "182 1 / 60 0.33 / 122 0.67 / 2";
+    QTest::newRow("no days add nothing")
+        << QList<QList<int>>{{1, 1, 0, -1}, {1, 2, 0, 10}}
+        << QStringList{"1 0 10 2 0.06"} << "10 0.06 / 0 0 / 10 0.06 / 2";
+    QTest::newRow("another code closes the group")
+        << QList<QList<int>>{{1, 1, 1, 10}, {2, 1, 1, 20}}
+        << QStringList{"1 1 10 1 0.06", "2 1 20 1 0.11"} << "30 0.17 / 30 0.17 / 0 0 / 2";
+    QTest::newRow("no rows") << QList<QList<int>>{} << QStringList{} << "0 0 / 0 0 / 0 0 / 0";
+  }
+  void walkRules() {
+    QFETCH(QList<QList<int>>, rows);
+    QFETCH(QStringList, groups);
+    QFETCH(QString, totals);
+    ClientDataSet diary(S("naploSorok"));
+    diary.setConnectionName(b_.m->connectionName());
+    for (const char* f : {"R_BNO", "R_UGYFEL", "R_TAMOGATAS", "R_NAPOK"})
+      diary.addField(platform::FieldDef::int32(S(f)));
+    Tdml::MakeInMemory(diary);
+    diary.open();
+    for (const QList<int>& r : rows) {
+      diary.append();
+      diary.fieldByName(S("R_BNO")).setValue(r[0]);
+      diary.fieldByName(S("R_UGYFEL")).setValue(r[1]);
+      diary.fieldByName(S("R_TAMOGATAS")).setValue(r[2]);
+      if (r[3] >= 0) diary.fieldByName(S("R_NAPOK")).setValue(r[3]);
+      diary.post();
+    }
+    const riportinditok::DiaryTotals t =
+        riportinditok::SumDiaryGroups(diary, *dml->cdsGondozasNegyedevOssz, 181);
+    QCOMPARE(groupRows().replaceInStrings(S(".00"), QString()), groups);
+    const auto f = [](float v) { return QString::number(double(v), 'g', 3); };
+    QCOMPARE(S("%1 %2 / %3 %4 / %5 %6 / %7")
+                 .arg(t.days).arg(f(t.average))
+                 .arg(t.subsidisedDays).arg(f(t.subsidisedAverage))
+                 .arg(t.otherDays).arg(f(t.otherAverage))
+                 .arg(t.clients),
+             totals);
+    QCOMPARE(t.groups, groups.size());
+    dml->cdsGondozasNegyedevOssz->cancelUpdates();
   }
 
   // The value array of a period: the figures of the walk over the diary
