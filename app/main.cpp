@@ -25,6 +25,7 @@
 #include "Informacio.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
+#include "Riportinditok.h"
 #include "DBControl.h"
 #include "Udm.h"
 #include "Udmfr.h"
@@ -45,6 +46,10 @@
 #include "Opcio.h"
 #include "Orszagadatlap.h"
 #include "Sql.h"
+#include "Statisztika.h"
+#include "Statisztikaeredmeny.h"
+#include "Statsemaadatlap.h"
+#include "Statsemainput.h"
 #include "Szolgaltatasadatlap.h"
 #include "Szolgaltatasnevadatlap.h"
 #include "Torzsadat.h"
@@ -64,6 +69,13 @@
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 #include "Ugyfeltamadatlap.h"
+#include "Aktivellatottlista.h"
+#include "Eveskimutatas.h"
+#include "Lista.h"
+#include "Listaeredmeny.h"
+#include "Listateteladatlap.h"
+#include "Listatetelsoradatlap.h"
+#include "Negyedeveskimutatas.h"
 
 namespace {
 
@@ -87,10 +99,23 @@ void WireMenus() {
     formNyomtatasBeallit->PrintReport(reportId, v);
   };
   TDokumentumLap::InstallIntoClientSheet();
+  // The yearly and quarterly reports, the active clients, and the editor
+  // of user-defined lists behind the options dialog.
+  TformFomenu::SetOpener(QStringLiteral("veskimutatsksztse1"), [] { fromEvesKimutatas->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Negyedvesjelentsksztse1"),
+                         [] { formNegyedevesKimutatas->Execute(); });
+  TformFomenu::SetOpener(QStringLiteral("Aktvelltottaklistja1"),
+                         [] { formAktivEllatottLista->Execute(); });
+  TformOpcio::OpenListEditor = [] { formLista->Execute(); };
   TformFomenu::SetOpener(QStringLiteral("Napibontsban1"),
                          [] { formGondozasCsoportosNapiAdatlap->Execute(); });
   TformFomenu::SetOpener(QStringLiteral("Radezidttanknt1"),
                          [] { formGondozasCsoportosUgyfelAdatlap->Execute(false); });
+  // The report launchers of "Lekérdezések" (and the " Eseménynapló " button).
+  for (const riportinditok::Launcher& l : riportinditok::Launchers())
+    TformFomenu::SetOpener(l.item, l.run);
+  // The general query and the saved queries.
+  TformStatisztika::InstallIntoMainWindow();
 }
 
 // Creates the forms and data modules in their order. Returns false when the
@@ -101,12 +126,11 @@ bool CreateForms(QApplication& app) {
   QWidget* owner = formFomenu;
   // A value a data-aware control cannot store is reported like the data
   // module's own messages.
-  platform::setDataErrorHandler([](QWidget*, const QString& text) {
-    if (dm) dm->message(text);
-  });
+  platform::setDataErrorHandler([](QWidget*, const QString& text) { uzenet::ShowMessage(text); });
 
   // 2: connects, upgrades the schema, opens the shared datasets.
   dm = new Tdm(&app);
+  uzenet::ConnectDataModule(*dm);
   try {
     dm->Open();
     // The database client has put in its own signal and exit handlers
@@ -139,13 +163,13 @@ bool CreateForms(QApplication& app) {
   formTorzsadat = new TformTorzsadat(owner);  // 19
   formAlkalmazottAdatlap = new TformAlkalmazottAdatlap(owner);  // 20
   formIdoszakInput = new TformIdoszakInput(owner);      // 21
-  // 22 formStatisztika
+  formStatisztika = new TformStatisztika(owner);  // 22
   formHelysegInput = new TformHelysegInput(owner);  // 23
   formHelysegAdatlap = new TformHelysegAdatlap(owner);  // 24
   formNaplo = new TformNaplo(owner);  // 25
   formUgyfel = new TformUgyfel(owner);  // 26
   formUgyfelAdatlap = new TformUgyfelAdatlap(owner);  // 27
-  // 28 formStatisztikaEredmeny
+  formStatisztikaEredmeny = new TformStatisztikaEredmeny(owner);  // 28
   formSzolgaltatasAdatlap = new TformSzolgaltatasAdatlap(owner);  // 29
   dml = new Tdml(dm, &app);                             // 30
   dml->DataModuleCreate();
@@ -157,18 +181,18 @@ bool CreateForms(QApplication& app) {
   formBNOAdatlap = new TformBNOAdatlap(owner);  // 36
   formUgyfelTamAdatlap = new TformUgyfelTamAdatlap(owner);  // 37
   formUgyfelInput = new TformUgyfelInput(owner);  // 38
-  // 39 formLista
-  // 40 formListaEredmeny
-  // 41 formListaTetelAdatlap
-  // 42 formListaTetelSorAdatlap
-  // 43 formNegyedevesKimutatas
-  // 44 formStatsemaAdatlap
-  // 45 formStatsemaInput
+  formLista = new TformLista(owner);  // 39
+  formListaEredmeny = new TformListaEredmeny(owner);  // 40
+  formListaTetelAdatlap = new TformListaTetelAdatlap(owner);  // 41
+  formListaTetelSorAdatlap = new TformListaTetelSorAdatlap(owner);  // 42
+  formNegyedevesKimutatas = new TformNegyedevesKimutatas(owner);  // 43
+  formStatsemaAdatlap = new TformStatsemaAdatlap(owner);  // 44
+  formStatsemaInput = new TformStatsemaInput(owner);  // 45
   formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);  // 46
   formUpdate = new TformUpdate(owner);                  // 47
-  // 48 fromEvesKimutatas
+  fromEvesKimutatas = new TfromEvesKimutatas(owner);  // 48
   formUgyfelArchivum = new TformUgyfelArchivum(owner);  // 49
-  // 50 formAktivEllatottLista
+  formAktivEllatottLista = new TformAktivEllatottLista(owner);  // 50
   formFolyamatjelzo = new TformFolyamatjelzo(owner);    // 51
   formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);      // 52
   formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);  // 53
@@ -230,6 +254,17 @@ void FreeForms() {
   formDokumentumtipusAdatlap = nullptr;
   formUgyfel2 = nullptr;
   formUgyfel2Adatlap = nullptr;
+  formLista = nullptr;
+  formListaEredmeny = nullptr;
+  formListaTetelAdatlap = nullptr;
+  formListaTetelSorAdatlap = nullptr;
+  formNegyedevesKimutatas = nullptr;
+  fromEvesKimutatas = nullptr;
+  formAktivEllatottLista = nullptr;
+  formStatisztika = nullptr;
+  formStatisztikaEredmeny = nullptr;
+  formStatsemaAdatlap = nullptr;
+  formStatsemaInput = nullptr;
 }
 
 }  // namespace

@@ -75,9 +75,7 @@ bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope
   Statement bno(db);
   Statement tamogatas(db);
   Statement ins(db);
-  if (!bno.prepare(S("SELECT FIRST 1 ID_BNO FROM UGYFELBNO WHERE ID_UGYFEL = :P_UGYFEL "
-                     "ORDER BY KEZDET DESC")))
-    return failed(bno);
+  if (!bno.prepare(Tdm::NewestDiagnosisCodeSql())) return failed(bno);
   if (!tamogatas.prepare(S("SELECT TAMOGATAS FROM UGYFEL WHERE ID_UGYFEL = :P_UGYFEL")))
     return failed(tamogatas);
   if (!ins.prepare(S("INSERT INTO NAPLO(DATUM, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, "
@@ -93,6 +91,7 @@ bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope
       ClientValues v;
       platform::SqlParams client;
       client.set(S("P_UGYFEL"), c.client, QMetaType::Int);
+      client.set(S("UGYFEL"), c.client, QMetaType::Int);
       if (!bno.exec(client)) return failed(bno);
       if (const auto b = bno.firstValue(); b && !b->isNull()) v.bno = b->toInt();
       if (!tamogatas.exec(client)) return failed(tamogatas);
@@ -174,7 +173,8 @@ void ToggleFlag(ClientDataSet& ds, int n) {
   if (ds.isEmpty() || n < 1 || n > kServiceColumns) return;
   platform::Field flag = ds.fieldByName(FlagField(n));
   ds.edit();
-  flag.setValue(flag.asInteger() == 1 ? 0 : 1);
+  // A ticked cell (any count above 0) is unticked, an empty one ticked.
+  flag.setValue(flag.asInteger() > 0 ? 0 : 1);
   ds.post();
 }
 
@@ -230,7 +230,9 @@ bool ServiceCellDelegate::Ticked(const QModelIndex& index) {
   const ClientDataSet* ds = model->dataSet();
   if (index.row() < 0 || index.row() >= ds->recordCount()) return false;
   const QVariant flag = ds->valueAt(index.row(), ds->fieldIndex(FlagField(n)));
-  return !flag.isNull() && flag.toInt() == 1;
+  // Every count above 0 is ticked, as saving writes a row for it (two rows
+  // of one service on the day count 2).
+  return !flag.isNull() && flag.toInt() > 0;
 }
 
 void ServiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

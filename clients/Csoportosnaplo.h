@@ -69,8 +69,9 @@ QHash<int, QString> ServiceNames();
 // one, and hides the other columns.
 void ShowServiceColumns(platform::ClientDataSet& ds, const ServiceIds& ids);
 
-// Flips flag n of the current row: 1 becomes 0, any other value 1. The
-// change stays in the dataset's memory. Nothing on an empty dataset.
+// Flips flag n of the current row: a ticked cell (any count above 0)
+// becomes 0, an empty one 1. The change stays in the dataset's memory.
+// Nothing on an empty dataset.
 void ToggleFlag(platform::ClientDataSet& ds, int n);
 
 // The care rows one save replaces: those of the client from `from` to
@@ -114,7 +115,7 @@ class ServiceCellDelegate : public QStyledItemDelegate {
   // Column n (1..12) of a grid index over a dataset model; 0 for the
   // other columns.
   static int ServiceColumn(const QModelIndex& index);
-  // True when the cell shows the tick.
+  // True when the cell shows the tick: its count is above 0.
   static bool Ticked(const QModelIndex& index);
 
  private:

@@ -6,17 +6,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Dokumentumrutin.h"
 #include "Udm.h"
 #include "Udmd.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformDokumentumAdatlap* formDokumentumAdatlap = nullptr;
 
-using ugyfelrutin::Inform;
+using uzenet::Inform;
 
 namespace {
 
@@ -39,6 +40,21 @@ TformDokumentumAdatlap::TformDokumentumAdatlap(QWidget* parent)
           &TformDokumentumAdatlap::comboDokumentumtipusChange);
   connect(ui->BitBtn5, &QPushButton::clicked, this, &TformDokumentumAdatlap::BitBtn5Click);
   connect(ui->BitBtn4, &QPushButton::clicked, this, &TformDokumentumAdatlap::BitBtn4Click);
+  // Neither button is the default one, yet a button that has the focus
+  // takes Enter as it takes Space.
+  ui->BitBtn5->installEventFilter(this);
+  ui->BitBtn4->installEventFilter(this);
+}
+
+bool TformDokumentumAdatlap::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == ui->BitBtn5 || watched == ui->BitBtn4)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      static_cast<QPushButton*>(watched)->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 TformDokumentumAdatlap::~TformDokumentumAdatlap() = default;
@@ -51,7 +67,7 @@ bool TformDokumentumAdatlap::Execute(int clientId, int typeId, const QString& fi
   ui->comboDokumentumtipus->setDataSet(dm->cdsDokumentumtipus);
   ui->comboDokumentumtipus->setDataField(QStringLiteral("NEV"));
   ui->comboDokumentumtipus->setNameID(QStringLiteral("ID_DOKUMENTUMTIPUS"));
-  ugyfelrutin::Guarded([&] { ui->comboDokumentumtipus->load(); });
+  uzenet::Guarded([&] { ui->comboDokumentumtipus->load(); });
   ui->comboDokumentumtipus->IDBeallit(typeId);
   ui->editFilenev->clear();
   ui->editNev->clear();

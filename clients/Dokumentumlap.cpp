@@ -15,11 +15,11 @@
 #include "Udm.h"
 #include "Udmd.h"
 #include "Ugyfeladatlap.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 using platform::ClientDataSet;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 namespace {
 QString S(const char* text) { return QString::fromUtf8(text); }
@@ -126,7 +126,7 @@ void TDokumentumLap::DeleteDocument() {
   Tdmd* documents = Tdmd::Instance();
   ClientDataSet& list = *documents->tblDokumentum;
   if (!list.isActive() || list.isEmpty()) return;
-  if (!ugyfelrutin::Confirm(S(DeleteQuestion), list.fieldByName(QStringLiteral("NEV")).asString()))
+  if (!uzenet::Confirm(S(DeleteQuestion), list.fieldByName(QStringLiteral("NEV")).asString()))
     return;
   try {
     documents->DeleteDocument(list.fieldByName(QStringLiteral("ID_DOKUMENTUM")).asInteger());

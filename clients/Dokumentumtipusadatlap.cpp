@@ -5,7 +5,7 @@
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformDokumentumtipusAdatlap* formDokumentumtipusAdatlap = nullptr;
 
@@ -36,7 +36,7 @@ bool TformDokumentumtipusAdatlap::Execute() {
 
 void TformDokumentumtipusAdatlap::btnOkClick() {
   if (dm->cdsDokumentumtipus->fieldByName(QStringLiteral("NEV")).asString().trimmed().isEmpty()) {
-    ugyfelrutin::Inform(QString::fromUtf8(NoNameMessage));
+    uzenet::Inform(QString::fromUtf8(NoNameMessage));
     ui->editNev->setFocus();
     return;
   }

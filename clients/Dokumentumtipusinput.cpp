@@ -7,13 +7,13 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformDokumentumtipusInput* formDokumentumtipusInput = nullptr;
 
 using platform::ClientDataSet;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 TformDokumentumtipusInput::TformDokumentumtipusInput(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,8 +60,7 @@ bool TformDokumentumtipusInput::Execute(int jelzo) {
 
 void TformDokumentumtipusInput::NewType() {
   ClientDataSet& types = *dm->cdsDokumentumtipus;
-  const QVariant id = dm->SelectValue(
-      QStringLiteral("SELECT GEN_ID(GEN_DOKUMENTUMTIPUS, 1) FROM RDB$DATABASE"), QVariant());
+  const int id = dm->NextId(QStringLiteral("GEN_DOKUMENTUMTIPUS"));
   types.append();
   types.fieldByName(QStringLiteral("ID_DOKUMENTUMTIPUS")).setValue(id);
   types.fieldByName(QStringLiteral("JELZO")).setValue(jelzo_);

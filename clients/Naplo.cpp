@@ -3,20 +3,18 @@
 #include "ui_Naplo.h"
 
 #include <QCalendarWidget>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
 
-#include "Biztos.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Formatter.h"
-#include "Informacio.h"
 #include "ListKeys.h"
 #include "Naploadatlap.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormInstance.h"
+#include "FormPlacement.h"
+#include "Uzenet.h"
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 
@@ -27,44 +25,6 @@ namespace {
 using platform::ClientDataSet;
 
 constexpr const char* kSaveFailed = "A gondozás adatai nem kerültek mentésre!";
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
-
-bool Confirm(const QString& question, const QString& detail) {
-  if (TformBiztos::interceptor) return TformBiztos::interceptor(question, detail);
-  if (formBiztos) return formBiztos->Execute(question, detail);
-  return QMessageBox::question(nullptr, QGuiApplication::applicationDisplayName(), question,
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
-// A handler's failure of the database or the dataset layer is shown, not
-// lost in the event loop.
-template <typename F>
-bool Guarded(F&& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const platform::DataSetError& e) {
-    Inform(e.message());
-  } catch (const EDatabaseError& e) {
-    Inform(e.message());
-  }
-  return false;
-}
-
-void OpenOrRefresh(ClientDataSet& ds) {
-  if (ds.isActive())
-    ds.refresh();
-  else
-    ds.open();
-}
 
 QString DateText(const QDate& d) { return d.toString(platform::formatter::shortDateFormat()); }
 
@@ -120,34 +80,22 @@ TformNaplo::TformNaplo(QWidget* parent)
   for (TDateTimePicker* p :
        {ui->pickerDatum1, ui->pickerDatum2, ui->pickerEllatas1, ui->pickerEllatas2}) {
     connect(p, &TDateTimePicker::edited, this, [this, p] { PickerChanged(p); });
-    connect(p, &TDateTimePicker::closeUp, this, [this] { Guarded([this] { ApplyParams(); }); });
+    connect(p, &TDateTimePicker::closeUp, this, [this] { uzenet::Guarded([this] { ApplyParams(); }); });
   }
 }
 
 TformNaplo::~TformNaplo() = default;
 
-int TformNaplo::Option(const char* field) const {
-  ClientDataSet* o = dm->cdsOpcio;
-  if (!o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(QString::fromLatin1(field)).asInteger();
-}
-
 TformNaploAdatlap* TformNaplo::Sheet() {
-  if (formNaploAdatlap) return formNaploAdatlap;
-  if (!ownSheet_) ownSheet_ = new TformNaploAdatlap(this);
-  return ownSheet_;
+  return GlobalOrOwn(formNaploAdatlap, ownSheet_, this);
 }
 
 TformUgyfelInput* TformNaplo::Picker() {
-  if (formUgyfelInput) return formUgyfelInput;
-  if (!ownPicker_) ownPicker_ = new TformUgyfelInput(this);
-  return ownPicker_;
+  return GlobalOrOwn(formUgyfelInput, ownPicker_, this);
 }
 
 TformUgyfelInputCheck* TformNaplo::Chooser() {
-  if (formUgyfelInputCheck) return formUgyfelInputCheck;
-  if (!ownChooser_) ownChooser_ = new TformUgyfelInputCheck(this);
-  return ownChooser_;
+  return GlobalOrOwn(formUgyfelInputCheck, ownChooser_, this);
 }
 
 // ------------------------------------------------------------- opening
@@ -155,11 +103,10 @@ TformUgyfelInputCheck* TformNaplo::Chooser() {
 void TformNaplo::Execute(int clientId) {
   ClientDataSet& diary = *dm->cdsNaplo;
   QList<QMetaObject::Connection> sums;
-  const bool ready = Guarded([&] {
+  const bool ready = uzenet::Guarded([&] {
     WorkId = 0;
-    if (Option("MULTIUGYFEL") == 1)
-      WorkId = dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_WORK, 1) FROM RDB$DATABASE"), 0)
-                   .toInt();
+    if (dm->Options().multiClientEntry)
+      WorkId = dm->NextId(QStringLiteral("GEN_WORK"));
     ClientId = clientId;
 
     const QDate today = QDate::currentDate();
@@ -200,7 +147,7 @@ void TformNaplo::Execute(int clientId) {
     ui->comboSorrend->setCurrentIndex(0);
     comboSorrendChange();
 
-    const bool dayCare = Option("NAPPALI") == 1;
+    const bool dayCare = dm->Options().dayCare;
     diary.fieldByName(QStringLiteral("MENNYISEG")).setVisible(!dayCare);
     diary.fieldByName(QStringLiteral("ALKALMAZOTTNEV")).setVisible(!dayCare);
     ui->grid->setDataSet(&diary);
@@ -213,19 +160,13 @@ void TformNaplo::Execute(int clientId) {
       sums << connect(&diary, signal, this, &TformNaplo::UpdateSums);
     sums << connect(&diary, &ClientDataSet::rowDataChanged, this, &TformNaplo::UpdateSums);
     UpdateSums();
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (screen) {
-      QRect r(QPoint(), size());
-      r.moveCenter(screen->availableGeometry().center());
-      move(r.topLeft());
-    }
+    CenterOnScreen(this);
     ui->grid->setFocus();
     exec();
   }
 
   for (const auto& c : sums) disconnect(c);
-  Guarded([&] {
+  uzenet::Guarded([&] {
     ui->grid->setDataSet(nullptr);
     dm->NaploFilterClient = false;
     dm->NaploFilterBno = false;
@@ -250,7 +191,7 @@ void TformNaplo::ApplyParams() {
   diary.setParam(QStringLiteral("VANELLATAS2"), ui->pickerEllatas2->Checked() ? 1 : 0,
                  QMetaType::Int);
   diary.setParam(QStringLiteral("ELLATAS2"), ui->pickerEllatas2->date(), QMetaType::QDate);
-  OpenOrRefresh(diary);
+  rutin::OpenOrRefresh(diary);
 }
 
 void TformNaplo::ApplyFilter() {
@@ -279,7 +220,7 @@ void TformNaplo::ApplyFilter() {
 
 void TformNaplo::PickerChanged(QWidget* picker) {
   if (CalendarShown(static_cast<TDateTimePicker*>(picker))) return;
-  Guarded([this] { ApplyParams(); });
+  uzenet::Guarded([this] { ApplyParams(); });
 }
 
 void TformNaplo::UpdateSums() {
@@ -311,7 +252,7 @@ void TformNaplo::UpdateSums() {
 bool TformNaplo::Save() {
   ClientDataSet& diary = *dm->cdsNaplo;
   if (diary.applyUpdates(-1) == 0) return true;
-  Inform(QString::fromUtf8(kSaveFailed) + QStringLiteral("\n") + diary.lastError());
+  uzenet::Inform(QString::fromUtf8(kSaveFailed) + QStringLiteral("\n") + diary.lastError());
   return false;
 }
 
@@ -338,7 +279,7 @@ bool TformNaplo::EditAndSave(int fixedClientId) {
     try {
       diary.post();
     } catch (const platform::DataSetError& e) {
-      Inform(e.message());
+      uzenet::Inform(e.message());
       continue;  // the row is still being edited
     }
     if (Save()) return done(true);
@@ -353,11 +294,11 @@ bool TformNaplo::EditAndSave(int fixedClientId) {
 }
 
 void TformNaplo::NewCareEvent() {
-  Guarded([this] {
+  uzenet::Guarded([this] {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive()) return;
     int client = 0;
-    if (Option("MULTIUGYFEL") == 1) {
+    if (dm->Options().multiClientEntry) {
       if (ClientId != 0) {
         client = ClientId;
       } else {
@@ -376,16 +317,10 @@ void TformNaplo::NewCareEvent() {
     }
 
     // The client's latest code is proposed.
-    platform::SqlParams p;
-    p.set(QStringLiteral("UGYFEL"), client, QMetaType::Int);
-    const int newest = dm->SelectValueParams(
-                             QStringLiteral("SELECT FIRST 1 ID_BNO FROM UGYFELBNO WHERE "
-                                            "ID_UGYFEL = :UGYFEL ORDER BY KEZDET DESC"),
-                             p, 0)
-                           .toInt();
+    const int newest = dm->NewestDiagnosisCode(client);
     ClientDataSet& codes = *dm->cdsBNO;
     codes.setParam(QStringLiteral("UGYFEL"), 0, QMetaType::Int);
-    OpenOrRefresh(codes);
+    rutin::OpenOrRefresh(codes);
     codes.locate(QStringLiteral("ID_BNO"), newest, dm->LocateExact);
 
     const QDate today = QDate::currentDate();
@@ -407,6 +342,8 @@ void TformNaplo::NewCareEvent() {
     if (!EditAndSave(ClientId)) return;
     ReadAgain(diary);
     // The new row, with its key and names now, becomes the current one.
+    platform::SqlParams p;
+    p.set(QStringLiteral("UGYFEL"), client, QMetaType::Int);
     const QVariant id = dm->SelectValueParams(
         QStringLiteral("SELECT MAX(ID_NAPLO) FROM NAPLO WHERE ID_UGYFEL = :UGYFEL"), p, QVariant());
     if (id.isValid()) diary.locate(QStringLiteral("ID_NAPLO"), id, dm->LocateExact);
@@ -414,7 +351,7 @@ void TformNaplo::NewCareEvent() {
 }
 
 void TformNaplo::ModifyCareEvent() {
-  Guarded([this] {
+  uzenet::Guarded([this] {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive() || diary.isEmpty()) return;
     diary.edit();
@@ -424,10 +361,10 @@ void TformNaplo::ModifyCareEvent() {
 }
 
 void TformNaplo::DeleteCareEvent() {
-  Guarded([this] {
+  uzenet::Guarded([this] {
     ClientDataSet& diary = *dm->cdsNaplo;
     if (!diary.isActive() || diary.isEmpty()) return;
-    if (!Confirm(QStringLiteral("Biztos, hogy törli?"), QString())) return;
+    if (!uzenet::Confirm(QStringLiteral("Biztos, hogy törli?"), QString())) return;
     diary.deleteRecord();
     // A deletion the database refused brings the row back.
     if (!Save()) diary.cancelUpdates();
@@ -469,7 +406,7 @@ void TformNaplo::BitBtn1Click() {
   ClientDataSet& diary = *dm->cdsNaplo;
   const QStringList values = PrintConditions();
   diary.disableControls();
-  Guarded([&] { printReport(ReportId, values); });
+  uzenet::Guarded([&] { printReport(ReportId, values); });
   diary.enableControls();
 }
 
@@ -478,7 +415,7 @@ void TformNaplo::comboSorrendChange() {
                                       "byBNONev", "bySzolgaltatas", "byAlkalmazott"};
   const int index = ui->comboSorrend->currentIndex();
   if (index >= 0 && index < 6)
-    Guarded([&] { dm->cdsNaplo->setIndexName(QString::fromLatin1(names[index])); });
+    uzenet::Guarded([&] { dm->cdsNaplo->setIndexName(QString::fromLatin1(names[index])); });
   ui->keresMezo->clear();
   ui->keresMezo->setEnabled(index > 0);
   ui->labelKeres->setEnabled(index > 0);
@@ -493,7 +430,7 @@ void TformNaplo::keresMezoChange() {
   diary.locate(QString::fromLatin1(fields[index]), ui->keresMezo->text(), dm->LocateSearch);
 }
 
-void TformNaplo::comboUgyfelChange() { Guarded([this] { ApplyFilter(); }); }
-void TformNaplo::comboBNOChange() { Guarded([this] { ApplyFilter(); }); }
-void TformNaplo::comboSzolgaltatasChange() { Guarded([this] { ApplyFilter(); }); }
-void TformNaplo::comboAlkalmazottChange() { Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboUgyfelChange() { uzenet::Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboBNOChange() { uzenet::Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboSzolgaltatasChange() { uzenet::Guarded([this] { ApplyFilter(); }); }
+void TformNaplo::comboAlkalmazottChange() { uzenet::Guarded([this] { ApplyFilter(); }); }

@@ -101,7 +101,6 @@ class TformNaplo : public QDialog {
   TformNaploAdatlap* Sheet();
   TformUgyfelInput* Picker();
   TformUgyfelInputCheck* Chooser();
-  int Option(const char* field) const;
 
   std::unique_ptr<Ui::TformNaplo> ui;
   ListKeys* keys_ = nullptr;

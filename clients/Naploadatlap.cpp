@@ -2,36 +2,20 @@
 
 #include "ui_Naploadatlap.h"
 
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "FormPlacement.h"
+#include "Uzenet.h"
 
 TformNaploAdatlap* formNaploAdatlap = nullptr;
 
 namespace {
 
 using platform::ClientDataSet;
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
-
-bool DayCareMode() {
-  ClientDataSet* o = dm->cdsOpcio;
-  return o->isActive() && !o->isEmpty() &&
-         o->fieldByName(QStringLiteral("NAPPALI")).asInteger() == 1;
-}
 
 platform::Field RowField(const char* name) {
   return dm->cdsNaplo->fieldByName(QString::fromLatin1(name));
@@ -62,11 +46,6 @@ TformNaploAdatlap::TformNaploAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnCancel->setAutoDefault(false);
 
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("pmAlkalmazott"));
@@ -78,8 +57,7 @@ TformNaploAdatlap::TformNaploAdatlap(QWidget* parent)
             menu->popup(ui->comboAlkalmazott->mapToGlobal(pos));
           });
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformNaploAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformNaploAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
   connect(ui->dtpDatum, &TDateTimePicker::edited, this, &TformNaploAdatlap::dtpDatumChange);
 }
 
@@ -143,7 +121,7 @@ void TformNaploAdatlap::LayoutForMode(bool dayCare) {
 
 bool TformNaploAdatlap::Execute(int fixedClientId) {
   result_ = false;
-  dayCare_ = DayCareMode();
+  dayCare_ = dm->Options().dayCare;
 
   // Current workers only, unless the entry's own worker has left: then
   // every worker, so that the name still shows.
@@ -182,13 +160,7 @@ bool TformNaploAdatlap::Execute(int fixedClientId) {
   }
   Bind(true);
 
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
-  }
+  CenterOnScreen(this);
   ui->comboSzolgaltatas->setFocus();
 
   exec();
@@ -221,29 +193,26 @@ QString TformNaploAdatlap::FailedCheck(QWidget** focus) {
     return QStringLiteral("Az ellátott nem aktív a dátumon!");
   }
   const platform::Field worker = RowField("ID_ALKALMAZOTT");
-  if (!DayCareMode() && (worker.isNull() || worker.asInteger() == 0)) {
+  if (!dm->Options().dayCare && (worker.isNull() || worker.asInteger() == 0)) {
     to = ui->comboAlkalmazott;
     return QStringLiteral("Kérem adja meg az alkalmazottat!");
   }
   return QString();
 }
 
-void TformNaploAdatlap::btnOkClick() {
+bool TformNaploAdatlap::CheckInput() {
   QWidget* focus = nullptr;
   const QString failed = FailedCheck(&focus);
   if (!failed.isEmpty()) {
-    Inform(failed);
+    uzenet::Inform(failed);
     if (focus) focus->setFocus();
-    return;
+    return false;
   }
   // The flag stored with the entry is that of the client it is stored
   // for, also when the client was changed on the sheet.
   RowField("TAMOGATAS").setValue(ClientSubsidyFlag(RowField("ID_UGYFEL").asInteger()));
-  result_ = true;
-  accept();
+  return true;
 }
-
-void TformNaploAdatlap::btnCancelClick() { reject(); }
 
 void TformNaploAdatlap::Mindenalkalmazottlistzsa1Click() { dm->cdsAlkalmazott->setFiltered(false); }
 

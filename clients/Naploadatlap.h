@@ -48,12 +48,13 @@ class TformNaploAdatlap : public QDialog {
   QString FailedCheck(QWidget** focus = nullptr);
 
  private Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   void Mindenalkalmazottlistzsa1Click();
   void dtpDatumChange();
 
  private:
+  // What " Rendben" checks (and takes over) before the sheet closes; false
+  // (the user has been told why) keeps it open.
+  bool CheckInput();
   void Bind(bool on);
   void LayoutForMode(bool dayCare);
   void SetServiceFilter();

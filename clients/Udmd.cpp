@@ -11,6 +11,7 @@
 #include "FieldDef.h"
 #include "SaveFile.h"
 #include "SqlParams.h"
+#include "Transaction.h"
 #include "Udm.h"
 
 Tdmd* dmd = nullptr;
@@ -143,37 +144,29 @@ int Tdmd::ListedType() const { return tblDokumentum->param(QStringLiteral("TIPUS
 
 int Tdmd::Execute(const QString& sql, const SqlParams& params) {
   Connect();
-  QSqlDatabase db = database();
-  if (!db.transaction()) throw EDatabaseError(ErrorText(db.lastError()));
-  QString error;
-  int rows = 0;
-  {
-    QSqlQuery q(db);
-    if (!platform::prepareWithParams(q, sql, params, &error)) {
-      // error holds the driver's message
-    } else if (!q.exec()) {
-      error = platform::DatabaseErrorText(ErrorText(q.lastError()), sql, params);
-    } else {
+  try {
+    platform::Transaction tr(database());
+    int rows = 0;
+    {
+      QSqlQuery q(tr.database());
+      QString error;
+      if (!platform::prepareWithParams(q, sql, params, &error)) throw EDatabaseError(error);
+      if (!q.exec())
+        throw EDatabaseError(platform::DatabaseErrorText(ErrorText(q.lastError()), sql, params));
       rows = q.numRowsAffected();
     }
+    tr.commit();
+    return rows;
+  } catch (const platform::DataSetError& e) {
+    // The transaction could not begin or commit.
+    throw EDatabaseError(e.message().trimmed().isEmpty() ? S("Ismeretlen adatbázis-hiba.")
+                                                         : e.message().trimmed());
   }
-  if (error.isEmpty() && !db.commit()) error = ErrorText(db.lastError());
-  if (!error.isEmpty()) {
-    db.rollback();
-    throw EDatabaseError(error);
-  }
-  return rows;
 }
 
 int Tdmd::AddDocument(int clientId, int typeId, const QString& name, const QByteArray& content) {
   Connect();
-  int id = 0;
-  {
-    QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("SELECT GEN_ID(GEN_DOKUMENTUM, 1) FROM RDB$DATABASE")) || !q.next())
-      throw EDatabaseError(ErrorText(q.lastError()));
-    id = q.value(0).toInt();
-  }
+  const int id = Tdm::NextId(database(), QStringLiteral("GEN_DOKUMENTUM"));
   SqlParams p;
   p.set(QStringLiteral("ID"), id, QMetaType::Int);
   p.set(QStringLiteral("NEV"), name.left(250), QMetaType::QString);
@@ -227,9 +220,16 @@ QByteArray Tdmd::DocumentContent(int documentId) {
 
 // ----------------------------------------------------------------- files
 
+namespace {
+QString g_tempFolder;
+}  // namespace
+
 QString Tdmd::TempFolder() {
+  if (!g_tempFolder.isEmpty()) return g_tempFolder;
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Temp"));
 }
+
+void Tdmd::SetTempFolder(const QString& folder) { g_tempFolder = folder; }
 
 bool Tdmd::MakeTempFolder(QString* error) {
   const QString folder = TempFolder();

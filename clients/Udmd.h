@@ -82,8 +82,11 @@ class Tdmd : public QObject {
   QByteArray DocumentContent(int documentId);
 
   // ---- files --------------------------------------------------------------
-  // Where opened documents are written: "Temp" beside the program.
+  // Where opened documents are written: "Temp" beside the program, or the
+  // folder set (tests point it into a temporary folder; empty: the
+  // default again).
   static QString TempFolder();
+  static void SetTempFolder(const QString& folder);
   // Creates the Temp folder when it is missing; false (with the reason)
   // when it cannot be made.
   static bool MakeTempFolder(QString* error = nullptr);

@@ -12,15 +12,17 @@
 #include "Rutin.h"
 #include "Transaction.h"
 #include "Udm.h"
+#include "Udmd.h"
 #include "Ugyfeladatlap.h"
 #include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfel* formUgyfel = nullptr;
 
 using platform::ClientDataSet;
 using platform::Field;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 namespace {
 
@@ -123,14 +125,6 @@ void Restore(const Snapshot& s, bool wholeList) {
   }
 }
 
-QVariant OptionValue(const char* field) {
-  ClientDataSet& o = *dm->cdsOpcio;
-  if (!o.isActive() || o.isEmpty()) return QVariant();
-  return o.fieldByName(QString::fromLatin1(field)).value();
-}
-
-int OptionInt(const char* field) { return OptionValue(field).toInt(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -169,7 +163,7 @@ TformUgyfel::TformUgyfel(QWidget* parent)
 
 TformUgyfel::~TformUgyfel() = default;
 
-bool TformUgyfel::TextualNumbers() const { return OptionInt("SZOVEGES_NYILVSZAM") == 1; }
+bool TformUgyfel::TextualNumbers() const { return dm->Options().textualRegisterNumbers; }
 
 void TformUgyfel::Execute() {
   ClientDataSet& client = *dm->cdsUgyfel;
@@ -185,7 +179,7 @@ void TformUgyfel::Execute() {
     ApplyBnoFilter();
   });
 
-  const int order = OptionInt("RADEZIDTT_SORREND");
+  const int order = dm->Options().clientOrder;
   {
     const QSignalBlocker quiet(ui->comboSorrend);
     ui->comboSorrend->setCurrentIndex(order >= 0 && order < ui->comboSorrend->count() ? order : -1);
@@ -224,20 +218,8 @@ void TformUgyfel::comboBNOChange() { Guarded([this] { ApplyBnoFilter(); }); }
 
 void TformUgyfel::comboSorrendChange() {
   ClientDataSet& client = *dm->cdsUgyfel;
-  switch (ui->comboSorrend->currentIndex()) {
-    case Nev: client.setIndexName(QStringLiteral("byNev")); break;
-    case SzuletesiNev: client.setIndexName(QStringLiteral("bySzuletesinev")); break;
-    case AnyjaNeve: client.setIndexName(QStringLiteral("bySzulonev")); break;
-    case Taj: client.setIndexName(QStringLiteral("byTAJ")); break;
-    case EllatasKezdete: client.setIndexName(QStringLiteral("byBelepes")); break;
-    case NyilvantartasiSzam: {
-      const int option = OptionInt("SZOVEGES_NYILVSZAM");
-      if (option == 1) client.setIndexName(QStringLiteral("byNyilvantartasiSzam"));
-      else if (option == 0) client.setIndexName(QStringLiteral("bySorszam"));
-      break;
-    }
-    default: break;
-  }
+  const QString name = rutin::ClientOrderIndex(ui->comboSorrend->currentIndex());
+  if (!name.isEmpty()) client.setIndexName(name);
   ui->keresMezo->clear();
 }
 
@@ -246,29 +228,16 @@ void TformUgyfel::keresMezoChange() {
   // An emptied box leaves the list where it is.
   if (text.isEmpty()) return;
   ClientDataSet& client = *dm->cdsUgyfel;
-  QString field;
-  switch (ui->comboSorrend->currentIndex()) {
-    case Nev:
-    case EllatasKezdete: field = QStringLiteral("NEV"); break;
-    case SzuletesiNev: field = QStringLiteral("SZULETESINEV"); break;
-    case AnyjaNeve: field = QStringLiteral("SZULONEV"); break;
-    case Taj: field = QStringLiteral("TAJSZAM"); break;
-    case NyilvantartasiSzam: {
-      const int option = OptionInt("SZOVEGES_NYILVSZAM");
-      if (option == 1) {
-        field = QStringLiteral("NYILVANTARTASI_SZAM");
-        break;
-      }
-      if (option != 0) return;
-      // A register number is matched as a whole number; a text that is no
-      // whole number, and -1, search nothing.
-      bool ok = false;
-      const int number = text.toInt(&ok);
-      if (!ok || number == -1) return;
-      client.locate(QStringLiteral("SORSZAM"), number, dm->LocateSearch);
-      return;
-    }
-    default: return;
+  const QString field = rutin::ClientSearchField(ui->comboSorrend->currentIndex());
+  if (field.isEmpty()) return;
+  if (field == QLatin1String("SORSZAM")) {
+    // A register number is matched as a whole number; a text that is no
+    // whole number, and -1, search nothing.
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number == -1) return;
+    client.locate(field, number, dm->LocateSearch);
+    return;
   }
   client.locate(field, text, dm->LocateSearch);
 }
@@ -307,7 +276,7 @@ void TformUgyfel::DeleteClient() {
     Inform(S(DeleteRefusal));
     return;
   }
-  if (!ugyfelrutin::Confirm(S("Biztos, hogy törli?"),
+  if (!uzenet::Confirm(S("Biztos, hogy törli?"),
                             client.fieldByName(QStringLiteral("NEV")).asString()))
     return;
   client.deleteRecord();
@@ -338,12 +307,10 @@ void TformUgyfel::AppendNewClient() {
   ClientDataSet& client = *dm->cdsUgyfel;
   ClientDataSet& codes = *dm->cdsUgyfelBNO;
   client.append();
-  const int id =
-      dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_UGYFEL, 1) FROM RDB$DATABASE"), QVariant())
-          .toInt();
+  const int id = dm->NextId(QStringLiteral("GEN_UGYFEL"));
   client.fieldByName(QStringLiteral("ID_UGYFEL")).setValue(id);
   client.fieldByName(QStringLiteral("BELEPES")).setValue(QDate::currentDate());
-  if (OptionInt("SZOVEGES_NYILVSZAM") == 0)
+  if (dm->Options().textualRegisterNumbersValue == 0)
     client.fieldByName(QStringLiteral("SORSZAM"))
         .setValue(dm->SelectValue(QStringLiteral("SELECT MAX(SORSZAM) FROM UGYFEL"), 0).toInt() + 1);
   client.fieldByName(QStringLiteral("ALLAMPOLGARSAG")).setValue(QStringLiteral("Magyar"));
@@ -409,7 +376,8 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
   Snapshot details[] = {TakeAll(&codes), TakeAll(&tam), TakeAll(&archive)};
   Snapshot clientRow = TakeCurrent(&client);
 
-  // The datasets' applies join this transaction.
+  // One transaction for the lists, the client row and what the caller saves
+  // with them (alsoSave).
   std::optional<platform::Transaction> tr;
   try {
     tr.emplace(dm->database());
@@ -474,6 +442,9 @@ bool TformUgyfel::SaveClient(QString* error, const std::function<bool(QString*)>
 
 void TformUgyfel::CancelClient() {
   ClientDataSet& client = *dm->cdsUgyfel;
+  const QVariant id = client.isActive() && !client.isEmpty()
+                          ? client.fieldByName(QStringLiteral("ID_UGYFEL")).value()
+                          : QVariant();
   // The codes first: the client list reloads them when it moves.
   dm->cdsUgyfelBNO->cancelUpdates();
   for (ClientDataSet* ds : {dm->cdsUgyfeltam, dm->cdsUgyfelArchivum})
@@ -481,6 +452,11 @@ void TformUgyfel::CancelClient() {
   client.cancel();
   // A row posted by a refused save is undone too.
   client.revertRecord();
+  // Documents are stored at once, over their own connection: those added
+  // on the sheet of a client that was never stored go with the client. A
+  // stored client keeps them.
+  if (dmd && dmd->IsConnected() && !ugyfelrutin::IsNull(id))
+    uzenet::Guarded([&] { dmd->DropDocumentsOfUnsavedClient(id.toInt()); });
   ReloadClientCodes();
 }
 

@@ -33,8 +33,7 @@ class TformUgyfel : public QDialog {
   Q_OBJECT
 
  public:
-  // Sort orders of the combo, in its order.
-  enum Sorrend { Nev, SzuletesiNev, AnyjaNeve, Taj, EllatasKezdete, NyilvantartasiSzam };
+  // The entries of the order combo are those of rutin::ClientOrderIndex.
 
   static constexpr const char* DeleteRefusal = "Az ügyfél nem törölhető!";
   static constexpr const char* SaveFailed = "A gondozott adatai nem kerültek mentésre!";
@@ -82,7 +81,8 @@ class TformUgyfel : public QDialog {
                          const std::function<bool(QString* error)>& alsoSave = {});
   // Drops what the data sheet left pending: the code periods, the subsidy
   // periods, the archived names and the client row (an appended client
-  // goes away), then reloads the codes of the current client.
+  // goes away, with the documents added on its sheet), then reloads the
+  // codes of the current client.
   static void CancelClient();
   // Reloads dm.cdsUgyfelBNO for the current client.
   static void ReloadClientCodes();

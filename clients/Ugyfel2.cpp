@@ -9,27 +9,20 @@
 #include "Rutin.h"
 #include "SqlParams.h"
 #include "Udm.h"
-#include "Udmd.h"
 #include "Ugyfel.h"
 #include "Ugyfel2adatlap.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfel2* formUgyfel2 = nullptr;
 
 using platform::ClientDataSet;
 using platform::Field;
-using ugyfelrutin::Guarded;
-using ugyfelrutin::Inform;
+using uzenet::Guarded;
+using uzenet::Inform;
 
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-int OptionInt(const char* field) {
-  ClientDataSet& o = *dm->cdsOpcio;
-  if (!o.isActive() || o.isEmpty()) return 0;
-  return o.fieldByName(QString::fromLatin1(field)).asInteger();
-}
 
 }  // namespace
 
@@ -77,7 +70,7 @@ void TformUgyfel2::Execute() {
   Guarded([&] { RefreshList(); });
   ui->grid->setDataSet(&list);
   ui->grid->setFrozenColumns(2);  // the register number and the name stay in view
-  const int order = OptionInt("RADEZIDTT_SORREND");
+  const int order = dm->Options().clientOrder;
   {
     const QSignalBlocker quiet(ui->comboSorrend);
     ui->comboSorrend->setCurrentIndex(order >= 0 && order < ui->comboSorrend->count() ? order : -1);
@@ -156,8 +149,7 @@ bool TformUgyfel2::EditEntry() {
 void TformUgyfel2::NewEntry() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   if (!list.isActive()) RefreshList();
-  const QVariant id =
-      dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_UGYFEL2, 1) FROM RDB$DATABASE"), QVariant());
+  const int id = dm->NextId(QStringLiteral("GEN_UGYFEL2"));
   // The waiting list numbers its entries itself, whatever the clients use.
   const int number =
       dm->SelectValue(QStringLiteral("SELECT MAX(SORSZAM) FROM UGYFEL2"), 0).toInt() + 1;
@@ -181,7 +173,7 @@ void TformUgyfel2::ModifyEntry() {
 void TformUgyfel2::DeleteEntry() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   if (!list.isActive() || list.isEmpty()) return;
-  if (!ugyfelrutin::Confirm(S(DeleteQuestion), list.fieldByName(QStringLiteral("NEV")).asString()))
+  if (!uzenet::Confirm(S(DeleteQuestion), list.fieldByName(QStringLiteral("NEV")).asString()))
     return;
   list.deleteRecord();
   if (list.applyUpdates(-1) != 0) {
@@ -217,11 +209,10 @@ void TformUgyfel2::CopyApplicantToClient() {
 void TformUgyfel2::AdmitEntry() {
   ClientDataSet& list = *dm->cdsUgyfel2;
   if (!list.isActive() || list.isEmpty()) return;
-  if (!ugyfelrutin::Confirm(S(AdmitQuestion))) return;
+  if (!uzenet::Confirm(S(AdmitQuestion))) return;
   const QVariant applicant = list.fieldByName(QStringLiteral("ID_UGYFEL2")).value();
 
   TformUgyfel::AppendNewClient();
-  const int clientId = dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
   CopyApplicantToClient();
   // The applicant leaves the list in the same transaction as the client is
   // stored: a refusal of either leaves both as they were.
@@ -233,10 +224,8 @@ void TformUgyfel2::AdmitEntry() {
     if (error) *error = del.error();
     return false;
   };
-  if (!TformUgyfel::EditClient(removeApplicant)) {
-    // Given up: no client, and documents attached on its sheet go as well.
-    if (dmd && dmd->IsConnected()) Guarded([&] { dmd->DropDocumentsOfUnsavedClient(clientId); });
-    return;
-  }
+  // Given up, there is no client, and documents attached on its sheet go
+  // as well (TformUgyfel::CancelClient).
+  if (!TformUgyfel::EditClient(removeApplicant)) return;
   RefreshList();
 }

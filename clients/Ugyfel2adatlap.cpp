@@ -10,7 +10,7 @@
 #include "Rutin.h"
 #include "Udm.h"
 #include "Ugyfeladatlap.h"
-#include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfel2Adatlap* formUgyfel2Adatlap = nullptr;
 
@@ -124,7 +124,7 @@ void TformUgyfel2Adatlap::PostcodeToLocality(const QString& postcodeField,
   if (!entry.isEditing()) return;
   const QString postcode = entry.fieldByName(postcodeField).asString();
   if (postcode.isEmpty()) return;
-  ugyfelrutin::Guarded([&] {
+  uzenet::Guarded([&] {
     ClientDataSet& places = *dm->cdsHelyseg;
     if (!places.isActive()) places.open();
     if (places.locate(QStringLiteral("IRSZAM"), postcode, dm->LocateExact))
@@ -170,7 +170,7 @@ void TformUgyfel2Adatlap::editTAJExit() {
   QTimer::singleShot(0, this, [this] {
     tajMessagePending_ = false;
     if (!isVisible()) return;
-    ugyfelrutin::Inform(QString::fromUtf8(TajMessage));
+    uzenet::Inform(QString::fromUtf8(TajMessage));
     ui->editTAJ->setFocus(Qt::OtherFocusReason);
   });
 }

@@ -14,17 +14,19 @@
 #include "Helyseginput.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormInstance.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
 #include "Ugyfelrutin.h"
+#include "Uzenet.h"
 #include "Ugyfeltamadatlap.h"
 
 TformUgyfelAdatlap* formUgyfelAdatlap = nullptr;
 
 using platform::ClientDataSet;
 using platform::Field;
-using ugyfelrutin::Confirm;
-using ugyfelrutin::Inform;
+using uzenet::Confirm;
+using uzenet::Inform;
 
 namespace {
 
@@ -54,7 +56,7 @@ TformUgyfelAdatlap::TformUgyfelAdatlap(QWidget* parent)
   // Each handler shows a failure of the database instead of losing it.
   auto on = [this](QAbstractButton* button, void (TformUgyfelAdatlap::*handler)()) {
     connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { ugyfelrutin::Guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { uzenet::Guarded([this, handler] { (this->*handler)(); }); });
   };
   on(ui->btnOk, &TformUgyfelAdatlap::btnOkClick);
   on(ui->btnCancel, &TformUgyfelAdatlap::btnCancelClick);
@@ -75,14 +77,14 @@ TformUgyfelAdatlap::TformUgyfelAdatlap(QWidget* parent)
   on(ui->BitBtn4, &TformUgyfelAdatlap::BitBtn4Click);
   on(ui->BitBtn5, &TformUgyfelAdatlap::BitBtn5Click);
   connect(ui->comboBNO, &TDBComboBase::changed, this,
-          [this] { ugyfelrutin::Guarded([this] { comboBNOChange(); }); });
+          [this] { uzenet::Guarded([this] { comboBNOChange(); }); });
   // After the picker's own handling of the tick box.
   connect(ui->dateKilepes->checkBox(), &QCheckBox::clicked, this,
           &TformUgyfelAdatlap::dateKilepesTicked);
   connect(ui->gridBNO, &platform::DBGrid::rowActivated, this,
-          [this] { ugyfelrutin::Guarded([this] { BitBtn3Click(); }); });
+          [this] { uzenet::Guarded([this] { BitBtn3Click(); }); });
   connect(ui->gridTamogatas, &platform::DBGrid::rowActivated, this,
-          [this] { ugyfelrutin::Guarded([this] { btnTamModClick(); }); });
+          [this] { uzenet::Guarded([this] { btnTamModClick(); }); });
 
   ui->editIrszam->installEventFilter(this);
   ui->DBEdit8->installEventFilter(this);
@@ -147,8 +149,10 @@ bool TformUgyfelAdatlap::Execute() {
   ClientDataSet& codes = *dm->cdsUgyfelBNO;
   codes.first();
 
-  ui->radioNeme2->setChecked(client.fieldByName(QStringLiteral("NEME")).asInteger() != 0);
-  ui->radioNeme1->setChecked(!ui->radioNeme2->isChecked());
+  // The button that stands for the row is ticked, which unticks the other
+  // (a ticked radio button cannot be unticked by itself).
+  const bool woman = client.fieldByName(QStringLiteral("NEME")).asInteger() != 0;
+  (woman ? ui->radioNeme2 : ui->radioNeme1)->setChecked(true);
   ui->checkTamogatas->setChecked(client.fieldByName(QStringLiteral("TAMOGATAS")).asInteger() == 1);
   // The leaving date's tick box follows the field: ticked for a date that
   // is not the empty one.
@@ -173,16 +177,14 @@ bool TformUgyfelAdatlap::Execute() {
 
   HidePage(PageBNO);
   HidePage(PageTamogatas);
-  const bool textual =
-      dm->cdsOpcio->fieldByName(QStringLiteral("SZOVEGES_NYILVSZAM")).asInteger() == 1;
+  const bool textual = dm->Options().textualRegisterNumbers;
   ui->editNyilvszam->setDataSet(&client);
   ui->editNyilvszam->setDataField(textual ? QStringLiteral("NYILVANTARTASI_SZAM")
                                           : QStringLiteral("SORSZAM"));
   HidePage(PageArchivum);
 
   const bool documents =
-      dm->cdsOpcio->fieldByName(QStringLiteral("DOKUMENTUMKEZELES")).asInteger() == 1 &&
-      createDocumentsPage && prepareDocumentsPage;
+      dm->Options().documents && createDocumentsPage && prepareDocumentsPage;
   if (documents) {
     if (!documentsPage_) {
       documentsPage_ = createDocumentsPage(ui->tabDokumentum);
@@ -575,21 +577,15 @@ void TformUgyfelAdatlap::BitBtn5Click() {
 // ------------------------------------------------------------ small sheets
 
 TformUgyfelBNOAdatlap* TformUgyfelAdatlap::BnoSheet() {
-  if (formUgyfelBNOAdatlap) return formUgyfelBNOAdatlap;
-  if (!ownBnoSheet_) ownBnoSheet_ = new TformUgyfelBNOAdatlap(this);
-  return ownBnoSheet_;
+  return GlobalOrOwn(formUgyfelBNOAdatlap, ownBnoSheet_, this);
 }
 
 TformUgyfelTamAdatlap* TformUgyfelAdatlap::TamSheet() {
-  if (formUgyfelTamAdatlap) return formUgyfelTamAdatlap;
-  if (!ownTamSheet_) ownTamSheet_ = new TformUgyfelTamAdatlap(this);
-  return ownTamSheet_;
+  return GlobalOrOwn(formUgyfelTamAdatlap, ownTamSheet_, this);
 }
 
 TformUgyfelArchivum* TformUgyfelAdatlap::ArchivumDialog() {
-  if (formUgyfelArchivum) return formUgyfelArchivum;
-  if (!ownArchivum_) ownArchivum_ = new TformUgyfelArchivum(this);
-  return ownArchivum_;
+  return GlobalOrOwn(formUgyfelArchivum, ownArchivum_, this);
 }
 
 bool TformUgyfelAdatlap::PickLocality() {

@@ -51,10 +51,9 @@ void TformUgyfelArchivum::ArchiveName(const QDate& date, const QString& newName)
     archive.setParam(QStringLiteral("UGYFEL"), clientId, QMetaType::Int);
     rutin::OpenOrRefresh(archive);
   }
-  const QVariant id = dm->SelectValue(
-      QStringLiteral("SELECT GEN_ID(GEN_ARCHIVUM, 1) FROM RDB$DATABASE"), QVariant());
+  const int id = dm->NextId(QStringLiteral("GEN_ARCHIVUM"));
   archive.append();
-  archive.fieldByName(QStringLiteral("ID_ARCHIVUM")).setValue(id.toInt());
+  archive.fieldByName(QStringLiteral("ID_ARCHIVUM")).setValue(id);
   archive.fieldByName(QStringLiteral("TABLA")).setValue(1);
   archive.fieldByName(QStringLiteral("ID_HIVATKOZAS")).setValue(clientId);
   archive.fieldByName(QStringLiteral("INFORMACIO")).setValue(1);

@@ -33,7 +33,7 @@ class TformUgyfelInput : public QDialog {
   ~TformUgyfelInput() override;
 
   // Shows the picker modally; true when "Rendben" closed it on a
-  // non-empty list.
+  // non-empty list. "Mégse", Esc and the window's close button give false.
   bool Execute();
 
   // The BNO parameter of the client list := the code chosen in the combo;
@@ -42,14 +42,11 @@ class TformUgyfelInput : public QDialog {
 
  private Q_SLOTS:
   void btnNewClick();
-  void btnOkClick();
-  void btnCancelClick();
   void comboSorrendChange();
   void keresMezoChange();
   void comboBNOChange();
 
  private:
-  int Option(const char* field) const;
 
   std::unique_ptr<Ui::TformUgyfelInput> ui;
   bool result_ = false;

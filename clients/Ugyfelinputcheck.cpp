@@ -3,52 +3,29 @@
 #include "ui_Ugyfelinputcheck.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 
 #include "DataSetModel.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "FormPlacement.h"
+#include "Udml.h"
+#include "Uzenet.h"
 
 TformUgyfelInputCheck* formUgyfelInputCheck = nullptr;
 
 namespace {
 
 using platform::ClientDataSet;
-using platform::FieldDef;
 
 constexpr int kStateRole = Qt::UserRole + 1;
-
-void Inform(const QString& text) {
-  if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (dm)
-    dm->message(text);
-}
-
-int OptionValue(const char* field) {
-  ClientDataSet* o = dm ? dm->cdsOpcio : nullptr;
-  if (!o || !o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(QString::fromLatin1(field)).asInteger();
-}
-
-void OpenOrRefresh(ClientDataSet& ds) {
-  if (ds.isActive())
-    ds.refresh();
-  else
-    ds.open();
-}
 
 // The pictures of the leaf states and of the marks, drawn here.
 QIcon StateIcon(int state) {
@@ -166,15 +143,6 @@ bool HasMarks(const TformUgyfelInputCheck::Marks& m) {
   return !m.include.isEmpty() || !m.exclude.isEmpty();
 }
 
-void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = w->parentWidget() ? w->parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
-}
-
 }  // namespace
 
 // ------------------------------------------------------------- the query
@@ -231,12 +199,6 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
   ui->setupUi(this);
   setFixedSize(size());
   ui->splitter->setSizes({270, 674});
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  ui->btnOk->setAutoDefault(false);
-  ui->btnCancel->setAutoDefault(false);
   designSorrend_ = ui->comboSorrend->geometry();
   designLabelSorrend_ = ui->labelSorrend->geometry();
   designKeres_ = ui->editKeres->geometry();
@@ -270,8 +232,7 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
             menu->popup(ui->gridUgyfelek->viewport()->mapToGlobal(pos));
           });
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformUgyfelInputCheck::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformUgyfelInputCheck::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   // Enter and a double click on a client choose it (on the mark column of
   // the multi-select mode a double click marks).
   connect(ui->gridUgyfelek, &platform::DBGrid::rowActivated, this,
@@ -286,53 +247,14 @@ TformUgyfelInputCheck::TformUgyfelInputCheck(QWidget* parent)
 TformUgyfelInputCheck::~TformUgyfelInputCheck() = default;
 
 void TformUgyfelInputCheck::CreateDataSets() {
-  if (cdsTmpUgyfel) return;
-  const QString conn = dm->connectionName();
-
-  cdsTmpUgyfel = new ClientDataSet(QStringLiteral("cdsTmpUgyfel"), this);
-  cdsTmpUgyfel->setConnectionName(conn);
-  cdsTmpUgyfel->setCommandText(ComposeClientFilterSql(MarkSet(), AgeBounds()));
-  cdsTmpUgyfel->addField(FieldDef::int32(QStringLiteral("BEJELOLVE")));
-  cdsTmpUgyfel->addField(FieldDef::int32(QStringLiteral("ID_UGYFEL")).key());
-  cdsTmpUgyfel->addField(FieldDef::int32(QStringLiteral("SORSZAM")));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("NYILVANTARTASI_SZAM"), 10));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("NEV"), 40));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("SZULETESINEV"), 40));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("TAJSZAM"), 12));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("IRSZAM"), 10));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("HELYSEG"), 30));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("CIM"), 40));
-  cdsTmpUgyfel->addField(FieldDef::text(QStringLiteral("SZULONEV"), 40));
-  cdsTmpUgyfel->addField(FieldDef::date(QStringLiteral("BELEPES")));
-  cdsTmpUgyfel->addField(FieldDef::date(QStringLiteral("SZULETESIIDO")));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byNev"), QStringLiteral("NEV;TAJSZAM"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("bySzuletesinev"), QStringLiteral("SZULETESINEV;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("bySzulonev"), QStringLiteral("SZULONEV;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byTAJ"), QStringLiteral("TAJSZAM;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byBelepes"), QStringLiteral("BELEPES;NEV;SZULETESIIDO"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("bySorszam"), QStringLiteral("SORSZAM;NEV"));
-  cdsTmpUgyfel->addIndex(QStringLiteral("byNyilvantartasiSzam"),
-                         QStringLiteral("NYILVANTARTASI_SZAM;NEV"));
-  // The list is edited in memory only (marks, rows taken out); its
+  // The chooser works on the two datasets of dml (a new dml, as in a test
+  // that makes its own, is taken up at the next call).
+  if (cdsTmpUgyfel == dml->cdsTmpUgyfel && cdsUgyfelLista == dml->cdsUgyfelLista) return;
+  cdsTmpUgyfel = dml->cdsTmpUgyfel;
+  cdsUgyfelLista = dml->cdsUgyfelLista;
+  // The result list is edited in memory only (marks, rows taken out); its
   // changes are never applied.
-
-  cdsUgyfelLista = new ClientDataSet(QStringLiteral("cdsUgyfelLista"), this);
-  cdsUgyfelLista->setConnectionName(conn);
-  cdsUgyfelLista->setCommandText(QStringLiteral(
-      "SELECT T.ID_WORK, T.ID_UGYFEL, U.NEV, U.SZULETESINEV, U.TAJSZAM, U.SZULETESIIDO, "
-      "U.BELEPES FROM TMPUGYFEL T, UGYFEL U WHERE T.ID_UGYFEL = U.ID_UGYFEL AND "
-      "T.ID_WORK = :WORK"));
-  cdsUgyfelLista->setParam(QStringLiteral("WORK"), QVariant(), QMetaType::Int);
-  cdsUgyfelLista->addField(FieldDef::int32(QStringLiteral("ID_WORK")));
-  cdsUgyfelLista->addField(FieldDef::int32(QStringLiteral("ID_UGYFEL")));
-  cdsUgyfelLista->addField(FieldDef::text(QStringLiteral("NEV"), 40).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::text(QStringLiteral("SZULETESINEV"), 40).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::text(QStringLiteral("TAJSZAM"), 12).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::date(QStringLiteral("SZULETESIIDO")).notWrittenBack());
-  cdsUgyfelLista->addField(FieldDef::date(QStringLiteral("BELEPES")).notWrittenBack());
-  cdsUgyfelLista->addIndex(QStringLiteral("byNev"), QStringLiteral("NEV"));
-  cdsUgyfelLista->setUpdateTableName(QStringLiteral("TMPUGYFEL"));
-
+  if (cdsTmpUgyfel->isActive()) cdsTmpUgyfel->close();
   ui->gridUgyfelek->setDataSet(cdsTmpUgyfel);
 }
 
@@ -377,12 +299,11 @@ bool TformUgyfelInputCheck::WriteChoice(int& workId) {
                    QString::number(workId)))
     return false;
   if (workId == 0)
-    workId = dm->SelectValue(QStringLiteral("SELECT GEN_ID(GEN_WORK, 1) FROM RDB$DATABASE"), 0)
-                 .toInt();
+    workId = dm->NextId(QStringLiteral("GEN_WORK"));
   cdsUgyfelLista->setParam(QStringLiteral("WORK"), workId, QMetaType::Int);
   if (cdsUgyfelLista->isActive() && cdsUgyfelLista->updatesPending())
     cdsUgyfelLista->cancelUpdates();
-  OpenOrRefresh(*cdsUgyfelLista);
+  rutin::OpenOrRefresh(*cdsUgyfelLista);
 
   auto appendClient = [this, workId](int clientId) {
     cdsUgyfelLista->append();
@@ -411,7 +332,7 @@ bool TformUgyfelInputCheck::WriteChoice(int& workId) {
   }
   if (cdsUgyfelLista->updatesPending() && cdsUgyfelLista->applyUpdates(-1) != 0) {
     // The user learns why, and nothing counts as chosen.
-    Inform(QStringLiteral("A kiválasztás mentése nem sikerült: ") + cdsUgyfelLista->lastError());
+    uzenet::Inform(QStringLiteral("A kiválasztás mentése nem sikerült: ") + cdsUgyfelLista->lastError());
     cdsUgyfelLista->cancelUpdates();
     applied = false;
   }
@@ -489,7 +410,7 @@ void TformUgyfelInputCheck::FillCriteriaTree() {
   addLeaf(status, gStatusz, QStringLiteral("Régi"), 0);
   QTreeWidgetItem* ages = addGroup(gEletkor, QStringLiteral("Életkor tartomány"));
   ClientDataSet& ranges = *dm->cdsEletkorTartomany;
-  OpenOrRefresh(ranges);
+  rutin::OpenOrRefresh(ranges);
   const int name = ranges.fieldIndex(QStringLiteral("NEV"));
   const int id = ranges.fieldIndex(QStringLiteral("ID_ELETKOR_TARTOMANY"));
   for (int pos = 0; pos < ranges.recordCount(); ++pos)
@@ -584,7 +505,7 @@ void TformUgyfelInputCheck::ReloadClients() {
     cdsTmpUgyfel->first();
   } catch (const platform::DataSetError& e) {
     // The list stays empty until a query succeeds.
-    Inform(e.message());
+    uzenet::Inform(e.message());
   }
   markedCount_ = cdsTmpUgyfel->isActive() ? cdsTmpUgyfel->recordCount() : 0;
   ShowCount();
@@ -613,7 +534,7 @@ void TformUgyfelInputCheck::SetClientGridColumns() {
   set("SZULONEV", QStringLiteral("Anyja neve"), 30, true);
   set("BELEPES", QStringLiteral("Belépés dátuma"), 12, true);
   set("SZULETESIIDO", QStringLiteral("Születési idő"), 12, true);
-  const bool textual = OptionValue("SZOVEGES_NYILVSZAM") != 0;
+  const bool textual = dm->Options().textualRegisterNumbersValue != 0;
   set("NYILVANTARTASI_SZAM", QStringLiteral("Nyilv. szám"), 10, textual);
   set("SORSZAM", QStringLiteral("Nyilv. szám"), 10, !textual);
 
@@ -677,13 +598,6 @@ void TformUgyfelInputCheck::MarkAll(bool mark) {
 
 // ------------------------------------------------------------- handlers
 
-void TformUgyfelInputCheck::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformUgyfelInputCheck::btnCancelClick() { reject(); }
-
 void TformUgyfelInputCheck::gridUgyfelekDblClick(const QModelIndex& index) {
   if (!index.isValid()) return;
   if (mode_ != 0 &&
@@ -734,16 +648,7 @@ void TformUgyfelInputCheck::Frissts1Click() {
 
 void TformUgyfelInputCheck::comboSorrendChange(int index) {
   ClientDataSet& ds = *cdsTmpUgyfel;
-  static const char* const names[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
-                                      "byBelepes"};
-  QString name;
-  if (index >= 0 && index <= 4) {
-    name = QString::fromLatin1(names[index]);
-  } else if (index == 5) {
-    const int textual = OptionValue("SZOVEGES_NYILVSZAM");
-    if (textual == 1) name = QStringLiteral("byNyilvantartasiSzam");
-    if (textual == 0) name = QStringLiteral("bySorszam");
-  }
+  const QString name = rutin::ClientOrderIndex(index);
   if (!name.isEmpty()) ds.setIndexName(name);
   if (ds.isActive()) ds.first();
   ui->editKeres->clear();
@@ -752,26 +657,13 @@ void TformUgyfelInputCheck::comboSorrendChange(int index) {
 void TformUgyfelInputCheck::editKeresChange(const QString& text) {
   ClientDataSet& ds = *cdsTmpUgyfel;
   if (!ds.isActive()) return;
-  const int index = ui->comboSorrend->currentIndex();
-  QString field;
-  switch (index) {
-    case 0:
-    case 4: field = QStringLiteral("NEV"); break;
-    case 1: field = QStringLiteral("SZULETESINEV"); break;
-    case 2: field = QStringLiteral("SZULONEV"); break;
-    case 3: field = QStringLiteral("TAJSZAM"); break;
-    case 5:
-      if (OptionValue("SZOVEGES_NYILVSZAM") == 1) {
-        field = QStringLiteral("NYILVANTARTASI_SZAM");
-      } else if (OptionValue("SZOVEGES_NYILVSZAM") == 0) {
-        bool ok = false;
-        const int number = text.trimmed().toInt(&ok);
-        if (ok && number != -1)
-          ds.locate(QStringLiteral("SORSZAM"), number, dm->LocateExact);
-        return;
-      }
-      break;
-    default: break;
+  const QString field = rutin::ClientSearchField(ui->comboSorrend->currentIndex());
+  if (field.isEmpty()) return;
+  if (field == QLatin1String("SORSZAM")) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (ok && number != -1) ds.locate(field, number, dm->LocateExact);
+    return;
   }
-  if (!field.isEmpty()) ds.locate(field, text, dm->LocateSearch);
+  ds.locate(field, text, dm->LocateSearch);
 }

@@ -16,9 +16,8 @@
 // and the bounds of the age ranges only (ComposeClientFilterSql); nothing
 // typed by the user goes into it.
 //
-// The chooser's two datasets, cdsTmpUgyfel (the result list) and
-// cdsUgyfelLista (the TMPUGYFEL rows of a work id with their clients), are
-// made on dm's connection the first time they are needed.
+// The chooser's two datasets are dml's: cdsTmpUgyfel (the result list) and
+// cdsUgyfelLista (the TMPUGYFEL rows of a work id with their clients).
 
 #include <QDialog>
 #include <QList>
@@ -97,12 +96,10 @@ class TformUgyfelInputCheck : public QDialog {
   // The result list and the chosen clients (see above).
   platform::ClientDataSet* cdsTmpUgyfel = nullptr;
   platform::ClientDataSet* cdsUgyfelLista = nullptr;
-  // Makes the two datasets when they are not there yet.
+  // Takes up the two datasets of dml.
   void CreateDataSets();
 
  private Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   void gridUgyfelekDblClick(const QModelIndex& index);
   void gridUgyfelekKeyPress(QChar key);
   void editKeresChange(const QString& text);

@@ -6,6 +6,7 @@
 #include "FontSubstitutes.h"
 #include "Udm.h"
 #include "Ugyfelrutin.h"
+#include "Uzenet.h"
 
 TformUgyfelTamAdatlap* formUgyfelTamAdatlap = nullptr;
 
@@ -50,7 +51,7 @@ void TformUgyfelTamAdatlap::dateVegeChange() {
 void TformUgyfelTamAdatlap::btnOkClick() {
   const platform::Field kezdet = dm->cdsUgyfeltam->fieldByName(QStringLiteral("KEZDET"));
   if (ugyfelrutin::IsEmptyDate(kezdet)) {
-    ugyfelrutin::Inform(QStringLiteral("Hiányzó adat: ") + kezdet.displayLabel());
+    uzenet::Inform(QStringLiteral("Hiányzó adat: ") + kezdet.displayLabel());
     ui->dateKezdet->setFocus();
     return;
   }

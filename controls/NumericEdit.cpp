@@ -61,7 +61,10 @@ QChar typedCharacter(const QKeyEvent* event) {
 TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent) {
   controls::InstallFontSubstitutes();
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!displaying_) showsErtek_ = false;
+    Change();
+  });
   resize(121, height());
   adjustHeightToFont();
   ErtekBeallit(0.0);
@@ -81,7 +84,12 @@ QString TNumericEdit::FormattedText(double value) const {
 void TNumericEdit::ErtekBeallit(double value) {
   setErtekValue(value);
   const QString shown = FormattedText(value);
-  if (shown != text()) setText(shown);
+  showsErtek_ = true;
+  if (shown != text()) {
+    displaying_ = true;
+    setText(shown);
+    displaying_ = false;
+  }
 }
 
 void TNumericEdit::setErtekValue(double value) {
@@ -94,6 +102,7 @@ void TNumericEdit::setErtekValue(double value) {
 }
 
 void TNumericEdit::Validate() {
+  if (showsErtek_) return;
   setErtekValue(ParseText(text(), ertek_, decimalSeparator()));
 }
 

@@ -13,6 +13,11 @@
 //   - ertekChanged(double) whenever the number changes, by any route;
 //     ertekEdited(double) only when the user's typing changed it (read on
 //     Enter or on leaving the control), never for ErtekBeallit.
+//
+// The number is what was typed; the picture only shows it ("1,5" typed
+// into a "#0 perc" edit is 1.5, shown as "2 perc"). The rounded text is
+// never read back into the number, however often the edit is entered and
+// left.
 
 #include <QChar>
 #include <QLineEdit>
@@ -44,6 +49,9 @@ class TNumericEdit : public QLineEdit {
   void setCurrency(int currency);
 
   // Reads the current text into Ertek; the text itself is left as it is.
+  // The edit's own display of Ertek (the text ErtekBeallit put there, as
+  // long as nobody changed it) is not read: it may be rounded by the
+  // picture, and Ertek already holds the number it shows.
   void Validate();
 
   // The text the number is shown with under the current settings.
@@ -95,4 +103,8 @@ class TNumericEdit : public QLineEdit {
   QString formatum_;
   int currency_ = 0;
   double ertek_ = 0.0;
+  // The text is the display of ertek_ set by ErtekBeallit (true from the
+  // start: a new control shows its 0).
+  bool showsErtek_ = true;
+  bool displaying_ = false;  // ErtekBeallit is replacing the text
 };

@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformAlkalmazottAdatlap* formAlkalmazottAdatlap = nullptr;
 
@@ -20,12 +20,7 @@ TformAlkalmazottAdatlap::TformAlkalmazottAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformAlkalmazottAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformAlkalmazottAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
 }
 
 TformAlkalmazottAdatlap::~TformAlkalmazottAdatlap() = default;
@@ -36,7 +31,7 @@ bool TformAlkalmazottAdatlap::Execute() {
   ui->editNev->setDataSet(&ds);
   ui->editNev->setDataField(QStringLiteral("NEV"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editNev->setFocus();
   ui->editNev->selectAll();
   // An empty status reads as 0: still employed.
@@ -45,14 +40,4 @@ bool TformAlkalmazottAdatlap::Execute() {
   if (result_)
     ds.fieldByName(QStringLiteral("STATUS")).setValue(ui->checkMegszunt->isChecked() ? 1 : 0);
   return result_;
-}
-
-void TformAlkalmazottAdatlap::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformAlkalmazottAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }

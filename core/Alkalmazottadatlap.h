@@ -26,10 +26,6 @@ class TformAlkalmazottAdatlap : public QDialog {
   // Shows the sheet modally; true when it was closed with "Rendben".
   bool Execute();
 
- public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
-
  private:
   std::unique_ptr<Ui::TformAlkalmazottAdatlap> ui;
   bool result_ = false;

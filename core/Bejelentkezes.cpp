@@ -2,14 +2,13 @@
 
 #include "ui_Bejelentkezes.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "FormPlacement.h"
+#include "Uzenet.h"
 
 TformBejelentkezes* formBejelentkezes = nullptr;
 
@@ -20,10 +19,7 @@ TformBejelentkezes::TformBejelentkezes(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->bBelepes->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->BitBtn2->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->bBelepes->setIconSize(QSize(20, 20));
-  ui->BitBtn2->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(ui->bBelepes, ui->BitBtn2);
   // Enter anywhere in the dialog (the password box included) presses the
   // default button " Belépés"; Esc cancels.
   connect(ui->bBelepes, &QPushButton::clicked, this, &TformBejelentkezes::bBelepesClick);
@@ -46,13 +42,7 @@ bool TformBejelentkezes::Execute() {
   ui->comboDolgozo->setFocus();
 
   // Centred on the desktop.
-  const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    setGeometry(r);
-  }
+  CenterOnScreen(this);
 
   exec();
 
@@ -73,7 +63,7 @@ void TformBejelentkezes::bBelepesClick() {
   const QString stored =
       found ? users.fieldByName(QStringLiteral("JELSZO")).asString() : QString();
   if (stored != ui->editJelszo->text()) {
-    formInformacio->ShowText(QString::fromUtf8(FailedText));
+    uzenet::Inform(QString::fromUtf8(FailedText));
     ui->editJelszo->clear();
     return;
   }

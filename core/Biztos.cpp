@@ -4,6 +4,7 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
+#include "OkCancel.h"
 
 TformBiztos* formBiztos = nullptr;
 
@@ -15,10 +16,7 @@ TformBiztos::TformBiztos(QWidget* parent)
   ui->setupUi(this);
   setFixedSize(size());
   ui->Image1->setPixmap(dialogpictures::Question(96));
-  ui->b_igen->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->b_nem->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->b_igen->setIconSize(QSize(20, 20));
-  ui->b_nem->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(ui->b_igen, ui->b_nem);
   connect(ui->b_igen, &QPushButton::clicked, this, &TformBiztos::b_igenClick);
   connect(ui->b_nem, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformBNOAdatlap* formBNOAdatlap = nullptr;
 
@@ -20,12 +20,7 @@ TformBNOAdatlap::TformBNOAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformBNOAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformBNOAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
 }
 
 TformBNOAdatlap::~TformBNOAdatlap() = default;
@@ -37,19 +32,9 @@ bool TformBNOAdatlap::Execute() {
   ui->editNev->setDataSet(dm->cdsBNO);
   ui->editNev->setDataField(QStringLiteral("NEV"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editKod->setFocus();
   ui->editKod->selectAll();
   exec();
   return result_;
-}
-
-void TformBNOAdatlap::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformBNOAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }

@@ -25,10 +25,6 @@ class TformBNOAdatlap : public QDialog {
   // Shows the sheet modally; true when it was closed with "Rendben".
   bool Execute();
 
- public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
-
  private:
   std::unique_ptr<Ui::TformBNOAdatlap> ui;
   bool result_ = false;

@@ -2,12 +2,12 @@
 
 #include "ui_Bnoinput.h"
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "ListKeys.h"
 #include "Rutin.h"
 #include "Torzsadat.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformBNOInput* formBNOInput = nullptr;
 
@@ -17,21 +17,19 @@ TformBNOInput::TformBNOInput(QWidget* parent)
       ui(new Ui::TformBNOInput) {
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
 
   connect(ui->comboSorrend, &QComboBox::activated, this, &TformBNOInput::comboSorrendChange);
   connect(ui->keresMezo, &QLineEdit::textChanged, this, &TformBNOInput::keresMezoChange);
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformBNOInput::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformBNOInput::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   connect(ui->Button1, &QPushButton::clicked, this, &TformBNOInput::Button1Click);
-  connect(ui->grid, &platform::DBGrid::rowActivated, this, &TformBNOInput::btnOkClick);
+  connect(ui->grid, &platform::DBGrid::rowActivated, ui->btnOk, &QAbstractButton::click);
 
   // Typing in the grid searches; Esc is "Mégse". No keys of its own.
   auto* keys = new ListKeys(this, ui->keresMezo, ui->grid);
-  keys->onEscape = [this] { btnCancelClick(); };
+  keys->onEscape = [this] {
+    result_ = false;
+    reject();
+  };
 }
 
 TformBNOInput::~TformBNOInput() = default;
@@ -74,16 +72,6 @@ void TformBNOInput::keresMezoChange() {
   const QString field =
       ui->comboSorrend->currentIndex() == 0 ? QStringLiteral("KOD") : QStringLiteral("NEV");
   dm->cdsBNO->locate(field, ui->keresMezo->text(), dm->LocateSearch);
-}
-
-void TformBNOInput::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformBNOInput::btnCancelClick() {
-  result_ = false;
-  reject();
 }
 
 void TformBNOInput::Button1Click() {

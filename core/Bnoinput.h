@@ -29,8 +29,6 @@ class TformBNOInput : public QDialog {
  public Q_SLOTS:
   void comboSorrendChange();
   void keresMezoChange();
-  void btnOkClick();
-  void btnCancelClick();
   // " Új BNO kód": a new code on its sheet.
   void Button1Click();
 

@@ -4,36 +4,25 @@
 
 #include <QKeyEvent>
 
-#include "Biztos.h"
-#include "DialogPictures.h"
 #include "Dolgozoadatlap.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Jogosultsag.h"
 #include "ListKeys.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 
 TformDolgozo* formDolgozo = nullptr;
+
+// A failed handler of the user register is reported in the plain message
+// box (uzenet::ShowMessage), as the other administration forms report.
 
 using platform::ClientDataSet;
 
 namespace {
 
 enum Sorrend { ByNev = 0, ByVaros = 1, ByCim = 2 };
-
-// Runs a handler; a failure of the database or of the dataset layer is
-// shown to the user rather than lost.
-template <typename F>
-void Guarded(F&& handler) {
-  try {
-    handler();
-  } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
-  } catch (const EDatabaseError& e) {
-    dm->message(e.message());
-  }
-}
 
 bool LeftForAnotherWindow(const QFocusEvent* event) {
   return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
@@ -52,8 +41,7 @@ TformDolgozo::TformDolgozo(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnBezaras->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnBezaras->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(nullptr, ui->btnBezaras);
 
   connect(ui->btnUj, &QPushButton::clicked, this, [this] { NewUser(); });
   connect(ui->btnModositas, &QPushButton::clicked, this, [this] { ModifyUser(); });
@@ -76,7 +64,7 @@ TformDolgozo::~TformDolgozo() = default;
 
 void TformDolgozo::Execute() {
   ClientDataSet& users = *dm->cdsDolgozo;
-  Guarded([&] { rutin::OpenOrRefresh(users); });
+  uzenet::Guarded([&] { rutin::OpenOrRefresh(users); }, uzenet::ShowMessage);
   ui->gridDolgozo->setDataSet(&users);
   ui->gridDolgozo->setFrozenColumns(1);  // the name stays in view
   ui->editKeres->clear();
@@ -136,7 +124,7 @@ void TformDolgozo::editKeresChange() {
 
 void TformDolgozo::NewUser() {
   ClientDataSet& users = *dm->cdsDolgozo;
-  Guarded([&] {
+  uzenet::Guarded([&] {
     if (!users.isActive()) users.open();
     users.append();
     users.fieldByName(QStringLiteral("IRSZAM")).setValue(QStringLiteral(""));
@@ -147,20 +135,20 @@ void TformDolgozo::NewUser() {
     users.post();
     rutin::ApplyOrCancelUpdates(users);
     users.refresh();
-  });
+  }, uzenet::ShowMessage);
   if (users.isEditing()) users.cancel();
 }
 
 void TformDolgozo::ModifyUser() {
   ClientDataSet& users = *dm->cdsDolgozo;
   if (!users.isActive() || users.isEmpty()) return;
-  Guarded([&] {
+  uzenet::Guarded([&] {
     // The row as it is in the database now (another workstation may have
     // changed it).
     const QVariant id = CurrentId(users);
     users.refresh();
     if (!users.locate(QStringLiteral("ID_DOLGOZO"), id, dm->LocateExact)) {
-      formInformacio->ShowText(QStringLiteral("A felhasználót időközben törölték."));
+      uzenet::Inform(QStringLiteral("A felhasználót időközben törölték."));
       return;
     }
     users.edit();
@@ -170,14 +158,14 @@ void TformDolgozo::ModifyUser() {
     }
     users.post();
     rutin::ApplyOrCancelUpdates(users);
-  });
+  }, uzenet::ShowMessage);
   if (users.isEditing()) users.cancel();
 }
 
 void TformDolgozo::DeleteUser() {
   ClientDataSet& users = *dm->cdsDolgozo;
   if (!users.isActive() || users.isEmpty()) return;
-  Guarded([&] {
+  uzenet::Guarded([&] {
     // Users who issued documents stay.
     platform::SqlParams params;
     params.set(QStringLiteral("ID_DOLGOZO"), CurrentId(users), QMetaType::Int);
@@ -187,27 +175,27 @@ void TformDolgozo::DeleteUser() {
               params, 0)
             .toInt();
     if (documents != 0) {
-      formInformacio->ShowText(QString::fromUtf8(CannotDeleteText));
+      uzenet::Inform(QString::fromUtf8(CannotDeleteText));
       return;
     }
-    if (!formBiztos->Execute(QString::fromUtf8(DeleteQuestion),
-                             users.fieldByName(QStringLiteral("NEV")).asString()))
+    if (!uzenet::Confirm(QString::fromUtf8(DeleteQuestion),
+                         users.fieldByName(QStringLiteral("NEV")).asString()))
       return;
     // The database drops the user's rights with the user.
     users.deleteRecord();
     rutin::ApplyOrCancelUpdates(users);
-  });
+  }, uzenet::ShowMessage);
 }
 
 void TformDolgozo::BitBtn1Click() {
   ClientDataSet& users = *dm->cdsDolgozo;
   if (!users.isActive() || users.isEmpty()) return;
   bool opened = false;
-  Guarded([&] {
+  uzenet::Guarded([&] {
     dm->cdsJogosultsag->setParam(QStringLiteral("ID_DOLGOZO"), CurrentId(users),
                                  QMetaType::Int);
     rutin::OpenOrRefresh(*dm->cdsJogosultsag);
     opened = true;
-  });
+  }, uzenet::ShowMessage);
   if (opened) formJogosultsag->Execute();
 }

@@ -4,10 +4,10 @@
 
 #include <QFocusEvent>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Helyseginput.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformDolgozoAdatlap* formDolgozoAdatlap = nullptr;
 
@@ -18,13 +18,8 @@ TformDolgozoAdatlap::TformDolgozoAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformDolgozoAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformDolgozoAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   connect(ui->btnSelectIrszamAlap, &QAbstractButton::clicked, this,
           &TformDolgozoAdatlap::btnSelectIrszamAlapClick);
   ui->editIrszam->installEventFilter(this);
@@ -45,16 +40,6 @@ bool TformDolgozoAdatlap::Execute() {
   ui->editNev->setFocus();
   exec();
   return result_;
-}
-
-void TformDolgozoAdatlap::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformDolgozoAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }
 
 bool TformDolgozoAdatlap::eventFilter(QObject* watched, QEvent* event) {

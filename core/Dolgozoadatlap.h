@@ -25,8 +25,6 @@ class TformDolgozoAdatlap : public QDialog {
   bool Execute();
 
  public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   // The locality picker beside the postcode.
   void btnSelectIrszamAlapClick();
   // Leaving the postcode: a postcode of the locality list sets the

@@ -6,25 +6,16 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 
-#include "Informacio.h"
 
 TformEletkorTartomanyAdatlap* formEletkorTartomanyAdatlap = nullptr;
 
 namespace {
-
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
 
 }  // namespace
 
@@ -35,12 +26,7 @@ TformEletkorTartomanyAdatlap::TformEletkorTartomanyAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformEletkorTartomanyAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformEletkorTartomanyAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
 }
 
 TformEletkorTartomanyAdatlap::~TformEletkorTartomanyAdatlap() = default;
@@ -55,27 +41,21 @@ bool TformEletkorTartomanyAdatlap::Execute() {
   ui->editIg->setDataSet(ds);
   ui->editIg->setDataField(QStringLiteral("ELETKOR_IG"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editNev->setFocus();
   ui->editNev->selectAll();
   exec();
   return result_;
 }
 
-void TformEletkorTartomanyAdatlap::btnOkClick() {
+bool TformEletkorTartomanyAdatlap::CheckInput() {
   // The edits have written what they show into the row.
   platform::ClientDataSet& ds = *dm->cdsEletkorTartomany;
   if (ds.fieldByName(QStringLiteral("ELETKOR_IG")).asInteger() <
       ds.fieldByName(QStringLiteral("ELETKOR_TOL")).asInteger()) {
-    Inform(QString::fromUtf8(BadRangeText));
+    uzenet::Inform(QString::fromUtf8(BadRangeText));
     ui->editIg->setFocus();
-    return;
+    return false;
   }
-  result_ = true;
-  accept();
-}
-
-void TformEletkorTartomanyAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
+  return true;
 }

@@ -29,11 +29,10 @@ class TformEletkorTartomanyAdatlap : public QDialog {
   // Shows the sheet modally; true when it was closed with "Rendben".
   bool Execute();
 
- public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
-
  private:
+  // What " Rendben" checks (and takes over) before the sheet closes; false
+  // (the user has been told why) keeps it open.
+  bool CheckInput();
   std::unique_ptr<Ui::TformEletkorTartomanyAdatlap> ui;
   bool result_ = false;
 };

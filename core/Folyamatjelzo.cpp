@@ -3,10 +3,10 @@
 #include "ui_Folyamatjelzo.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include "FontSubstitutes.h"
 #include "Formatter.h"
+#include "FormPlacement.h"
 
 TformFolyamatjelzo* formFolyamatjelzo = nullptr;
 
@@ -30,10 +30,7 @@ void TformFolyamatjelzo::StartProgress(const QString& text, int max) {
   ui->pbFolyamat->setMaximum(max);
   step_ = 1;
   ui->pbFolyamat->setValue(0);
-  if (!isVisible()) {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  }
+  if (!isVisible()) CenterOnScreen(this);
   show();
   raise();
   repaint();

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -26,9 +25,10 @@
 #include "Ablaknev.h"
 #include "Bejelentkezes.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "FormPlacement.h"
+#include "Uzenet.h"
 #include "Update.h"
 
 TformFomenu* formFomenu = nullptr;
@@ -108,11 +108,7 @@ TformFomenu::TformFomenu(QWidget* parent) : QMainWindow(parent), ui(new Ui::Tfor
 
   // Client area 851 × 547 below the menu bar, centred on the desktop.
   resize(851, 547 + ui->mainMenu->sizeHint().height());
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    setGeometry(r);
-  }
+  CenterOnScreen(this);
 
   CollectTagged();
 
@@ -260,9 +256,7 @@ void TformFomenu::ApplyRights() {
 
   platform::ClientDataSet* rights = dm->cdsJogosultsag;
   const bool haveRights = rights->isActive();
-  const int nappali = dm->cdsOpcio->isActive() && !dm->cdsOpcio->isEmpty()
-                          ? dm->cdsOpcio->fieldByName(QStringLiteral("NAPPALI")).asInteger()
-                          : 0;
+  const int nappali = dm->Options().dayCareValue;
 
   for (const Tagged& t : tagged_) {
     QObject* c = t.component;
@@ -288,7 +282,12 @@ void TformFomenu::ApplyRights() {
 void TformFomenu::BuildSavedQueryMenu() {
   platform::ClientDataSet& ds = *dm->cdsStatsema;
   rutin::OpenOrRefresh(ds);
-  ui->mMentettStat->clear();
+  // The items go later, not at once: the menu is rebuilt while the item
+  // that ran a saved query is still delivering its click.
+  for (QAction* old : ui->mMentettStat->actions()) {
+    ui->mMentettStat->removeAction(old);
+    old->deleteLater();
+  }
   if (ds.isEmpty()) {
     ui->mMentettStat->menuAction()->setVisible(false);
     return;
@@ -373,7 +372,7 @@ void TformFomenu::Prgramfrisstse1Click() {
   LetMessagesThrough();
   const QString dir = formUpdate->ProgramDir();
   if (!TformUpdate::StartInstaller(dir))
-    formInformacio->ShowText(QStringLiteral("A letöltött telepítő nem indítható el: ") +
+    uzenet::Inform(QStringLiteral("A letöltött telepítő nem indítható el: ") +
                              TformUpdate::InstallerPath(dir));
   // The program closes either way: the installer replaces its files.
   close();
@@ -393,6 +392,17 @@ void TformFomenu::SetOpener(const QString& item, std::function<void()> open) {
 }
 
 bool TformFomenu::HasOpener(const QString& item) { return openers().contains(item); }
+
+namespace {
+std::function<void(int)>& savedQueryOpener() {
+  static std::function<void(int)> open;
+  return open;
+}
+}  // namespace
+
+void TformFomenu::SetSavedQueryOpener(std::function<void(int schemaId)> open) {
+  savedQueryOpener() = std::move(open);
+}
 
 void TformFomenu::RunOpener(const QString& item) {
   const auto it = openers().constFind(item);
@@ -436,70 +446,86 @@ void TformFomenu::Napibontsban1Click() {
 
 void TformFomenu::ltalnoslekrdezs1Click() {
   // General query: TformStatisztika::Execute with schema id 0.
+  RunOpener(QStringLiteral("ltalnoslekrdezs1"));
 }
 
 void TformFomenu::MentettStatMegjelenik() {
-  // A saved query: TformStatisztika::Execute with this schema id runs it.
+  // A saved query: TformStatisztika::Execute with this schema id runs it
+  // at once, without showing the query form.
   const int schemaId = TagOf(sender());
-  Q_UNUSED(schemaId);
+  if (schemaId != 0 && savedQueryOpener()) savedQueryOpener()(schemaId);
 }
 
 void TformFomenu::Gondozsirkgondozottanknt1Click() {
   // Report 1: yearly record and summary of the care hours per client.
+  RunOpener(QStringLiteral("Gondozsirkgondozottanknt1"));
 }
 
 void TformFomenu::Radezidsirkvessszestje1Click() {
   // Report 2: yearly summary of the care hours.
+  RunOpener(QStringLiteral("Radezidsirkvessszestje1"));
 }
 
 void TformFomenu::Gondozsirknapisszestje1Click() {
   // Report 3: daily summary of the care hours.
+  RunOpener(QStringLiteral("Gondozsirknapisszestje1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynaplja1Click() {
   // Report 13: day-care visit and event diary, one month.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynaplja1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click() {
   // Report 15: day-care visit and event diary, one year.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"));
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click() {
   // Report 16: day-care visit and event diary, yearly summary.
+  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"));
 }
 
 void TformFomenu::Havisszestlap1Click() {
   // Report 14: monthly summary sheet.
+  RunOpener(QStringLiteral("Havisszestlap1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl1Click() {
   // Report 5 or 9: care and event diary.
+  RunOpener(QStringLiteral("Gondozsisesemnynapl1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl20180701tl1Click() {
   // Report 11 or 12: care and event diary from 2018-07-01 (also the
   // " Eseménynapló " button).
+  RunOpener(QStringLiteral("Gondozsisesemnynapl20180701tl1"));
 }
 
 void TformFomenu::Gondozsisesemnynapl20180701tl2Click() {
   // Report 17: care and event diary from 2020-01-01.
+  RunOpener(QStringLiteral("Gondozsisesemnynapl20180701tl2"));
 }
 
 void TformFomenu::miMegallapodasClick() {
   // Report 6: the agreement form of a client.
+  RunOpener(QStringLiteral("miMegallapodas"));
 }
 
 void TformFomenu::Negyedvesjelentsksztse1Click() {
   // Quarterly report: TformNegyedevesKimutatas::Execute.
+  RunOpener(QStringLiteral("Negyedvesjelentsksztse1"));
 }
 
 void TformFomenu::veskimutatsksztse1Click() {
   // Yearly report: TfromEvesKimutatas::Execute (also the " Éves kimutatás "
   // button).
+  RunOpener(QStringLiteral("veskimutatsksztse1"));
 }
 
 void TformFomenu::Aktvelltottaklistja1Click() {
   // Active clients: TformAktivEllatottLista::Execute.
+  RunOpener(QStringLiteral("Aktvelltottaklistja1"));
 }
 
 // --------------------------------------------------------- speed buttons

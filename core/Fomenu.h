@@ -64,6 +64,9 @@ class TformFomenu : public QMainWindow {
   // ("Radezidttnyilvntarts1" …); an item without an opener does nothing.
   static void SetOpener(const QString& item, std::function<void()> open);
   static bool HasOpener(const QString& item);
+  // The items of "Mentett lekérdezések" run their saved query through this
+  // opener, given the query's id (STATSEMA.ID_STATSEMA).
+  static void SetSavedQueryOpener(std::function<void(int schemaId)> open);
 
  public Q_SLOTS:
   // The first activation: maximise, log in (cancel closes the program),

@@ -6,10 +6,17 @@
 #include <QWidget>
 
 void CenterOnScreen(QWidget* w) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QWidget* parent = w->parentWidget();
+  const QScreen* screen = parent ? parent->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  w->adjustSize();
+  // The window's own area (without the frame) in the middle.
   QRect r(QPoint(), w->size());
   r.moveCenter(screen->availableGeometry().center());
-  w->move(r.topLeft());
+  w->setGeometry(r);
+}
+
+void FitAndCenterOnScreen(QWidget* w) {
+  w->adjustSize();
+  CenterOnScreen(w);
 }

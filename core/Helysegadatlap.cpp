@@ -8,11 +8,11 @@
 #include <QTabBar>
 
 #include "DataLink.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 
 TformHelysegAdatlap* formHelysegAdatlap = nullptr;
 
@@ -64,22 +64,11 @@ class HelysegLookupCombo : public QObject {
 
 namespace {
 
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
-
 }  // namespace
 
 void TformHelysegAdatlap::ProposeCountry(platform::ClientDataSet& ds) {
-  platform::ClientDataSet* options = dm->cdsOpcio;
-  if (!options || !options->isActive() || options->isEmpty()) return;
-  const platform::Field country = options->fieldByName(QStringLiteral("ALAPORSZAG"));
-  if (!country.isNull()) ds.fieldByName(QStringLiteral("ID_ORSZAG")).setValue(country.value());
+  const int country = dm->Options().defaultCountry;
+  if (country != 0) ds.fieldByName(QStringLiteral("ID_ORSZAG")).setValue(country);
 }
 
 TformHelysegAdatlap::TformHelysegAdatlap(QWidget* parent)
@@ -89,14 +78,9 @@ TformHelysegAdatlap::TformHelysegAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
   megye_ = new HelysegLookupCombo(ui->comboMegye, this);
   orszag_ = new HelysegLookupCombo(ui->comboOrszag, this);
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformHelysegAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformHelysegAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
 }
 
 TformHelysegAdatlap::~TformHelysegAdatlap() = default;
@@ -113,25 +97,19 @@ bool TformHelysegAdatlap::Execute() {
   ui->editHelyseg->setDataSet(ds);
   ui->editHelyseg->setDataField(QStringLiteral("HELYSEG"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editIrszam->setFocus();
   exec();
   return result_;
 }
 
-void TformHelysegAdatlap::btnOkClick() {
+bool TformHelysegAdatlap::CheckInput() {
   // The name is required; without it the row could not be saved, so the
   // sheet stays open for it.
   if (dm->cdsHelyseg->fieldByName(QStringLiteral("HELYSEG")).asString().trimmed().isEmpty()) {
-    Inform(QString::fromUtf8(MissingNameText));
+    uzenet::Inform(QString::fromUtf8(MissingNameText));
     ui->editHelyseg->setFocus();
-    return;
+    return false;
   }
-  result_ = true;
-  accept();
-}
-
-void TformHelysegAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
+  return true;
 }

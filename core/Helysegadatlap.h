@@ -35,11 +35,10 @@ class TformHelysegAdatlap : public QDialog {
   // Shows the sheet modally; true when it was closed with "Rendben".
   bool Execute();
 
- public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
-
  private:
+  // What " Rendben" checks (and takes over) before the sheet closes; false
+  // (the user has been told why) keeps it open.
+  bool CheckInput();
   std::unique_ptr<Ui::TformHelysegAdatlap> ui;
   // County and country of the row, picked by name.
   HelysegLookupCombo* megye_ = nullptr;

@@ -2,12 +2,12 @@
 
 #include "ui_Helyseginput.h"
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Helysegadatlap.h"
 #include "ListKeys.h"
 #include "Torzsadat.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformHelysegInput* formHelysegInput = nullptr;
 
@@ -17,20 +17,15 @@ TformHelysegInput::TformHelysegInput(QWidget* parent)
       ui(new Ui::TformHelysegInput) {
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
 
   connect(ui->comboSorrend, &QComboBox::activated, this, &TformHelysegInput::comboSorrendChange);
   connect(ui->keresMezo, &QLineEdit::textChanged, this, &TformHelysegInput::keresMezoChange);
   connect(ui->comboMegye, &TDBComboBase::changed, this, &TformHelysegInput::comboMegyeChange);
   connect(ui->comboOrszag, &TDBComboBase::changed, this, &TformHelysegInput::comboOrszagChange);
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformHelysegInput::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformHelysegInput::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   connect(ui->Button1, &QPushButton::clicked, this, &TformHelysegInput::Button1Click);
   // Enter or a double click in the grid chooses the row.
-  connect(ui->gridHelyseg, &platform::DBGrid::rowActivated, this, &TformHelysegInput::btnOkClick);
+  connect(ui->gridHelyseg, &platform::DBGrid::rowActivated, ui->btnOk, &QAbstractButton::click);
 
   // Esc closes without a choice; outside the search box the keypad's plus
   // adds a locality and its minus does nothing; typing in the grid
@@ -38,7 +33,10 @@ TformHelysegInput::TformHelysegInput(QWidget* parent)
   auto* keys = new ListKeys(this, ui->keresMezo, ui->gridHelyseg);
   keys->onAdd = [this] { Button1Click(); };
   keys->onDelete = [] {};
-  keys->onEscape = [this] { btnCancelClick(); };
+  keys->onEscape = [this] {
+    result_ = false;
+    reject();
+  };
 }
 
 TformHelysegInput::~TformHelysegInput() = default;
@@ -111,16 +109,6 @@ void TformHelysegInput::comboMegyeChange() {
 }
 
 void TformHelysegInput::comboOrszagChange() { comboMegyeChange(); }
-
-void TformHelysegInput::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformHelysegInput::btnCancelClick() {
-  result_ = false;
-  reject();
-}
 
 void TformHelysegInput::Button1Click() {
   platform::ClientDataSet& ds = *dm->cdsHelyseg;

@@ -33,8 +33,6 @@ class TformHelysegInput : public QDialog {
   void keresMezoChange();
   void comboMegyeChange();
   void comboOrszagChange();
-  void btnOkClick();
-  void btnCancelClick();
   // "Új helység": a new locality on its sheet.
   void Button1Click();
 

@@ -2,10 +2,10 @@
 
 #include "ui_Jelszocsere.h"
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 
 TformJelszocsere* formJelszocsere = nullptr;
 
@@ -16,12 +16,7 @@ TformJelszocsere::TformJelszocsere(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformJelszocsere::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformJelszocsere::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
 }
 
 TformJelszocsere::~TformJelszocsere() = default;
@@ -36,34 +31,28 @@ bool TformJelszocsere::Execute() {
   return result_;
 }
 
-void TformJelszocsere::btnOkClick() {
+bool TformJelszocsere::CheckInput() {
   platform::ClientDataSet& users = *dm->cdsDolgozo;
-  if (!users.isActive() || users.isEmpty()) return;
+  if (!users.isActive() || users.isEmpty()) return false;
   platform::Field password = users.fieldByName(QStringLiteral("JELSZO"));
   if (ui->editRegiJelszo->text() != password.asString()) {
-    formInformacio->ShowText(QString::fromUtf8(OldMismatchText));
+    uzenet::Inform(QString::fromUtf8(OldMismatchText));
     ui->editRegiJelszo->clear();
     ui->editJelszo1->clear();
     ui->editJelszo2->clear();
     ui->editRegiJelszo->setFocus();
-    return;
+    return false;
   }
   if (ui->editJelszo1->text() != ui->editJelszo2->text()) {
-    formInformacio->ShowText(QString::fromUtf8(ConfirmMismatchText));
+    uzenet::Inform(QString::fromUtf8(ConfirmMismatchText));
     ui->editJelszo1->clear();
     ui->editJelszo2->clear();
     ui->editJelszo1->setFocus();
-    return;
+    return false;
   }
   // The row may be browsing when the form was opened without putting it
   // into edit mode; the new password must not be lost then.
   if (!users.isEditing()) users.edit();
   password.setValue(ui->editJelszo1->text());
-  result_ = true;
-  accept();
-}
-
-void TformJelszocsere::btnCancelClick() {
-  result_ = false;
-  reject();
+  return true;
 }

@@ -26,13 +26,10 @@ class TformJelszocsere : public QDialog {
   // was put into the row (which is then in edit mode).
   bool Execute();
 
- public Q_SLOTS:
-  // " Rendben": checks the passwords; stays open on a mismatch.
-  void btnOkClick();
-  // "Mégse".
-  void btnCancelClick();
-
  private:
+  // What " Rendben" checks (and takes over) before the sheet closes; false
+  // (the user has been told why) keeps it open.
+  bool CheckInput();
   std::unique_ptr<Ui::TformJelszocsere> ui;
   bool result_ = false;
 };

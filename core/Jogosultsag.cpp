@@ -8,10 +8,11 @@
 #include <QStyledItemDelegate>
 
 #include "DataSetModel.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 
 TformJogosultsag* formJogosultsag = nullptr;
 
@@ -101,8 +102,7 @@ TformJogosultsag::TformJogosultsag(QWidget* parent)
   ui->imageNem->setPixmap(Mark(false));
   ui->imageIgen->hide();
   ui->imageNem->hide();
-  ui->btnBezaras->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnBezaras->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(nullptr, ui->btnBezaras);
   ui->grid->setItemDelegate(new RightsDelegate(this, ui->grid));
 
   connect(ui->btnBezaras, &QPushButton::clicked, this, &QDialog::accept);
@@ -130,7 +130,7 @@ void TformJogosultsag::Execute() {
   try {
     rutin::OpenOrRefresh(rights);
   } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
   ui->DBText1->setDataSet(dm->cdsDolgozo);
   ui->grid->setDataSet(&rights);
@@ -166,6 +166,6 @@ void TformJogosultsag::ToggleRight() {
     rutin::ApplyOrCancelUpdates(rights);
   } catch (const platform::DataSetError& e) {
     if (rights.isEditing()) rights.cancel();
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
 }

@@ -1,9 +1,11 @@
 #include "ListKeys.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "Rutin.h"
 
@@ -22,7 +24,18 @@ bool ListKeys::belongsToForm(QObject* o) const {
   return w && form_ && (w == form_ || form_->isAncestorOf(w)) && w->window() == form_;
 }
 
+void ListKeys::dropDefaultButtons() {
+  for (QPushButton* b : form_->findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+}
+
 bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched == form_ && onModify) {
+    dropDefaultButtons();
+    return false;
+  }
   if (event->type() != QEvent::KeyPress || !form_ || !form_->isVisible() ||
       !belongsToForm(watched))
     return false;
@@ -40,6 +53,13 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
       form_->close();
     return true;
   }
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+      if (button->isEnabled()) button->click();
+      return true;
+    }
+  }
   if (!inSearch) {
     const bool keypad = key->modifiers() & Qt::KeypadModifier;
     if (keypad && key->key() == Qt::Key_Plus && onAdd) {
@@ -50,7 +70,7 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
       onDelete();
       return true;
     }
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && onModify) {
+    if (enter && onModify) {
       onModify();
       return true;
     }

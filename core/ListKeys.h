@@ -6,7 +6,12 @@
 //    plus adds, its minus deletes and Enter modifies (these keys are then
 //    used up); while it has the focus they go to the search box;
 //  - characters typed in the grid go to the search box (backspace removes
-//    the last one, tab changes nothing), which then searches.
+//    the last one, tab changes nothing), which then searches;
+//  - a button that has the focus takes Enter as it takes Space: it does
+//    its own action, not the list's.
+// A list whose Enter modifies (onModify set) has no default button: when
+// it is shown, none of its push buttons is a default or auto-default one,
+// so Enter in the search box presses nothing.
 // The form's own handlers see the keys before the focused control does.
 
 #include <QObject>
@@ -35,6 +40,7 @@ class ListKeys : public QObject {
 
  private:
   bool belongsToForm(QObject* o) const;
+  void dropDefaultButtons();
   QPointer<QWidget> form_;
   QPointer<QLineEdit> search_;
   QPointer<QAbstractItemView> grid_;

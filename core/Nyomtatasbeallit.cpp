@@ -6,15 +6,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <stdexcept>
 
 #include "ClientDataSet.h"
 #include "Formatter.h"
-#include "Informacio.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include "Udmfr.h"
 #include "Udml.h"
 #include "report/Report.h"
@@ -62,12 +61,6 @@ QString singleFormatted(const QVariant& v, const char* picture) {
   if (!ok && !v.toString().trimmed().isEmpty())
     throw PrintError(S("A nyomtatvány egyik értéke nem szám: %1").arg(v.toString()));
   return platform::formatter::formatFloat(S(picture), double(float(d)));
-}
-
-int optionValue(const char* field) {
-  ClientDataSet* o = dm ? dm->cdsOpcio : nullptr;
-  if (!o || !o->isActive() || o->isEmpty()) return 0;
-  return o->fieldByName(S(field)).asInteger();
 }
 
 }  // namespace
@@ -146,15 +139,6 @@ void TformNyomtatasBeallit::setDestination(int destination) {
   if (QAbstractButton* b = radioGroup_->button(destination)) b->setChecked(true);
 }
 
-void TformNyomtatasBeallit::Tell(const QString& text) {
-  if (formInformacio)
-    formInformacio->ShowText(text);
-  else if (TformInformacio::interceptor)
-    TformInformacio::interceptor(text);
-  else
-    QMessageBox::warning(parentWidget(), windowTitle(), text);
-}
-
 // ---------------------------------------------------------------- the call
 
 bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values,
@@ -192,15 +176,15 @@ bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values
 
     if (confirmed_) RunReport();
   } catch (const PrintError& e) {
-    Tell(e.text());
+    uzenet::Inform(e.text());
   } catch (const ReportError& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (const platform::DataSetError& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (const EDatabaseError& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + e.message());
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (const std::exception& e) {
-    Tell(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
+    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
   }
   // the diary's caller shows the busy window while it gathers the rows
   if (reportId == DiaryReportId && formPleaseWait) formPleaseWait->Close();
@@ -211,10 +195,16 @@ bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values
 
 void TformNyomtatasBeallit::PrepareDialog() {
   confirmed_ = false;
-  pageHeight_ = ui->pageControl->height();
-  rendbenTop_ = ui->bRendben->y();
-  megseTop_ = ui->bMegse->y();
-  formHeight_ = height();
+  // The design layout is taken once, before the first call shrinks the
+  // form: a resize the window system delivers late (after the previous
+  // call put the layout back) must not become the next call's design size.
+  if (formHeight_ <= 0) {
+    pageHeight_ = ui->pageControl->height();
+    rendbenTop_ = ui->bRendben->y();
+    megseTop_ = ui->bMegse->y();
+    formHeight_ = height();
+  }
+  RestoreLayout();
 
   rutin::OpenOrRefresh(*dm->cdsNyomtato);
   setDestination(printerOnly_ ? Printer : Screen);
@@ -272,10 +262,10 @@ void TformNyomtatasBeallit::bMegseClick() {
 void TformNyomtatasBeallit::HideTemplateChooser() {
   ui->groupSablon->hide();
   const int d = ui->groupSablon->height() + 8;
-  ui->pageControl->resize(ui->pageControl->width(), ui->pageControl->height() - d);
-  ui->bRendben->move(ui->bRendben->x(), ui->bRendben->y() - d);
-  ui->bMegse->move(ui->bMegse->x(), ui->bMegse->y() - d);
-  setFixedSize(width(), height() - d);
+  ui->pageControl->resize(ui->pageControl->width(), pageHeight_ - d);
+  ui->bRendben->move(ui->bRendben->x(), rendbenTop_ - d);
+  ui->bMegse->move(ui->bMegse->x(), megseTop_ - d);
+  setFixedSize(width(), formHeight_ - d);
 }
 
 void TformNyomtatasBeallit::RestoreLayout() {
@@ -362,13 +352,17 @@ void TformNyomtatasBeallit::RunReport() {
 //   2      as 1, and labelIdoszak2 := 1
 //   3      labelIdoszak := 0; a column per worker row in the subreports
 //   4      lblNev1/lblNev2 := labels of NEV/NEV2 of the statistics result;
-//          the second name column shown when 0 is true; memoSumIdotartam
-//          := 1; memoFeltetel := 2, its band childFeltetel hidden when empty
+//          the second name column shown when 0 is true, else closed up;
+//          the clients' column (lblLetszam, memoLetszam) closed up when the
+//          result hides it; memoSumIdotartam := 1; memoFeltetel := 2, its
+//          band childFeltetel hidden when empty
 //   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
 //          column (closing up) and sums hidden in the day-care mode
+//   8      when values are given: memoCim := 0 (the list's name) unless
+//          empty; memoFeltetel: the non-empty values from 1 on, one a line
 //   10     memoFeltetel := 0; the register number shown as a number or as
 //          text, as the options say
 //   13 15 16  memoIdoszak: the year (and month) of the day-care period
@@ -406,9 +400,21 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
     case 4: {
       setText("lblNev1", dm->cdsStat->fieldByName(S("NEV")).displayLabel());
       const bool second = values_.value(0).toBool();
-      show("lblNev2", second);
-      show("memoNev2", second);
-      if (second) setText("lblNev2", dm->cdsStat->fieldByName(S("NEV2")).displayLabel());
+      if (second) {
+        show("lblNev2", true);
+        show("memoNev2", true);
+        setText("lblNev2", dm->cdsStat->fieldByName(S("NEV2")).displayLabel());
+      } else {
+        // Without a second breakdown its column goes and the others close up.
+        r.hideColumn(S("lblNev2"));
+        r.hideColumn(S("memoNev2"));
+      }
+      // The clients of a row, hidden in the grid where each row is one
+      // client, are left out of the printout too.
+      const platform::Field clients = dm->cdsStat->findField(S("UGYFELSZAM"));
+      if (clients.isValid() && !clients.isVisible())
+        for (const char* name : {"lblLetszam", "memoLetszam"})
+          if (r.findObject(S(name))) r.hideColumn(S(name));
       setText("memoSumIdotartam", text(1));
       setText("memoFeltetel", text(2));
       show("childFeltetel", !text(2).isEmpty());
@@ -450,7 +456,7 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
         if (!text(i).isEmpty()) lines << text(i);
       r.memo(S("memoFeltetel"))->setPlainLines(lines);
       // the day-care mode keeps no times: the time column closes up
-      const bool minutes = optionValue("NAPPALI") != 1;
+      const bool minutes = !dm->Options().dayCare;
       for (const char* name : {"memoIdo", "dataIdo", "sumIdo", "memoSum"}) show(name, minutes);
       if (!minutes)
         for (const char* name : {"memoIdo", "dataIdo"}) {
@@ -459,9 +465,18 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
         }
       break;
     }
+    case 8: {
+      if (values_.isEmpty()) break;
+      if (!text(0).isEmpty()) setText("memoCim", text(0));
+      QStringList lines;
+      for (int i = 1; i < values_.size(); ++i)
+        if (!text(i).isEmpty()) lines << text(i);
+      r.memo(S("memoFeltetel"))->setPlainLines(lines);
+      break;
+    }
     case 10: {
       r.memo(S("memoFeltetel"))->setPlainLines({text(0)});
-      const bool textual = optionValue("SZOVEGES_NYILVSZAM") == 1;
+      const bool textual = dm->Options().textualRegisterNumbers;
       show("memoSorszam", !textual);
       show("memoNYILVANTARTASI_SZAM", textual);
       break;

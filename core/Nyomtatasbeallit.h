@@ -109,7 +109,6 @@ class TformNyomtatasBeallit : public QDialog {
   // Loads, fills, prepares and outputs the report; throws on failure.
   void RunReport();
   void FillTemplate(platform::report::Report& report);
-  void Tell(const QString& text);
 
   std::unique_ptr<Ui::TformNyomtatasBeallit> ui;
   QButtonGroup* radioGroup_ = nullptr;
@@ -124,7 +123,7 @@ class TformNyomtatasBeallit : public QDialog {
   QString reportName_;
   bool catalogued_ = false;
 
-  // The design layout, put back after each call.
+  // The design layout (taken at the first call), put back after each call.
   int pageHeight_ = 0;
   int rendbenTop_ = 0;
   int megseTop_ = 0;

@@ -8,14 +8,13 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "Biztos.h"
 #include "FontSubstitutes.h"
-#include "Informacio.h"
 #include "ListKeys.h"
 #include "Nyomtatoadatlap.h"
 #include "Rutin.h"
 #include "Torzsadat.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformNyomtato* formNyomtato = nullptr;
 
@@ -24,21 +23,6 @@ using platform::ClientDataSet;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
-
-bool Confirm(const QString& question, const QString& detail) {
-  if (formBiztos) return formBiztos->Execute(question, detail);
-  TformBiztos box;
-  return box.Execute(question, detail);
-}
 
 // The marks of the "Alap" column, 14 × 14: a green tick for the default
 // printer, an empty box for the others.
@@ -192,7 +176,7 @@ void TformNyomtato::ToggleDefault() {
   if (becomesDefault) clearOtherDefaults(id);
   // The printer and the others' flags in one transaction.
   if (ds.applyUpdates(-1) != 0) {
-    Inform(ds.lastError());
+    uzenet::Inform(ds.lastError());
     ds.cancelUpdates();
   }
   ds.refresh();
@@ -245,10 +229,10 @@ void TformNyomtato::btnModifyClick() {
 void TformNyomtato::btnDeleteClick() {
   ClientDataSet& ds = *dm->cdsNyomtato;
   if (!ds.isActive() || ds.isEmpty()) return;
-  if (!Confirm(S(DeleteQuestion), ds.fieldByName(QStringLiteral("NEV")).asString())) return;
+  if (!uzenet::Confirm(S(DeleteQuestion), ds.fieldByName(QStringLiteral("NEV")).asString())) return;
   ds.deleteRecord();
   if (ds.applyUpdates(-1) != 0) {
-    Inform(ds.lastError());
+    uzenet::Inform(ds.lastError());
     ds.cancelUpdates();
   }
 }

@@ -4,14 +4,13 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "FormPlacement.h"
 
 TformNyomtatoAdatlap* formNyomtatoAdatlap = nullptr;
 
@@ -37,10 +36,6 @@ TformNyomtatoAdatlap::TformNyomtatoAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
 
   auto* types = new QButtonGroup(this);
   types->addButton(ui->radioGrafikus, 0);
@@ -50,8 +45,7 @@ TformNyomtatoAdatlap::TformNyomtatoAdatlap(QWidget* parent)
   nameAction->setObjectName(QStringLiteral("Ezlegyenanyomtatneve1"));
   ui->comboGrafikus->addAction(nameAction);
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformNyomtatoAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformNyomtatoAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
   connect(ui->radioGrafikus, &QRadioButton::clicked, this, &TformNyomtatoAdatlap::radioTipusClick);
   connect(ui->radioKarakteres, &QRadioButton::clicked, this,
           &TformNyomtatoAdatlap::radioTipusClick);
@@ -88,13 +82,7 @@ bool TformNyomtatoAdatlap::Execute() {
   ui->checkFolyamatos->setChecked(RowField("SOROKSZAMA").asInteger() == 0);
   checkFolyamatosClick();
 
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) {
-    adjustSize();
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
-  }
+  FitAndCenterOnScreen(this);
   exec();
 
   const bool graphic = !ui->radioKarakteres->isChecked();
@@ -134,14 +122,4 @@ void TformNyomtatoAdatlap::Ezlegyenanyomtatneve1Click() {
   if (ui->comboGrafikus->currentIndex() < 0) return;
   // The name column holds 60 characters.
   RowField("NEV").setValue(ui->comboGrafikus->currentText().left(60));
-}
-
-void TformNyomtatoAdatlap::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformNyomtatoAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }

@@ -37,8 +37,6 @@ class TformNyomtatoAdatlap : public QDialog {
   bool Execute();
 
  public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   // Shows the group of the chosen type; a printer switched to "Karakteres"
   // for the first time gets HP codes, "LPT1" and 50 lines.
   void radioTipusClick();

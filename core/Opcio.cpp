@@ -7,14 +7,13 @@
 #include <QPrinterInfo>
 #include <QScopeGuard>
 
-#include "Biztos.h"
 #include "ClientDataSet.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Sql.h"
 #include "Udm.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformOpcio* formOpcio = nullptr;
@@ -22,8 +21,6 @@ TformOpcio* formOpcio = nullptr;
 using platform::ClientDataSet;
 
 namespace {
-
-QString S(const char* text) { return QString::fromUtf8(text); }
 
 platform::Field Option(const char* name) {
   return dm->cdsOpcio->fieldByName(QString::fromLatin1(name));
@@ -38,18 +35,13 @@ TformOpcio::TformOpcio(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
 
   // The care types' radio group: button k stands for ELLATAS_TIPUS k.
   tipus_ = new QButtonGroup(ui->radioEllatasTipus);
   tipus_->addButton(ui->radioPszichiatriai, 0);
   tipus_->addButton(ui->radioSzenvedelybeteg, 1);
 
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformOpcio::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformOpcio::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &ok_, [this] { return CheckInput(); });
   connect(ui->Button1, &QPushButton::clicked, this, &TformOpcio::Button1Click);
   connect(ui->Button2, &QPushButton::clicked, this, &TformOpcio::Button2Click);
   connect(ui->Button3, &QPushButton::clicked, this, &TformOpcio::Button3Click);
@@ -79,7 +71,7 @@ void TformOpcio::Execute() {
     if (!options.isActive()) options.open();
     rutin::OpenOrRefresh(*dm->cdsOrszag);
   } catch (const platform::DataSetError& e) {
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
     return;
   }
   const auto item = [](int value, int count) { return value >= 0 && value < count ? value : -1; };
@@ -121,11 +113,11 @@ void TformOpcio::Execute() {
     rutin::ApplyOrCancelUpdates(options);
   } catch (const platform::DataSetError& e) {
     if (options.isEditing()) options.cancel();
-    dm->message(e.message());
+    uzenet::ShowMessage(e.message());
   }
 }
 
-void TformOpcio::btnOkClick() {
+bool TformOpcio::CheckInput() {
   // The printer is written first (the default entry as its text): a
   // settings file that cannot be written keeps the dialog open with the
   // reason, before anything is saved.
@@ -135,15 +127,9 @@ void TformOpcio::btnOkClick() {
   if (!dm->SavePrinterName(&why)) {
     dm->PrinterNameSetting = before;
     uzenet::Inform(QString::fromUtf8(PrinterSaveFailed) + u'\n' + why);
-    return;
+    return false;
   }
-  ok_ = true;
-  accept();
-}
-
-void TformOpcio::btnCancelClick() {
-  ok_ = false;
-  reject();
+  return true;
 }
 
 void TformOpcio::DBLookupComboBox1Change(int id) {
@@ -158,7 +144,7 @@ void TformOpcio::Button3Click() {
 }
 
 void TformOpcio::Button2Click() {
-  if (!formBiztos->Execute(QString::fromUtf8(RestoreQuestion))) return;
+  if (!uzenet::Confirm(QString::fromUtf8(RestoreQuestion))) return;
   if (formPleaseWait) formPleaseWait->ShowNow();
   const auto closeBusy = qScopeGuard([] {
     if (formPleaseWait) formPleaseWait->Close();

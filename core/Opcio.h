@@ -44,10 +44,7 @@ class TformOpcio : public QDialog {
   // and the dialog stays open).
   void Execute();
 
-
  public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   // "Adatbázis lekérdezés": the SQL console.
   void Button1Click();
   // "Minden gondozott BNO kódjának újratárolása a gondozásoknál": asks,
@@ -60,6 +57,9 @@ class TformOpcio : public QDialog {
   void DBLookupComboBox1Change(int id);
 
  private:
+  // What " Rendben" checks (and takes over) before the dialog closes; false
+  // (the user has been told why) keeps it open.
+  bool CheckInput();
   void FillPrinters();
   std::unique_ptr<Ui::TformOpcio> ui;
   QButtonGroup* tipus_ = nullptr;

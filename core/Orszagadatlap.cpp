@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformOrszagAdatlap* formOrszagAdatlap = nullptr;
 
@@ -20,12 +20,7 @@ TformOrszagAdatlap::TformOrszagAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformOrszagAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformOrszagAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
 }
 
 TformOrszagAdatlap::~TformOrszagAdatlap() = default;
@@ -35,19 +30,9 @@ bool TformOrszagAdatlap::Execute() {
   ui->editOrszag->setDataSet(dm->cdsOrszag);
   ui->editOrszag->setDataField(QStringLiteral("NEV"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editOrszag->setFocus();
   ui->editOrszag->selectAll();
   exec();
   return result_;
-}
-
-void TformOrszagAdatlap::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformOrszagAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }

@@ -3,20 +3,14 @@
 #include "ui_Pleasewait.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include "FontSubstitutes.h"
+#include "FormPlacement.h"
 
 TformPleaseWait* formPleaseWait = nullptr;
 
 namespace {
 
-void centreOnScreen(QWidget* w) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-}
 
 }  // namespace
 
@@ -33,7 +27,7 @@ TformPleaseWait::~TformPleaseWait() = default;
 
 void TformPleaseWait::ShowNow() {
   QCoreApplication::processEvents();
-  centreOnScreen(this);
+  CenterOnScreen(this);
   show();
   raise();
   repaint();

@@ -4,6 +4,7 @@
 
 #include "ClientDataSet.h"
 #include "Udm.h"
+#include "Uzenet.h"
 #include <cmath>
 
 namespace rutin {
@@ -98,8 +99,42 @@ QString TypeAheadText(const QString& current, QChar key) {
 void ApplyOrCancelUpdates(platform::ClientDataSet& ds) {
   if (ds.changeCount() == 0) return;
   if (ds.applyUpdates(-1) == 0) return;
-  if (dm) dm->message(ds.lastError());
+  uzenet::ShowMessage(ds.lastError());
   ds.cancelUpdates();
+}
+
+QString ClientOrderIndex(int order) {
+  static const char* const names[] = {"byNev", "bySzuletesinev", "bySzulonev", "byTAJ",
+                                      "byBelepes"};
+  if (order >= 0 && order <= 4) return QString::fromLatin1(names[order]);
+  if (order == 5 && dm) {
+    const int textual = dm->Options().textualRegisterNumbersValue;
+    if (textual == 1) return QStringLiteral("byNyilvantartasiSzam");
+    if (textual == 0) return QStringLiteral("bySorszam");
+  }
+  return QString();
+}
+
+QString ClientSearchField(int order) {
+  switch (order) {
+    case 0:
+    case 4: return QStringLiteral("NEV");
+    case 1: return QStringLiteral("SZULETESINEV");
+    case 2: return QStringLiteral("SZULONEV");
+    case 3: return QStringLiteral("TAJSZAM");
+    case 5: {
+      const int textual = dm ? dm->Options().textualRegisterNumbersValue : 0;
+      if (textual == 1) return QStringLiteral("NYILVANTARTASI_SZAM");
+      if (textual == 0) return QStringLiteral("SORSZAM");
+      return QString();
+    }
+    default: return QString();
+  }
+}
+
+QString ClientOptionIndex() {
+  const int order = dm ? dm->Options().clientOrder : 0;
+  return ClientOrderIndex(order >= 1 && order <= 4 ? order : 0);
 }
 
 void OpenOrRefresh(platform::ClientDataSet& ds) {

@@ -51,6 +51,19 @@ QString TypeAheadText(const QString& current, QChar key);
 void ApplyOrCancelUpdates(platform::ClientDataSet& ds);
 // Opens a closed dataset, or refreshes an open one.
 void OpenOrRefresh(platform::ClientDataSet& ds);
+// The index of a client list for the entry chosen in its "Sorrend" combo:
+// 0 name, 1 birth name, 2 mother's name, 3 TAJ number, 4 start of care,
+// 5 the register number (textual or numbered, as the options row says;
+// none for another stored value). Empty: no index to set.
+QString ClientOrderIndex(int order);
+// The field a client list's search box looks in for the same entries: the
+// name for 0 and 4, the birth name, the mother's name, the TAJ number; for
+// 5 NYILVANTARTASI_SZAM or SORSZAM (a number, matched whole), as the
+// options row says. Empty: nothing to search.
+QString ClientSearchField(int order);
+// The index the options row gives a client list (by name for a value
+// other than 1 to 4).
+QString ClientOptionIndex();
 // True when the dataset has a field of that name (case-insensitive).
 bool DataSetHasField(const platform::ClientDataSet& ds, const QString& name);
 

@@ -5,9 +5,10 @@
 #include <QAction>
 
 #include "ClientDataSet.h"
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 
 TformSql* formSql = nullptr;
 
@@ -23,10 +24,7 @@ TformSql::TformSql(QWidget* parent)
   // whatever the statement returns.
   cdsTabla_ = new platform::ClientDataSet(QStringLiteral("cdsTabla"), this);
   if (dm) cdsTabla_->setConnectionName(dm->connectionName());
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnBezaras->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnBezaras->setIconSize(QSize(20, 20));
+  SetOkCancelIcons(ui->btnOk, ui->btnBezaras);
 
   // The grid's pop-up menu.
   ui->grid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -69,7 +67,7 @@ void TformSql::btnOkClick() {
     } catch (const platform::DataSetError& e) {
       // A query the database refuses (syntax, an unknown table): the user
       // sees why, the console stays open with an empty grid.
-      dm->message(e.message());
+      uzenet::ShowMessage(e.message());
     }
     ShowResult();
     return;
@@ -77,7 +75,7 @@ void TformSql::btnOkClick() {
 
   // A command. "Kész!" only when it really ran: a statement that never
   // succeeded has been reported by dm ("Nincs végrehajtva: ...").
-  if (dm->ExecSql(statement)) dm->message(QString::fromUtf8(DoneText));
+  if (dm->ExecSql(statement)) uzenet::ShowMessage(QString::fromUtf8(DoneText));
 }
 
 void TformSql::Mentsxlsben1Click() {

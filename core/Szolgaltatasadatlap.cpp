@@ -6,27 +6,18 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
+#include "Uzenet.h"
 #include <QStyle>
 
-#include "Informacio.h"
 #include "Szolgaltatasnevadatlap.h"
 
 TformSzolgaltatasAdatlap* formSzolgaltatasAdatlap = nullptr;
 
 namespace {
-
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
 
 }  // namespace
 
@@ -37,12 +28,7 @@ TformSzolgaltatasAdatlap::TformSzolgaltatasAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformSzolgaltatasAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformSzolgaltatasAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
   ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   ui->SpeedButton1->setAutoRaise(true);
   connect(ui->SpeedButton1, &QToolButton::clicked, this,
@@ -61,7 +47,7 @@ bool TformSzolgaltatasAdatlap::Execute() {
   ui->dateVege->setDataSet(&ds);
   ui->dateVege->setDataField(QStringLiteral("DATUM2"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->editNev->setFocus();
   ui->editNev->selectAll();
   // An empty date shows as an unticked picker.
@@ -78,25 +64,19 @@ bool TformSzolgaltatasAdatlap::Execute() {
   return result_;
 }
 
-void TformSzolgaltatasAdatlap::btnOkClick() {
+bool TformSzolgaltatasAdatlap::CheckInput() {
   // A period that ends before it starts would leave the service valid on
   // no day at all.
   if (ui->dateKezdet->Checked() && ui->dateVege->Checked() &&
       ui->dateVege->date() < ui->dateKezdet->date()) {
-    Inform(QString::fromUtf8(BadPeriodText));
+    uzenet::Inform(QString::fromUtf8(BadPeriodText));
     ui->dateVege->setFocus();
-    return;
+    return false;
   }
-  result_ = true;
-  accept();
+  return true;
 }
 
 void TformSzolgaltatasAdatlap::SpeedButton1Click() {
   if (!formSzolgaltatasNevAdatlap) formSzolgaltatasNevAdatlap = new TformSzolgaltatasNevAdatlap(this);
   formSzolgaltatasNevAdatlap->Execute();
-}
-
-void TformSzolgaltatasAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }

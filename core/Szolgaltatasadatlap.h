@@ -34,12 +34,13 @@ class TformSzolgaltatasAdatlap : public QDialog {
   bool Execute();
 
  public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
   // The button beside the name: the print settings of the row.
   void SpeedButton1Click();
 
  private:
+  // What " Rendben" checks (and takes over) before the sheet closes; false
+  // (the user has been told why) keeps it open.
+  bool CheckInput();
   std::unique_ptr<Ui::TformSzolgaltatasAdatlap> ui;
   bool result_ = false;
 };

@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
 #include "Udm.h"
+#include "OkCancel.h"
 
 TformSzolgaltatasNevAdatlap* formSzolgaltatasNevAdatlap = nullptr;
 
@@ -20,12 +20,7 @@ TformSzolgaltatasNevAdatlap::TformSzolgaltatasNevAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   ui->page->tabBar()->hide();
-  ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
-  ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
-  ui->btnOk->setIconSize(QSize(20, 20));
-  ui->btnCancel->setIconSize(QSize(20, 20));
-  connect(ui->btnOk, &QPushButton::clicked, this, &TformSzolgaltatasNevAdatlap::btnOkClick);
-  connect(ui->btnCancel, &QPushButton::clicked, this, &TformSzolgaltatasNevAdatlap::btnCancelClick);
+  SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
 }
 
 TformSzolgaltatasNevAdatlap::~TformSzolgaltatasNevAdatlap() = default;
@@ -40,18 +35,8 @@ bool TformSzolgaltatasNevAdatlap::Execute() {
   ui->editFeleves->setDataSet(ds);
   ui->editFeleves->setDataField(QStringLiteral("FELEVES_OSZLOPINDEX"));
   ui->page->setCurrentWidget(ui->tabGeneral);
-  CenterOnScreen(this);
+  FitAndCenterOnScreen(this);
   ui->memoNev->setFocus();
   exec();
   return result_;
-}
-
-void TformSzolgaltatasNevAdatlap::btnOkClick() {
-  result_ = true;
-  accept();
-}
-
-void TformSzolgaltatasNevAdatlap::btnCancelClick() {
-  result_ = false;
-  reject();
 }

@@ -29,10 +29,6 @@ class TformSzolgaltatasNevAdatlap : public QDialog {
   // Shows the sheet modally; true when it was closed with "Rendben".
   bool Execute();
 
- public Q_SLOTS:
-  void btnOkClick();
-  void btnCancelClick();
-
  private:
   std::unique_ptr<Ui::TformSzolgaltatasNevAdatlap> ui;
   bool result_ = false;

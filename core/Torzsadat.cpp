@@ -9,17 +9,16 @@
 #include <QTreeWidget>
 
 #include "Alkalmazottadatlap.h"
-#include "Biztos.h"
 #include "Bnodatlap.h"
 #include "DBGrid.h"
 #include "Eletkortartomanydatlap.h"
 #include "FontSubstitutes.h"
 #include "Helysegadatlap.h"
-#include "Informacio.h"
 #include "ListKeys.h"
 #include "Orszagadatlap.h"
 #include "Szolgaltatasadatlap.h"
 #include "Udm.h"
+#include "Uzenet.h"
 
 TformTorzsadat* formTorzsadat = nullptr;
 
@@ -28,21 +27,6 @@ using platform::ClientDataSet;
 namespace {
 
 QString S(const char* text) { return QString::fromUtf8(text); }
-
-void Inform(const QString& text) {
-  if (formInformacio) {
-    formInformacio->ShowText(text);
-  } else {
-    TformInformacio box;
-    box.ShowText(text);
-  }
-}
-
-bool Confirm(const QString& question, const QString& detail) {
-  if (formBiztos) return formBiztos->Execute(question, detail);
-  TformBiztos box;
-  return box.Execute(question, detail);
-}
 
 // The sheets are made at start-up; a missing one (a test that made only
 // the hub) is made when first needed.
@@ -373,13 +357,13 @@ bool TformTorzsadat::SaveOnSheet(ClientDataSet& ds, const std::function<bool()>&
     try {
       ds.post();
     } catch (const platform::DataSetError& e) {
-      Inform(e.message());
+      uzenet::Inform(e.message());
       continue;
     }
     if (beforeApply) beforeApply();
     if (ds.applyUpdates(-1) == 0) break;
     // The database's reason, then the sheet again with what was typed.
-    Inform(ds.lastError());
+    uzenet::Inform(ds.lastError());
     if (ds.isEmpty() || ds.rowStatusAt(ds.recNo() - 1) == ClientDataSet::RowStatus::Unmodified) {
       // The row went out of view (a filter of the list): it is dropped,
       // the user having been told why it was not saved.
@@ -423,15 +407,15 @@ void TformTorzsadat::DeleteRow(int page) {
     platform::SqlParams p;
     p.set(S("ID"), ds.fieldByName(k.keyField).value(), QMetaType::Int);
     if (dm->SelectValueParams(k.guardSql, p, 0).toInt() >= 1) {
-      Inform(k.refusal);
+      uzenet::Inform(k.refusal);
       return;
     }
   }
-  if (!Confirm(k.question, ds.fieldByName(k.nameField).asString())) return;
+  if (!uzenet::Confirm(k.question, ds.fieldByName(k.nameField).asString())) return;
   ds.deleteRecord();
   if (ds.applyUpdates(-1) != 0) {
     // The row stays: the database keeps it, and so does the list.
-    Inform(ds.lastError());
+    uzenet::Inform(ds.lastError());
     ds.cancelUpdates();
   }
 }
@@ -441,7 +425,7 @@ void TformTorzsadat::MoveService(bool up) {
   if (!ds.isActive() || ds.recordCount() < 2) return;
   const platform::Field order = ds.fieldByName(S("SORREND"));
   if (order.isNull()) {
-    Inform(S("A szolgáltatásnak nincs helye a sorrendben, ezért nem mozgatható."));
+    uzenet::Inform(S("A szolgáltatásnak nincs helye a sorrendben, ezért nem mozgatható."));
     return;
   }
   const int s = order.asInteger();

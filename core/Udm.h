@@ -1,7 +1,9 @@
 #pragma once
 // The central data module: the one database connection, the settings read
-// from settings.ini, the schema upgrade run at every connect, and the small
-// set of SQL helpers every form uses.
+// from settings.ini, the schema upgrade run at every connect, the shared
+// datasets, and the small set of SQL helpers every form uses. Its code lies
+// in Udm.cpp (connection, settings, SQL helpers, handlers, export),
+// UdmUpgrade.cpp (upgrade) and UdmDataSets.cpp (the datasets).
 
 #include <QDate>
 #include <QHash>
@@ -196,8 +198,6 @@ class Tdm : public QObject {
   bool WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error = nullptr);
   // The name the export writes to for the name chosen in the save dialog.
   static QString ExcelFileName(const QString& chosen);
-  // The save dialog of the export (tests answer it).
-  std::function<QString(const QString& proposed)> askSaveFileName;
 
   // The next value of a generator (GEN_UGYFEL, GEN_WORK …), taken at once
   // and never given out again. Throws EDatabaseError on failure.
@@ -215,8 +215,19 @@ class Tdm : public QObject {
     bool multiClientEntry = false;        // MULTIUGYFEL = 1
     bool dayCare = false;                 // NAPPALI = 1
     bool documents = false;               // DOKUMENTUMKEZELES = 1
+    // The two switches as stored, for the places that tell 1, 0 and any
+    // other value apart (1 on, 0 off, another value neither).
+    int textualRegisterNumbersValue = 0;  // SZOVEGES_NYILVSZAM
+    int dayCareValue = 0;                 // NAPPALI
   };
   OptionsRow Options() const;
+
+  // The client's newest diagnosis code (of the period that starts last);
+  // 0 when the client has none. Throws EDatabaseError on failure.
+  int NewestDiagnosisCode(int clientId);
+  // Its statement (parameter :UGYFEL), for a save that prepares it once and
+  // runs it for many clients.
+  static QString NewestDiagnosisCodeSql();
 
   bool IsServiceValidOn(int serviceId, const QDate& date);
   bool IsClientActiveOn(const QDate& date, int clientId);
@@ -224,18 +235,53 @@ class Tdm : public QObject {
   // other file.
   QString FileVersionText(const QString& fileName, bool leadingZeros);
 
-  // Where the module's messages to the user go. By default a message box;
-  // tests collect them.
+  // What the module shows and asks the user goes through these hooks; the
+  // program's entry sets them to its dialogs (uzenet::ConnectDataModule),
+  // the module itself includes none. Unset (a test that does not set
+  // them), a message is written to the console, a question is answered
+  // "no" and the save dialog chooses nothing.
+  //
+  // The plain message box (start-up notices, a statement that never ran).
   std::function<void(const QString&)> showMessage;
-  // Shows a message through showMessage (or a message box).
+  // The program's message box (what an export says when it is done).
+  std::function<void(const QString&)> showInformation;
+  // The yes/no question (an export over an existing file).
+  std::function<bool(const QString& question)> askConfirmation;
+  // The save dialog of the export.
+  std::function<QString(const QString& proposed)> askSaveFileName;
+  // Shows a message through showMessage.
   void message(const QString& text);
 
  private:
-  // The program's message box and yes/no confirmation.
+  // Through showInformation (else message) and askConfirmation.
   void Inform(const QString& text);
   bool Confirm(const QString& question);
+  // The datasets (UdmDataSets.cpp): all made, then each declared.
   void CreateDataSets();
   ClientDataSet* NewDataSet(const QString& name);
+  void DeclareMegye();
+  void DeclareJogosultsag();
+  void DeclareOpcio();
+  void DeclareUgyfel();
+  void DeclareHelyseg();
+  void DeclareBNO();
+  void DeclareUgyfelBNO();
+  void DeclareSzolgaltatas();
+  void DeclareAlkalmazott();
+  void DeclareNaplo();
+  void DeclareOrszag();
+  void DeclareStat();
+  void DeclareNyomtato();
+  void DeclareEletkorTartomany();
+  void DeclareLista();
+  void DeclareListaTetel();
+  void DeclareDolgozo();
+  void DeclareStatsema();
+  void DeclareStattetel();
+  void DeclareUgyfeltam();
+  void DeclareUgyfelArchivum();
+  void DeclareDokumentumtipus();
+  void DeclareUgyfel2();
   void OpenStoredDataSets();
   void ReloadClientCodes();
   QString NameOnDate(int clientId, const QString& currentName, const QDate& date);

@@ -39,6 +39,42 @@ QString sqlTypeOf(const FieldDef& d) {
   return S("VARCHAR(%1)").arg(std::max(1, d.size));
 }
 
+// The hours per service of the care-hours procedure.
+void addServiceHoursFields(ClientDataSet& ds) {
+  ds.addField(FieldDef::int32(S("R_SZOLGALTATAS")));
+  ds.addField(FieldDef::int32(S("R_SORREND")));
+  ds.addField(FieldDef::float64(S("R_MENNYISEG")));
+  ds.addField(FieldDef::float64(S("R_ORA")));
+  ds.addField(FieldDef::float64(S("R_PERC")));
+}
+
+// The hours per worker of the daily care-hours procedure.
+void addWorkerHoursFields(ClientDataSet& ds) {
+  ds.addField(FieldDef::int32(S("R_ALKALMAZOTT")));
+  ds.addField(FieldDef::text(S("R_NEV"), 40));
+  ds.addField(FieldDef::float64(S("R_MENNYISEG")));
+  ds.addField(FieldDef::float64(S("R_ORA")));
+  ds.addField(FieldDef::float64(S("R_PERC")));
+}
+
+// A day-care event diary over its procedure: a row per client and service
+// in the services' order, a column per day (31) or per month (12).
+void declareDayCareDiary(ClientDataSet& ds, const QString& procedure, int columns) {
+  ds.setCommandText(
+      S("SELECT NE.* FROM %1(:P_UGYFEL, :P_DATUM1, :P_DATUM2) NE, SZOLGALTATAS SZ WHERE "
+        "NE.R_SZOLGALTATAS = SZ.ID_SZOLGALTATAS ORDER BY SZ.SORREND")
+          .arg(procedure));
+  ds.setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
+  ds.setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
+  ds.setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
+  ds.addField(FieldDef::int32(S("R_UGYFEL")));
+  ds.addField(FieldDef::text(S("R_UGYFELNEV"), 40));
+  ds.addField(FieldDef::int32(S("R_SZOLGALTATAS")));
+  ds.addField(FieldDef::text(S("R_SZOLGALTATASNEV"), 40));
+  addNumberedInts(ds, S("R_"), 1, columns);
+  ds.addField(FieldDef::int32(S("R_OSSZESEN")));
+}
+
 }  // namespace
 
 Tdml::Tdml(Tdm* dataModule, QObject* parent) : QObject(parent), dm_(dataModule ? dataModule : dm) {
@@ -76,16 +112,70 @@ void Tdml::MakeInMemory(ClientDataSet& ds) {
 }
 
 void Tdml::CreateDataSets() {
-  // ---------------------------------------------------------- care hours
-  cdsGondozasReszletes = NewDataSet(S("cdsGondozasReszletes"));
+  // Every dataset is made first, in this order (DataSets() lists them so),
+  // then each is declared by a function of its own.
+  struct Made {
+    ClientDataSet** dataSet;
+    const char* name;
+    void (Tdml::*declare)();
+  };
+  const Made all[] = {
+      // ----------------------------------------------------- care hours
+      {&cdsGondozasReszletes, "cdsGondozasReszletes", &Tdml::DeclareGondozasReszletes},
+      {&cdsRadezidtt, "cdsRadezidtt", &Tdml::DeclareRadezidtt},
+      {&cdsGondozasReszletesOssz, "cdsGondozasReszletesOssz", &Tdml::DeclareGondozasReszletesOssz},
+      {&cdsSzolgaltatas, "cdsSzolgaltatas", &Tdml::DeclareSzolgaltatas},
+      {&cdsHonap, "cdsHonap", &Tdml::DeclareHonap},
+      {&cdsGondozasNapi, "cdsGondozasNapi", &Tdml::DeclareGondozasNapi},
+      {&cdsGondozasNapiFej, "cdsGondozasNapiFej", &Tdml::DeclareGondozasNapiFej},
+      {&cdsGondozasNapiOssz, "cdsGondozasNapiOssz", &Tdml::DeclareGondozasNapiOssz},
+      {&cdsAlkalmazott, "cdsAlkalmazott", &Tdml::DeclareAlkalmazott},
+      // ----------------------------------------------------- event diaries
+      {&cdsGondozasNegyedevOssz, "cdsGondozasNegyedevOssz", &Tdml::DeclareGondozasNegyedevOssz},
+      {&cdsGondozasNegyedev, "cdsGondozasNegyedev", &Tdml::DeclareGondozasNegyedev},
+      // ----------------------------------------------------- one client's data
+      {&cdsRadezidttAdatok, "cdsRadezidttAdatok", &Tdml::DeclareRadezidttAdatok},
+      // ----------------------------------------------------- client chooser
+      {&cdsTmpUgyfel, "cdsTmpUgyfel", &Tdml::DeclareTmpUgyfel},
+      {&cdsUgyfelLista, "cdsUgyfelLista", &Tdml::DeclareUgyfelLista},
+      // ----------------------------------------------------- lists, yearly report
+      {&cdsListaEredmeny, "cdsListaEredmeny", &Tdml::DeclareListaEredmeny},
+      {&cdsEvesKimutatasLetszam, "cdsEvesKimutatasLetszam", &Tdml::DeclareEvesKimutatasLetszam},
+      {&cdsAktivEllatottak, "cdsAktivEllatottak", &Tdml::DeclareAktivEllatottak},
+      // ----------------------------------------------------- group entries
+      {&cdsCsoportosNaploNapi, "cdsCsoportosNaploNapi", &Tdml::DeclareCsoportosNaploNapi},
+      {&cdsCsoportosNaploUgyfel, "cdsCsoportosNaploUgyfel", &Tdml::DeclareCsoportosNaploUgyfel},
+      // ----------------------------------------------------- day care
+      {&cdsNappaliEsemenynaplo, "cdsNappaliEsemenynaplo", &Tdml::DeclareNappaliEsemenynaplo},
+      {&cdsNappaliEsemenynaploHavi, "cdsNappaliEsemenynaploHavi",
+       &Tdml::DeclareNappaliEsemenynaploHavi},
+      {&cdsNapplaiHaviOsszesito, "cdsNapplaiHaviOsszesito", &Tdml::DeclareNapplaiHaviOsszesito},
+      {&cdsNappaliEsemenynaploEves, "cdsNappaliEsemenynaploEves",
+       &Tdml::DeclareNappaliEsemenynaploEves},
+  };
+  for (const Made& m : all) *m.dataSet = NewDataSet(S(m.name));
+  for (const Made& m : all) (this->*m.declare)();
+
+  // ---------------------------------------------------------- master-detail
+  // A refresh of the dataset layer ends with an after-scroll too, so one
+  // connection covers "after scroll" and "after refresh".
+  connect(cdsRadezidtt, &ClientDataSet::afterScroll, this, &Tdml::cdsRadezidttAfterScroll);
+  connect(cdsHonap, &ClientDataSet::afterScroll, this, &Tdml::cdsHonapAfterScroll);
+  connect(cdsGondozasNapiFej, &ClientDataSet::afterScroll, this,
+          &Tdml::cdsGondozasNapiFejAfterScroll);
+}
+
+void Tdml::DeclareGondozasReszletes() {
   cdsGondozasReszletes->setCommandText(
       S("SELECT * FROM GET_RADEZIDI_ORASZAM(:DATUM1, :DATUM2, :UGYFEL, :EVES) ORDER BY R_SORREND"));
   cdsGondozasReszletes->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasReszletes->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   cdsGondozasReszletes->setParam(S("UGYFEL"), QVariant(), QMetaType::Int);
   cdsGondozasReszletes->setParam(S("EVES"), QVariant(), QMetaType::Int);
+  addServiceHoursFields(*cdsGondozasReszletes);
+}
 
-  cdsRadezidtt = NewDataSet(S("cdsRadezidtt"));
+void Tdml::DeclareRadezidtt() {
   cdsRadezidtt->setCommandText(S(
       "SELECT DISTINCT N.ID_UGYFEL, (SELECT R_ERTEK FROM get_archivumbejegyzes(1,N.ID_UGYFEL,1,"
       "U.NEV,:DATUM2,'00:00:00')) AS NEV FROM NAPLO N, UGYFEL U WHERE DATUM >= :DATUM1 AND "
@@ -94,63 +184,59 @@ void Tdml::CreateDataSets() {
   cdsRadezidtt->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   cdsRadezidtt->addField(FieldDef::int32(S("ID_UGYFEL")).key());
   cdsRadezidtt->addField(FieldDef::text(S("NEV"), 40));
+}
 
-  cdsGondozasReszletesOssz = NewDataSet(S("cdsGondozasReszletesOssz"));
+void Tdml::DeclareGondozasReszletesOssz() {
   cdsGondozasReszletesOssz->setCommandText(
       S("SELECT * FROM GET_RADEZIDI_ORASZAM(:DATUM1, :DATUM2, 0, :EVES) ORDER BY R_SORREND"));
   cdsGondozasReszletesOssz->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasReszletesOssz->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   cdsGondozasReszletesOssz->setParam(S("EVES"), QVariant(), QMetaType::Int);
-  for (ClientDataSet* ds : {cdsGondozasReszletes, cdsGondozasReszletesOssz}) {
-    ds->addField(FieldDef::int32(S("R_SZOLGALTATAS")));
-    ds->addField(FieldDef::int32(S("R_SORREND")));
-    ds->addField(FieldDef::float64(S("R_MENNYISEG")));
-    ds->addField(FieldDef::float64(S("R_ORA")));
-    ds->addField(FieldDef::float64(S("R_PERC")));
-  }
+  addServiceHoursFields(*cdsGondozasReszletesOssz);
+}
 
-  cdsSzolgaltatas = NewDataSet(S("cdsSzolgaltatas"));
+void Tdml::DeclareSzolgaltatas() {
   cdsSzolgaltatas->setCommandText(S("SELECT * FROM SZOLGALTATAS ORDER BY SORREND"));
   cdsSzolgaltatas->addField(FieldDef::int16(S("ID_SZOLGALTATAS")).key());
   cdsSzolgaltatas->addField(FieldDef::text(S("NEV"), 40));
   cdsSzolgaltatas->addField(FieldDef::int16(S("SORREND")));
   cdsSzolgaltatas->addField(FieldDef::text(S("RIPORT_NEV"), 50));
+}
 
-  cdsHonap = NewDataSet(S("cdsHonap"));
+void Tdml::DeclareHonap() {
   cdsHonap->addField(FieldDef::int32(S("SORSZAM")));
   cdsHonap->addField(FieldDef::text(S("NEV"), 20));
   cdsHonap->addField(FieldDef::date(S("DATUM1")));
   cdsHonap->addField(FieldDef::date(S("DATUM2")));
   MakeInMemory(*cdsHonap);
+}
 
-  cdsGondozasNapi = NewDataSet(S("cdsGondozasNapi"));
+void Tdml::DeclareGondozasNapi() {
   cdsGondozasNapi->setCommandText(
       S("SELECT * FROM GET_RADEZIDK_ORASZAMA(:DATUM1, :DATUM2, :SZOLGALTATAS) ORDER BY R_SORREND"));
   cdsGondozasNapi->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasNapi->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   cdsGondozasNapi->setParam(S("SZOLGALTATAS"), QVariant(), QMetaType::Int);
+  addWorkerHoursFields(*cdsGondozasNapi);
+}
 
-  cdsGondozasNapiFej = NewDataSet(S("cdsGondozasNapiFej"));
+void Tdml::DeclareGondozasNapiFej() {
   cdsGondozasNapiFej->setCommandText(S("SELECT * FROM SZOLGALTATAS ORDER BY SORREND"));
   cdsGondozasNapiFej->addField(FieldDef::int16(S("ID_SZOLGALTATAS")).key());
   cdsGondozasNapiFej->addField(FieldDef::text(S("NEV"), 40));
   cdsGondozasNapiFej->addField(FieldDef::int16(S("SORREND")));
+}
 
-  cdsGondozasNapiOssz = NewDataSet(S("cdsGondozasNapiOssz"));
+void Tdml::DeclareGondozasNapiOssz() {
   cdsGondozasNapiOssz->setCommandText(
       S("SELECT * FROM GET_RADEZIDK_ORASZAMA(:DATUM1, :DATUM2, 0) ORDER BY R_SORREND"));
   cdsGondozasNapiOssz->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasNapiOssz->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
-  for (ClientDataSet* ds : {cdsGondozasNapi, cdsGondozasNapiOssz}) {
-    ds->addField(FieldDef::int32(S("R_ALKALMAZOTT")));
-    ds->addField(FieldDef::text(S("R_NEV"), 40));
-    ds->addField(FieldDef::float64(S("R_MENNYISEG")));
-    ds->addField(FieldDef::float64(S("R_ORA")));
-    ds->addField(FieldDef::float64(S("R_PERC")));
-  }
+  addWorkerHoursFields(*cdsGondozasNapiOssz);
+}
 
+void Tdml::DeclareAlkalmazott() {
   // The active workers and the procedure's two total rows.
-  cdsAlkalmazott = NewDataSet(S("cdsAlkalmazott"));
   cdsAlkalmazott->setCommandText(
       S("SELECT R_ALKALMAZOTT, R_NEV FROM GET_RADEZIDK_ORASZAMA(CURRENT_DATE, CURRENT_DATE, -1) "
         "ORDER BY R_SORREND"));
@@ -158,172 +244,167 @@ void Tdml::CreateDataSets() {
   cdsAlkalmazott->addField(FieldDef::text(S("R_NEV"), 40));
   cdsAlkalmazott->addField(FieldDef::text(S("R_NEV2"), 40).calculated());
   cdsAlkalmazott->setOnCalcFields([this](ClientDataSet& ds) { cdsAlkalmazottCalcFields(ds); });
+}
 
-  // ---------------------------------------------------------- event diaries
+void Tdml::DeclareGondozasNegyedevOssz() {
   // Totals per code and subsidy flag, filled by the event-diary launchers;
   // declared first, the diary rows look their figures up in it.
-  cdsGondozasNegyedevOssz = NewDataSet(S("cdsGondozasNegyedevOssz"));
   cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("GONDOZASNAPOK")));
   cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("LETSZAM")));
   cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("ID_BNO")));
   cdsGondozasNegyedevOssz->addField(FieldDef::float64(S("ATLAG")));
   cdsGondozasNegyedevOssz->addField(FieldDef::int32(S("TAMOGATAS")));
   MakeInMemory(*cdsGondozasNegyedevOssz);
+}
 
-  cdsGondozasNegyedev = NewDataSet(S("cdsGondozasNegyedev"));
+void Tdml::DeclareGondozasNegyedev() {
   cdsGondozasNegyedev->setCommandText(
       S("SELECT * FROM GET_GONDOZASI_ESEMENYNAPLO(:DATUM1, :DATUM2) ORDER BY R_TAMOGATAS DESC, "
         "R_BNO_KOD, R_BNO, R_UGYFEL_SORSZAM, R_UGYFEL"));
   cdsGondozasNegyedev->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasNegyedev->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
-  {
-    ClientDataSet& ds = *cdsGondozasNegyedev;
-    const QString keysHere = S("R_BNO;R_TAMOGATAS"), keysThere = S("ID_BNO;TAMOGATAS");
-    ds.addField(FieldDef::int32(S("R_BNO")));
-    ds.addField(FieldDef::text(S("R_BNO_KOD"), 4));
-    ds.addField(FieldDef::int32(S("R_UGYFEL")));
-    ds.addField(FieldDef::text(S("R_UGYFEL_SORSZAM"), 10));
-    ds.addField(FieldDef::text(S("R_UGYFELNEV"), 40));
-    ds.addField(FieldDef::int32(S("R_ALKALMAZOTT")));
-    ds.addField(FieldDef::text(S("R_ALKALMAZOTTNEV"), 40));
-    for (int i = 1; i <= 8; ++i)
-      ds.addField(FieldDef::float64(S("R_SZOLGALTATAS") + QString::number(i)));
-    ds.addField(FieldDef::date(S("R_KEZDETE")));
-    ds.addField(FieldDef::date(S("R_VEGE")));
-    ds.addField(FieldDef::int32(S("R_NAPOK")));
-    ds.addField(FieldDef::int32(S("R_ATLAG")));
-    ds.addField(FieldDef::int32(S("GONDOZASNAPOK"))
-                    .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("GONDOZASNAPOK")));
-    ds.addField(FieldDef::int32(S("LETSZAM"))
-                    .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("LETSZAM")));
-    ds.addField(FieldDef::float64(S("ATLAG"))
-                    .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("ATLAG")));
-    ds.addField(FieldDef::int16(S("R_TAMOGATAS")));
-    ds.addField(FieldDef::text(S("R_BNO_CSOPORT"), 20));
-    ds.addField(FieldDef::float64(S("R_MENNYISEG")).hidden());
-    ds.addField(FieldDef::int32(S("R_TALAKOZAS")));
-  }
+  ClientDataSet& ds = *cdsGondozasNegyedev;
+  const QString keysHere = S("R_BNO;R_TAMOGATAS"), keysThere = S("ID_BNO;TAMOGATAS");
+  ds.addField(FieldDef::int32(S("R_BNO")));
+  ds.addField(FieldDef::text(S("R_BNO_KOD"), 4));
+  ds.addField(FieldDef::int32(S("R_UGYFEL")));
+  ds.addField(FieldDef::text(S("R_UGYFEL_SORSZAM"), 10));
+  ds.addField(FieldDef::text(S("R_UGYFELNEV"), 40));
+  ds.addField(FieldDef::int32(S("R_ALKALMAZOTT")));
+  ds.addField(FieldDef::text(S("R_ALKALMAZOTTNEV"), 40));
+  for (int i = 1; i <= 8; ++i)
+    ds.addField(FieldDef::float64(S("R_SZOLGALTATAS") + QString::number(i)));
+  ds.addField(FieldDef::date(S("R_KEZDETE")));
+  ds.addField(FieldDef::date(S("R_VEGE")));
+  ds.addField(FieldDef::int32(S("R_NAPOK")));
+  ds.addField(FieldDef::int32(S("R_ATLAG")));
+  ds.addField(FieldDef::int32(S("GONDOZASNAPOK"))
+                  .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("GONDOZASNAPOK")));
+  ds.addField(FieldDef::int32(S("LETSZAM"))
+                  .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("LETSZAM")));
+  ds.addField(FieldDef::float64(S("ATLAG"))
+                  .lookup(cdsGondozasNegyedevOssz, keysHere, keysThere, S("ATLAG")));
+  ds.addField(FieldDef::int16(S("R_TAMOGATAS")));
+  ds.addField(FieldDef::text(S("R_BNO_CSOPORT"), 20));
+  ds.addField(FieldDef::float64(S("R_MENNYISEG")).hidden());
+  ds.addField(FieldDef::int32(S("R_TALAKOZAS")));
+}
 
-  // ---------------------------------------------------------- one client's data
-  cdsRadezidttAdatok = NewDataSet(S("cdsRadezidttAdatok"));
+void Tdml::DeclareRadezidttAdatok() {
   cdsRadezidttAdatok->setCommandText(S(
       "SELECT U.*, (SELECT FIRST 1 B.KOD FROM NAPLO N, BNO B WHERE N.ID_UGYFEL = U.ID_UGYFEL AND "
       "N.ID_BNO = B.ID_BNO ORDER BY N.DATUM, N.ID_NAPLO) AS BNO_KOD, (SELECT FIRST 1 B.NEV FROM "
       "NAPLO N, BNO B WHERE N.ID_UGYFEL = U.ID_UGYFEL AND N.ID_BNO = B.ID_BNO ORDER BY N.DATUM, "
       "N.ID_NAPLO) AS BNO_NEV FROM UGYFEL U WHERE ID_UGYFEL = :UGYFEL"));
   cdsRadezidttAdatok->setParam(S("UGYFEL"), QVariant(), QMetaType::Int);
-  {
-    ClientDataSet& ds = *cdsRadezidttAdatok;
-    ds.addField(FieldDef::int32(S("ID_UGYFEL")).key());
-    ds.addField(FieldDef::text(S("NEV"), 40));
-    ds.addField(FieldDef::text(S("SZULETESINEV"), 40));
-    ds.addField(FieldDef::text(S("SZULONEV"), 40));
-    ds.addField(FieldDef::text(S("SZULETESIHELY"), 40));
-    ds.addField(FieldDef::date(S("SZULETESIIDO")));
-    ds.addField(FieldDef::text(S("TAJSZAM"), 12));
-    ds.addField(FieldDef::text(S("IRSZAM"), 10));
-    ds.addField(FieldDef::text(S("HELYSEG"), 30));
-    ds.addField(FieldDef::text(S("CIM"), 40));
-    ds.addField(FieldDef::text(S("ALLAMPOLGARSAG"), 30));
-    ds.addField(FieldDef::text(S("COMMENT"), 200));
-    ds.addField(FieldDef::date(S("BELEPES")));
-    ds.addField(FieldDef::text(S("HOZZATARTOZO_NEV"), 40));
-    ds.addField(FieldDef::int32(S("SORSZAM")));
-    ds.addField(FieldDef::date(S("KILEPES")));
-    ds.addField(FieldDef::text(S("HOZZATARTOZO_IRSZAM"), 10));
-    ds.addField(FieldDef::text(S("HOZZATARTOZO_HELYSEG"), 30));
-    ds.addField(FieldDef::text(S("HOZZATARTOZO_CIM"), 40));
-    ds.addField(FieldDef::text(S("TARTOZKODAS"), 60));
-    ds.addField(FieldDef::int16(S("NEME")));
-    ds.addField(FieldDef::int16(S("ELETKOR")));
-    ds.addField(FieldDef::int16(S("UJBELEPO")));
-    ds.addField(FieldDef::text(S("BNO_KOD"), 4));
-    ds.addField(FieldDef::text(S("BNO_NEV"), 120));
-  }
+  ClientDataSet& ds = *cdsRadezidttAdatok;
+  ds.addField(FieldDef::int32(S("ID_UGYFEL")).key());
+  ds.addField(FieldDef::text(S("NEV"), 40));
+  ds.addField(FieldDef::text(S("SZULETESINEV"), 40));
+  ds.addField(FieldDef::text(S("SZULONEV"), 40));
+  ds.addField(FieldDef::text(S("SZULETESIHELY"), 40));
+  ds.addField(FieldDef::date(S("SZULETESIIDO")));
+  ds.addField(FieldDef::text(S("TAJSZAM"), 12));
+  ds.addField(FieldDef::text(S("IRSZAM"), 10));
+  ds.addField(FieldDef::text(S("HELYSEG"), 30));
+  ds.addField(FieldDef::text(S("CIM"), 40));
+  ds.addField(FieldDef::text(S("ALLAMPOLGARSAG"), 30));
+  ds.addField(FieldDef::text(S("COMMENT"), 200));
+  ds.addField(FieldDef::date(S("BELEPES")));
+  ds.addField(FieldDef::text(S("HOZZATARTOZO_NEV"), 40));
+  ds.addField(FieldDef::int32(S("SORSZAM")));
+  ds.addField(FieldDef::date(S("KILEPES")));
+  ds.addField(FieldDef::text(S("HOZZATARTOZO_IRSZAM"), 10));
+  ds.addField(FieldDef::text(S("HOZZATARTOZO_HELYSEG"), 30));
+  ds.addField(FieldDef::text(S("HOZZATARTOZO_CIM"), 40));
+  ds.addField(FieldDef::text(S("TARTOZKODAS"), 60));
+  ds.addField(FieldDef::int16(S("NEME")));
+  ds.addField(FieldDef::int16(S("ELETKOR")));
+  ds.addField(FieldDef::int16(S("UJBELEPO")));
+  ds.addField(FieldDef::text(S("BNO_KOD"), 4));
+  ds.addField(FieldDef::text(S("BNO_NEV"), 120));
+}
 
-  // ---------------------------------------------------------- client chooser
+void Tdml::DeclareTmpUgyfel() {
   // The chooser puts its own statement here at run time.
-  cdsTmpUgyfel = NewDataSet(S("cdsTmpUgyfel"));
   cdsTmpUgyfel->setCommandText(S(
       "SELECT DISTINCT 1 AS BEJELOLVE, U.ID_UGYFEL, U.NEV, U.SZULETESINEV, U.TAJSZAM, U.IRSZAM, "
       "U.HELYSEG, U.CIM, U.SORSZAM, U.SZULONEV, U.BELEPES, U.SZULETESIIDO, U.NYILVANTARTASI_SZAM "
       "FROM UGYFEL U ORDER BY U.NEV"));
-  {
-    ClientDataSet& ds = *cdsTmpUgyfel;
-    ds.addField(FieldDef::int32(S("BEJELOLVE")).label(S("Kijelölve")));
-    ds.addField(FieldDef::int32(S("ID_UGYFEL")).hidden().key());
-    ds.addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8));
-    ds.addField(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10).label(S("Nyilv.szám")));
-    ds.addField(FieldDef::text(S("NEV"), 40).label(S("Név")));
-    ds.addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
-    ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
-    ds.addField(FieldDef::text(S("IRSZAM"), 10).label(S("Ir. szám")));
-    ds.addField(FieldDef::text(S("HELYSEG"), 30).label(S("Helység")));
-    ds.addField(FieldDef::text(S("CIM"), 40).label(S("Utca, házszám")));
-    ds.addField(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve")));
-    ds.addField(FieldDef::date(S("BELEPES")).label(S("Ellátás kezdete")).format(S("yyyy.MM.dd.")));
-    ds.addField(FieldDef::date(S("SZULETESIIDO")).label(S("Születési dátum")));
-    ds.addIndex(S("byNev"), S("NEV;TAJSZAM"));
-    ds.addIndex(S("bySzuletesinev"), S("SZULETESINEV;NEV"));
-    ds.addIndex(S("bySzulonev"), S("SZULONEV;NEV"));
-    ds.addIndex(S("byTAJ"), S("TAJSZAM;NEV"));
-    ds.addIndex(S("byBelepes"), S("BELEPES;NEV;SZULETESIIDO"));
-    ds.addIndex(S("bySorszam"), S("SORSZAM;NEV"));
-    ds.addIndex(S("byNyilvantartasiSzam"), S("NYILVANTARTASI_SZAM;NEV"));
-  }
+  ClientDataSet& ds = *cdsTmpUgyfel;
+  ds.addField(FieldDef::int32(S("BEJELOLVE")).label(S("Kijelölve")));
+  ds.addField(FieldDef::int32(S("ID_UGYFEL")).hidden().key());
+  ds.addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8));
+  ds.addField(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10).label(S("Nyilv.szám")));
+  ds.addField(FieldDef::text(S("NEV"), 40).label(S("Név")));
+  ds.addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
+  ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
+  ds.addField(FieldDef::text(S("IRSZAM"), 10).label(S("Ir. szám")));
+  ds.addField(FieldDef::text(S("HELYSEG"), 30).label(S("Helység")));
+  ds.addField(FieldDef::text(S("CIM"), 40).label(S("Utca, házszám")));
+  ds.addField(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve")));
+  ds.addField(FieldDef::date(S("BELEPES")).label(S("Ellátás kezdete")).format(S("yyyy.MM.dd.")));
+  ds.addField(FieldDef::date(S("SZULETESIIDO")).label(S("Születési dátum")));
+  ds.addIndex(S("byNev"), S("NEV;TAJSZAM"));
+  ds.addIndex(S("bySzuletesinev"), S("SZULETESINEV;NEV"));
+  ds.addIndex(S("bySzulonev"), S("SZULONEV;NEV"));
+  ds.addIndex(S("byTAJ"), S("TAJSZAM;NEV"));
+  ds.addIndex(S("byBelepes"), S("BELEPES;NEV;SZULETESIIDO"));
+  ds.addIndex(S("bySorszam"), S("SORSZAM;NEV"));
+  ds.addIndex(S("byNyilvantartasiSzam"), S("NYILVANTARTASI_SZAM;NEV"));
+}
 
+void Tdml::DeclareUgyfelLista() {
   // The chooser's result: a row appended with ID_WORK and ID_UGYFEL and
   // applied becomes a TMPUGYFEL row; the client's columns are read only.
   // ID_UGYFEL is the work row's, ID_UGYFEL_1 the client table's.
-  cdsUgyfelLista = NewDataSet(S("cdsUgyfelLista"));
   cdsUgyfelLista->setCommandText(
       S("SELECT T.*, U.ID_UGYFEL AS ID_UGYFEL_1, U.* FROM TMPUGYFEL T, UGYFEL U "
         "WHERE T.ID_UGYFEL = U.ID_UGYFEL AND T.ID_WORK = :WORK"));
   cdsUgyfelLista->setParam(S("WORK"), QVariant(), QMetaType::Int);
   cdsUgyfelLista->setUpdateTableName(S("TMPUGYFEL"));
-  {
-    ClientDataSet& ds = *cdsUgyfelLista;
-    auto ro = [](FieldDef d) { return d.notWrittenBack(); };
-    ds.addField(FieldDef::int32(S("ID_WORK")).key());
-    ds.addField(FieldDef::int32(S("ID_UGYFEL")).key());
-    ds.addField(ro(FieldDef::int32(S("ID_UGYFEL_1"))));
-    ds.addField(ro(FieldDef::text(S("NEV"), 40).label(S("Név"))));
-    ds.addField(ro(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név"))));
-    ds.addField(ro(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve"))));
-    ds.addField(ro(FieldDef::text(S("SZULETESIHELY"), 40).label(S("Születési hely"))));
-    ds.addField(ro(FieldDef::date(S("SZULETESIIDO")).label(S("Születési dátum"))));
-    ds.addField(ro(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám"))));
-    ds.addField(ro(FieldDef::text(S("IRSZAM"), 10).label(S("Ir. szám"))));
-    ds.addField(ro(FieldDef::text(S("HELYSEG"), 30).label(S("Helység"))));
-    ds.addField(ro(FieldDef::text(S("CIM"), 40).label(S("Utca, házszám"))));
-    ds.addField(ro(FieldDef::text(S("ALLAMPOLGARSAG"), 30).label(S("Állampolgárság"))));
-    ds.addField(ro(FieldDef::text(S("COMMENT"), 200).label(S("Megjegyzés"))));
-    ds.addField(ro(FieldDef::date(S("BELEPES")).label(S("Ellátás kezdete"))));
-    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_NEV"), 40).label(S("Hozzátartozó neve"))));
-    ds.addField(ro(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám"))));
-    ds.addField(ro(FieldDef::date(S("KILEPES")).label(S("Ellátás vége"))));
-    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_IRSZAM"), 10)));
-    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_HELYSEG"), 30)));
-    ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_CIM"), 40)));
-    ds.addField(ro(FieldDef::text(S("TARTOZKODAS"), 60)));
-    ds.addField(ro(FieldDef::int16(S("NEME"))));
-    ds.addField(ro(FieldDef::int16(S("ELETKOR"))));
-    ds.addField(ro(FieldDef::int16(S("UJBELEPO"))));
-    ds.addField(ro(FieldDef::int16(S("TAMOGATAS"))));
-    ds.addField(ro(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10)));
-    ds.addIndex(S("byNev"), S("NEV"));
-  }
+  ClientDataSet& ds = *cdsUgyfelLista;
+  auto ro = [](FieldDef d) { return d.notWrittenBack(); };
+  ds.addField(FieldDef::int32(S("ID_WORK")).key());
+  ds.addField(FieldDef::int32(S("ID_UGYFEL")).key());
+  ds.addField(ro(FieldDef::int32(S("ID_UGYFEL_1"))));
+  ds.addField(ro(FieldDef::text(S("NEV"), 40).label(S("Név"))));
+  ds.addField(ro(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név"))));
+  ds.addField(ro(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve"))));
+  ds.addField(ro(FieldDef::text(S("SZULETESIHELY"), 40).label(S("Születési hely"))));
+  ds.addField(ro(FieldDef::date(S("SZULETESIIDO")).label(S("Születési dátum"))));
+  ds.addField(ro(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám"))));
+  ds.addField(ro(FieldDef::text(S("IRSZAM"), 10).label(S("Ir. szám"))));
+  ds.addField(ro(FieldDef::text(S("HELYSEG"), 30).label(S("Helység"))));
+  ds.addField(ro(FieldDef::text(S("CIM"), 40).label(S("Utca, házszám"))));
+  ds.addField(ro(FieldDef::text(S("ALLAMPOLGARSAG"), 30).label(S("Állampolgárság"))));
+  ds.addField(ro(FieldDef::text(S("COMMENT"), 200).label(S("Megjegyzés"))));
+  ds.addField(ro(FieldDef::date(S("BELEPES")).label(S("Ellátás kezdete"))));
+  ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_NEV"), 40).label(S("Hozzátartozó neve"))));
+  ds.addField(ro(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám"))));
+  ds.addField(ro(FieldDef::date(S("KILEPES")).label(S("Ellátás vége"))));
+  ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_IRSZAM"), 10)));
+  ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_HELYSEG"), 30)));
+  ds.addField(ro(FieldDef::text(S("HOZZATARTOZO_CIM"), 40)));
+  ds.addField(ro(FieldDef::text(S("TARTOZKODAS"), 60)));
+  ds.addField(ro(FieldDef::int16(S("NEME"))));
+  ds.addField(ro(FieldDef::int16(S("ELETKOR"))));
+  ds.addField(ro(FieldDef::int16(S("UJBELEPO"))));
+  ds.addField(ro(FieldDef::int16(S("TAMOGATAS"))));
+  ds.addField(ro(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10)));
+  ds.addIndex(S("byNev"), S("NEV"));
+}
 
-  // ---------------------------------------------------------- lists, yearly report
-  cdsListaEredmeny = NewDataSet(S("cdsListaEredmeny"));
-  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")));
+void Tdml::DeclareListaEredmeny() {
+  cdsListaEredmeny->addField(FieldDef::text(S("NEV"), 200).label(S("Megnevezés")).width(78));
   cdsListaEredmeny->addField(FieldDef::int16(S("SORTIPUS")).hidden());
   cdsListaEredmeny->addField(FieldDef::float64(S("ERTEK")).hidden());
   cdsListaEredmeny->addField(FieldDef::text(S("FORMATUM"), 15).hidden());
-  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")));
+  cdsListaEredmeny->addField(FieldDef::text(S("ERTEKSZOVEG"), 30).label(S("Érték")).width(12));
   MakeInMemory(*cdsListaEredmeny);
+}
 
-  cdsEvesKimutatasLetszam = NewDataSet(S("cdsEvesKimutatasLetszam"));
+void Tdml::DeclareEvesKimutatasLetszam() {
   cdsEvesKimutatasLetszam->setCommandText(S(
       "SELECT DATUM, COUNT(DISTINCT ID_UGYFEL) AS SZAMA, SUM(MENNYISEG) AS ORA  FROM NAPLO N "
       "WHERE   N.DATUM >= :P_DATUM1 AND N.DATUM <= :P_DATUM2 AND ID_UGYFEL > 0 AND "
@@ -335,8 +416,9 @@ void Tdml::CreateDataSets() {
   cdsEvesKimutatasLetszam->addField(FieldDef::date(S("DATUM")).key());
   cdsEvesKimutatasLetszam->addField(FieldDef::int32(S("SZAMA")));
   cdsEvesKimutatasLetszam->addField(FieldDef::float64(S("ORA")));
+}
 
-  cdsAktivEllatottak = NewDataSet(S("cdsAktivEllatottak"));
+void Tdml::DeclareAktivEllatottak() {
   cdsAktivEllatottak->addField(FieldDef::date(S("DATUM")).label(S("Dátum")));
   cdsAktivEllatottak->addField(FieldDef::int32(S("ID_UGYFEL")).hidden());
   cdsAktivEllatottak->addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")));
@@ -345,69 +427,55 @@ void Tdml::CreateDataSets() {
   cdsAktivEllatottak->addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
   cdsAktivEllatottak->addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
   MakeInMemory(*cdsAktivEllatottak);
+}
 
-  // ---------------------------------------------------------- group entries
+void Tdml::DeclareCsoportosNaploNapi() {
   // The ...SZOV columns have no handler: the entry grids draw them, titled
   // with their services' names and shown only where a service stands
   // behind them (as wide as the title).
-  cdsCsoportosNaploNapi = NewDataSet(S("cdsCsoportosNaploNapi"));
   cdsCsoportosNaploNapi->setCommandText(
       S("SELECT CSN.*, U.NEV, U.TAJSZAM FROM GET_CSOPORTOS_NAPLO_NAPI(:P_DATUM) CSN LEFT OUTER "
         "JOIN UGYFEL U ON U.ID_UGYFEL = CSN.R_UGYFEL"));
   cdsCsoportosNaploNapi->setParam(S("P_DATUM"), QVariant(), QMetaType::QDate);
-  {
-    ClientDataSet& ds = *cdsCsoportosNaploNapi;
-    ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")).width(30));
-    ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
-    for (int i = 1; i <= 12; ++i)
-      ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
-    ds.addField(FieldDef::int32(S("R_UGYFEL")).hidden().key());
-    for (int i = 1; i <= 12; ++i)
-      ds.addField(
-          FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).width(3).calculated().hidden());
-    ds.addIndex(S("byNev"), S("NEV"));
-    ds.setIndexName(S("byNev"));
-  }
+  ClientDataSet& ds = *cdsCsoportosNaploNapi;
+  ds.addField(FieldDef::text(S("NEV"), 40).label(S("Radezidtt neve")).width(30));
+  ds.addField(FieldDef::text(S("TAJSZAM"), 12).label(S("TAJ szám")));
+  for (int i = 1; i <= 12; ++i)
+    ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
+  ds.addField(FieldDef::int32(S("R_UGYFEL")).hidden().key());
+  for (int i = 1; i <= 12; ++i)
+    ds.addField(
+        FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).width(3).calculated().hidden());
+  ds.addIndex(S("byNev"), S("NEV"));
+  ds.setIndexName(S("byNev"));
+}
 
-  cdsCsoportosNaploUgyfel = NewDataSet(S("cdsCsoportosNaploUgyfel"));
+void Tdml::DeclareCsoportosNaploUgyfel() {
   cdsCsoportosNaploUgyfel->setCommandText(
       S("SELECT CSN.* FROM GET_CSOPORTOS_NAPLO_UGYFEL(:P_UGYFEL, :P_DATUM1, :P_DATUM2) CSN"));
   cdsCsoportosNaploUgyfel->setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
   cdsCsoportosNaploUgyfel->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
   cdsCsoportosNaploUgyfel->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
-  {
-    ClientDataSet& ds = *cdsCsoportosNaploUgyfel;
-    ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).width(13).key());
-    for (int i = 1; i <= 12; ++i)
-      ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
-    for (int i = 1; i <= 12; ++i)
-      ds.addField(
-          FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).width(3).calculated().hidden());
-    ds.addIndex(S("byDatum"), S("R_DATUM"));
-    ds.setIndexName(S("byDatum"));
-  }
+  ClientDataSet& ds = *cdsCsoportosNaploUgyfel;
+  ds.addField(FieldDef::date(S("R_DATUM")).label(S("Dátum")).width(13).key());
+  for (int i = 1; i <= 12; ++i)
+    ds.addField(FieldDef::int32(S("R_SZOLGALTATAS%1").arg(i)).hidden());
+  for (int i = 1; i <= 12; ++i)
+    ds.addField(
+        FieldDef::text(S("R_SZOLGALTATAS%1SZOV").arg(i), 20).width(3).calculated().hidden());
+  ds.addIndex(S("byDatum"), S("R_DATUM"));
+  ds.setIndexName(S("byDatum"));
+}
 
-  // ---------------------------------------------------------- day care
-  const QString esemenynaplo =
-      S("SELECT NE.* FROM %1(:P_UGYFEL, :P_DATUM1, :P_DATUM2) NE, SZOLGALTATAS SZ WHERE "
-        "NE.R_SZOLGALTATAS = SZ.ID_SZOLGALTATAS ORDER BY SZ.SORREND");
-  cdsNappaliEsemenynaplo = NewDataSet(S("cdsNappaliEsemenynaplo"));
-  cdsNappaliEsemenynaplo->setCommandText(esemenynaplo.arg(S("NAPPLAI_ESEMNYNAPLO")));
-  cdsNappaliEsemenynaploHavi = NewDataSet(S("cdsNappaliEsemenynaploHavi"));
-  cdsNappaliEsemenynaploHavi->setCommandText(esemenynaplo.arg(S("NAPPLAI_ESEMNYNAPLO_HAVI")));
-  for (ClientDataSet* ds : {cdsNappaliEsemenynaplo, cdsNappaliEsemenynaploHavi}) {
-    ds->setParam(S("P_UGYFEL"), QVariant(), QMetaType::Int);
-    ds->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
-    ds->setParam(S("P_DATUM2"), QVariant(), QMetaType::QDate);
-    ds->addField(FieldDef::int32(S("R_UGYFEL")));
-    ds->addField(FieldDef::text(S("R_UGYFELNEV"), 40));
-    ds->addField(FieldDef::int32(S("R_SZOLGALTATAS")));
-    ds->addField(FieldDef::text(S("R_SZOLGALTATASNEV"), 40));
-    addNumberedInts(*ds, S("R_"), 1, ds == cdsNappaliEsemenynaplo ? 31 : 12);
-    ds->addField(FieldDef::int32(S("R_OSSZESEN")));
-  }
+void Tdml::DeclareNappaliEsemenynaplo() {
+  declareDayCareDiary(*cdsNappaliEsemenynaplo, S("NAPPLAI_ESEMNYNAPLO"), 31);
+}
 
-  cdsNapplaiHaviOsszesito = NewDataSet(S("cdsNapplaiHaviOsszesito"));
+void Tdml::DeclareNappaliEsemenynaploHavi() {
+  declareDayCareDiary(*cdsNappaliEsemenynaploHavi, S("NAPPLAI_ESEMNYNAPLO_HAVI"), 12);
+}
+
+void Tdml::DeclareNapplaiHaviOsszesito() {
   cdsNapplaiHaviOsszesito->setCommandText(
       S("SELECT * FROM NAPPLAI_HAVI_OSSZESITO(:P_DATUM1, :P_DATUM2) ORDER BY R_EV, R_HONAP"));
   cdsNapplaiHaviOsszesito->setParam(S("P_DATUM1"), QVariant(), QMetaType::QDate);
@@ -416,8 +484,9 @@ void Tdml::CreateDataSets() {
   cdsNapplaiHaviOsszesito->addField(FieldDef::int32(S("R_HONAP")));
   addNumberedInts(*cdsNapplaiHaviOsszesito, S("R_"), 1, 31);
   cdsNapplaiHaviOsszesito->addField(FieldDef::int32(S("R_OSSZESEN")));
+}
 
-  cdsNappaliEsemenynaploEves = NewDataSet(S("cdsNappaliEsemenynaploEves"));
+void Tdml::DeclareNappaliEsemenynaploEves() {
   cdsNappaliEsemenynaploEves->setCommandText(
       S("SELECT NE.* FROM NAPPLAI_ESEMNYNAPLO_EVES(:P_DATUM1, :P_DATUM2) NE, SZOLGALTATAS SZ "
         "WHERE NE.R_SZOLGALTATAS = SZ.ID_SZOLGALTATAS ORDER BY SZ.SORREND"));
@@ -427,14 +496,6 @@ void Tdml::CreateDataSets() {
   cdsNappaliEsemenynaploEves->addField(FieldDef::text(S("R_SZOLGALTATASNEV"), 40));
   addNumberedInts(*cdsNappaliEsemenynaploEves, S("R_"), 1, 12);
   cdsNappaliEsemenynaploEves->addField(FieldDef::int32(S("R_OSSZESEN")));
-
-  // ---------------------------------------------------------- master-detail
-  // A refresh of the dataset layer ends with an after-scroll too, so one
-  // connection covers "after scroll" and "after refresh".
-  connect(cdsRadezidtt, &ClientDataSet::afterScroll, this, &Tdml::cdsRadezidttAfterScroll);
-  connect(cdsHonap, &ClientDataSet::afterScroll, this, &Tdml::cdsHonapAfterScroll);
-  connect(cdsGondozasNapiFej, &ClientDataSet::afterScroll, this,
-          &Tdml::cdsGondozasNapiFejAfterScroll);
 }
 
 void Tdml::DataModuleCreate() {

@@ -95,7 +95,31 @@ class Tdml : public QObject {
 
  private:
   ClientDataSet* NewDataSet(const QString& name);
+  // All datasets made, then each declared by a function of its own.
   void CreateDataSets();
+  void DeclareGondozasReszletes();
+  void DeclareRadezidtt();
+  void DeclareGondozasReszletesOssz();
+  void DeclareSzolgaltatas();
+  void DeclareHonap();
+  void DeclareGondozasNapi();
+  void DeclareGondozasNapiFej();
+  void DeclareGondozasNapiOssz();
+  void DeclareAlkalmazott();
+  void DeclareGondozasNegyedevOssz();
+  void DeclareGondozasNegyedev();
+  void DeclareRadezidttAdatok();
+  void DeclareTmpUgyfel();
+  void DeclareUgyfelLista();
+  void DeclareListaEredmeny();
+  void DeclareEvesKimutatasLetszam();
+  void DeclareAktivEllatottak();
+  void DeclareCsoportosNaploNapi();
+  void DeclareCsoportosNaploUgyfel();
+  void DeclareNappaliEsemenynaplo();
+  void DeclareNappaliEsemenynaploHavi();
+  void DeclareNapplaiHaviOsszesito();
+  void DeclareNappaliEsemenynaploEves();
 
   Tdm* dm_;
   QList<ClientDataSet*> dataSets_;

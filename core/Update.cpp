@@ -20,6 +20,7 @@
 #include "Informacio.h"
 #include "SaveFile.h"
 #include "ui_Update.h"
+#include "Uzenet.h"
 
 // The download account is compiled in; the build sets these from its cache
 // variables of the same names.
@@ -304,10 +305,8 @@ void TformUpdate::btnFrissitClick() {
   result_ = outcome == Outcome::Ok;
   if (result_)
     ui->pb->setValue(ui->pb->maximum());
-  else if (formInformacio)
-    formInformacio->ShowText(MessageFor(outcome, target));
   else
-    qWarning("update: %s", qUtf8Printable(MessageFor(outcome, target)));
+    uzenet::Inform(MessageFor(outcome, target));
   busy_ = false;
   done(result_ ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -1,6 +1,7 @@
 #include "Uzenet.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "Biztos.h"
@@ -41,6 +42,33 @@ bool Confirm(const QString& question, const QString& detail) {
   return box.Execute(question, detail);
 }
 
+void ShowMessage(const QString& text) {
+  if (dm)
+    dm->message(text);
+  else
+    PlainBox(text);
+}
+
+void PlainBox(const QString& text) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QMessageBox::information(nullptr, QCoreApplication::applicationName(), text);
+  else
+    qWarning("%s", qPrintable(text));
+}
+
+QString AskSaveFileName(const QString& proposed) {
+  return QFileDialog::getSaveFileName(nullptr, QString(), proposed,
+                                      QStringLiteral("Excel fájlok (*.xls)"), nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
+void ConnectDataModule(Tdm& module) {
+  module.showMessage = PlainBox;
+  module.showInformation = [](const QString& text) { Inform(text); };
+  module.askConfirmation = [](const QString& question) { return Confirm(question); };
+  module.askSaveFileName = AskSaveFileName;
+}
+
 QString ErrorText(const std::exception& e) {
   if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return d->message();
   if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return d->message();
@@ -51,7 +79,7 @@ QString ErrorText(const std::exception& e) {
 
 QString UnknownErrorText() { return QStringLiteral("Váratlan hiba történt."); }
 
-void ShowCurrentException() {
+void ShowCurrentException(void (*show)(const QString&)) {
   QString text;
   try {
     throw;
@@ -60,7 +88,10 @@ void ShowCurrentException() {
   } catch (...) {
     text = UnknownErrorText();
   }
-  Inform(text);
+  if (show)
+    show(text);
+  else
+    Inform(text);
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -4,11 +4,19 @@
 //
 //   uzenet::Inform("Hiányzó adat: Név");                 // message box
 //   if (!uzenet::Confirm("Biztos, hogy törli?")) return;  // Igen / Nem
+//   uzenet::ShowMessage("Kész!");                         // plain box
 //   void TformX::btnOkClick() { uzenet::Guarded([this] { Save(); }); }
 //
 // Inform and Confirm use the program's own dialogs (formInformacio,
 // formBiztos) and honour their test interceptors; before those exist (at
 // start-up, in a test without them) a box of their own is shown.
+//
+// ShowMessage is the plain box with one OK button, for the few places that
+// use it (the SQL console, what the data module reports). It goes through
+// the data module's showMessage hook, so a test collects it there.
+//
+// The data module includes no dialog: the program's entry hooks it to the
+// boxes here with ConnectDataModule.
 //
 // Guarded runs a handler and shows a failure of the database or of the
 // dataset layer in the message box instead of letting it leave the handler.
@@ -21,6 +29,8 @@
 #include <exception>
 #include <functional>
 
+class Tdm;
+
 namespace uzenet {
 
 // Shows the text in the program's message box; returns when it is closed.
@@ -31,27 +41,44 @@ void Inform(const QString& text);
 bool Confirm(const QString& question);
 bool Confirm(const QString& question, const QString& detail);
 
+// The plain message box (one OK button): through dm's showMessage hook when
+// there is a dm, else PlainBox.
+void ShowMessage(const QString& text);
+// The plain box itself (a warning on the console without a GUI).
+void PlainBox(const QString& text);
+
+// The save dialog of a spreadsheet export, proposing a file name; no
+// question about an existing file (the caller asks). Empty when cancelled.
+QString AskSaveFileName(const QString& proposed);
+
 // The text the user is shown for an exception: the database's or the
 // dataset layer's own message, else a general one with what is known.
 QString ErrorText(const std::exception& e);
 QString UnknownErrorText();
 
 // Shows the exception in progress (call from a catch block) in the message
-// box. Used by Guarded and by the program-wide handler.
-void ShowCurrentException();
+// box, or through `show` when given. Used by Guarded and by the program-wide
+// handler.
+void ShowCurrentException(void (*show)(const QString&) = nullptr);
 
 // Runs a handler of a form; a failure is shown to the user instead of
-// leaving the handler. True when the handler ran through.
+// leaving the handler. True when the handler ran through. The failure goes
+// to the message box, or to `show` (e.g. ShowMessage) where a form reports
+// in the plain box.
 template <typename F>
-bool Guarded(F&& handler) {
+bool Guarded(F&& handler, void (*show)(const QString&) = nullptr) {
   try {
     handler();
     return true;
   } catch (...) {
-    ShowCurrentException();
+    ShowCurrentException(show);
   }
   return false;
 }
+
+// Hooks the data module's messages, questions and save dialog to the boxes
+// here (the program's entry does this once dm exists).
+void ConnectDataModule(Tdm& module);
 
 // The program's application object: an exception that escapes an event
 // handler is shown in the message box and the event loop goes on, instead

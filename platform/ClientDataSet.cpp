@@ -22,6 +22,7 @@
 #include "ClientDataSetPrivate.h"
 #include "FilterExpr.h"
 #include "Formatter.h"
+#include "Transaction.h"
 
 namespace platform {
 
@@ -494,14 +495,46 @@ void ClientDataSet::fetch(bool refreshing) {
   if (!db.isValid() || !db.isOpen())
     throw DataSetError(QStringLiteral("%1: nincs nyitott adatbázis-kapcsolat (%2)")
                            .arg(objectName(), connectionName_));
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
   QString err;
   const QString sql = effectiveSql();
-  if (!prepareWithParams(q, sql, params_, &err))
-    throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), err));
-  if (!q.exec())
-    throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()));
+  // Inside a transaction of the program's own (platform::Transaction) the
+  // statement of the last fetch runs again when its text is the same: a
+  // detail refreshed for every row of its master (a report walking client
+  // after client) would otherwise have the database compile the same
+  // statement thousands of times. Outside such a transaction every fetch
+  // prepares its statement afresh, in a transaction of its own.
+  const quint64 transaction = Transaction::currentId(db);
+  std::unique_ptr<QSqlQuery> once;
+  QSqlQuery* query = nullptr;
+  if (transaction != 0 && reusable_ && reusableTransaction_ == transaction &&
+      reusableSql_ == sql && reusableConnection_ == connectionName_) {
+    query = reusable_.get();
+    for (int i = 0; i < reusableNames_.size(); ++i)
+      query->bindValue(i, bindValue(params_.find(reusableNames_[i])));
+  } else {
+    reusable_.reset();
+    auto fresh = std::make_unique<QSqlQuery>(db);
+    fresh->setForwardOnly(true);
+    if (!prepareWithParams(*fresh, sql, params_, &err))
+      throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), err));
+    if (transaction != 0) {
+      reusable_ = std::move(fresh);
+      reusableSql_ = sql;
+      reusableConnection_ = connectionName_;
+      reusableNames_ = parseNamedParams(sql).names;
+      reusableTransaction_ = transaction;
+      query = reusable_.get();
+    } else {
+      once = std::move(fresh);
+      query = once.get();
+    }
+  }
+  QSqlQuery& q = *query;
+  if (!q.exec()) {
+    const QString why = q.lastError().text();
+    reusable_.reset();
+    throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), why));
+  }
   const QSqlRecord rec = q.record();
 
   const int oldFieldCount = nf_;
@@ -661,6 +694,7 @@ void ClientDataSet::open() {
 }
 
 void ClientDataSet::close() {
+  reusable_.reset();
   if (!isActive()) return;
   if (isEditing()) cancel();
   disconnectLookups();
@@ -1168,6 +1202,38 @@ void ClientDataSet::beginNewRow(bool atEnd) {
   notifyReset();
   emit afterInsert();
   emit afterScroll();
+}
+
+void ClientDataSet::appendRow(const QVariantList& values) {
+  checkActive();
+  checkBrowseMode();
+  std::vector<QVariant> conv(static_cast<size_t>(nf_));
+  for (int f = 0; f < nf_ && f < values.size(); ++f)
+    if (fields_[size_t(f)].kind == FieldKind::Data) conv[size_t(f)] = convertForField(f, values[f]);
+  const int row = int(status_.size());
+  growStorage();
+  status_.push_back(RowStatus::Unmodified);
+  seq_.push_back(base_.empty() ? 0 : seq_[size_t(base_.back())] + 1);
+  QVariant* cells = rowPtr(row);
+  for (int f = 0; f < nf_; ++f) cells[f] = std::move(conv[size_t(f)]);
+  if (hasComputedFields()) computeRow(row);
+  base_.push_back(row);
+  updateKeysForRow(row);
+  if (sortFields_.empty() && !(filtered_ && (filterExpr_ || onFilterRecord_))) {
+    // the query's order, nothing filtered: the row simply comes last
+    order_.push_back(row);
+    view_.push_back(row);
+  } else {
+    repositionRow(row);
+  }
+  const bool wasEmpty = pos_ < 0;
+  if (wasEmpty && !view_.empty()) {
+    pos_ = 0;
+    bof_ = eof_ = false;
+  }
+  notifyReset();
+  emit contentChanged();
+  if (wasEmpty && pos_ >= 0) emit afterScroll();
 }
 
 void ClientDataSet::checkBrowseMode() {

@@ -47,6 +47,8 @@
 #include "FieldDef.h"
 #include "SqlParams.h"
 
+class QSqlQuery;
+
 namespace platform {
 
 namespace detail {
@@ -286,6 +288,13 @@ class ClientDataSet : public QObject {
   void post();    // throws DataSetError "Hiányzó adat: <label>"
   void cancel();
   void deleteRecord();
+  // Adds a row at the end as if it had been fetched with the others: no
+  // edit cycle and no pending change. For the in-memory tables the
+  // program's reports fill themselves (hundreds of thousands of rows);
+  // values in field order, converted to the fields' types, missing ones
+  // NULL. The cursor stays where it is (on the first row when there was
+  // none). Throws DataSetError when a value does not convert.
+  void appendRow(const QVariantList& values);
   // Posts a pending edit or insert.
   void checkBrowseMode();
   bool isModified() const { return modified_; }
@@ -442,6 +451,13 @@ class ClientDataSet : public QObject {
   static QString keyText(const QVariant& v, FieldType type, bool caseInsensitive);
 
   QString connectionName_;
+  // The statement of the last fetch made inside a transaction of the
+  // program's own (see fetch), kept to run again while that lasts.
+  std::unique_ptr<QSqlQuery> reusable_;
+  QString reusableSql_;
+  QString reusableConnection_;
+  QStringList reusableNames_;
+  quint64 reusableTransaction_ = 0;
   QString commandText_;
   QString tableName_;
   QString updateTableName_;

@@ -157,17 +157,6 @@ PictureInfo analyse(const QString& sec) {
   return p;
 }
 
-QString groupDigits(const QString& digits) {
-  QString out;
-  const int n = digits.size();
-  for (int i = 0; i < n; ++i) {
-    out += digits[i];
-    const int rest = n - 1 - i;
-    if (rest > 0 && rest % 3 == 0) out += kGroupSep;
-  }
-  return out;
-}
-
 QString applySection(const QString& sec, const PictureInfo& p,
                      const QString& intDigitsIn, const QString& fracIn,
                      bool minus) {

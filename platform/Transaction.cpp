@@ -1,6 +1,6 @@
 #include "Transaction.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlError>
 
 #include "FieldDef.h"
@@ -9,10 +9,16 @@ namespace platform {
 
 namespace {
 
-// Connections on which a guard of ours owns the open transaction.
-QSet<QString>& OpenConnections() {
-  static QSet<QString> names;
+// Connections on which a guard of ours owns the open transaction, with the
+// number of that transaction.
+QHash<QString, quint64>& OpenConnections() {
+  static QHash<QString, quint64> names;
   return names;
+}
+
+quint64 NextTransactionId() {
+  static quint64 last = 0;
+  return ++last;
 }
 
 }  // namespace
@@ -26,7 +32,7 @@ Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
     const QString why = db_.lastError().text().trimmed();
     throw DataSetError(why.isEmpty() ? QStringLiteral("A tranzakció nem indítható.") : why);
   }
-  OpenConnections().insert(db_.connectionName());
+  OpenConnections().insert(db_.connectionName(), NextTransactionId());
 }
 
 Transaction::~Transaction() { rollback(); }
@@ -51,6 +57,10 @@ void Transaction::rollback() {
 
 bool Transaction::isOpen(const QSqlDatabase& db) {
   return OpenConnections().contains(db.connectionName());
+}
+
+quint64 Transaction::currentId(const QSqlDatabase& db) {
+  return OpenConnections().value(db.connectionName(), 0);
 }
 
 }  // namespace platform

@@ -37,6 +37,10 @@ class Transaction {
   // True while some guard of this process owns a transaction on the
   // connection (by connection name).
   static bool isOpen(const QSqlDatabase& db);
+  // A number that names the transaction a guard of this process owns on
+  // the connection now, different for every transaction; 0 when there is
+  // none. A statement prepared inside it may be run again until it ends.
+  static quint64 currentId(const QSqlDatabase& db);
 
  private:
   QSqlDatabase db_;

@@ -14,7 +14,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libfreexl-dev libcurl4-openssl-dev
   python3-pyftpdlib xvfb xauth x11-utils xdotool fonts-dejavu-core valgrind
-  poppler-utils qt6-translations-l10n
+  poppler-utils qt6-translations-l10n unrtf
 )
 
 missing=()

@@ -120,7 +120,7 @@ class Engine::PageTarget : public Engine::Target {
     };
     for (;;) {
       if (y_ + o.height <= limit_ + kEps) {
-        place(o);
+        place(std::move(o));
         fresh_ = false;
         return;
       }
@@ -141,7 +141,7 @@ class Engine::PageTarget : public Engine::Target {
         }
         parts = splitOut(o, avail, true);  // taller than an empty page: cut
       }
-      place(parts.first);
+      place(std::move(parts.first));
       nextPage();
       o = std::move(parts.second);
     }
@@ -195,7 +195,10 @@ class Engine::PageTarget : public Engine::Target {
 
   void place(Out o) {
     translate(o.items, page_->leftMargin, y_);
-    pages_[current_].items += o.items;
+    // the items are moved onto the page, not copied: a page takes tens of
+    // thousands of them in a long report
+    QList<PreparedItem>& onPage = pages_[current_].items;
+    for (PreparedItem& it : o.items) onPage.append(std::move(it));
     y_ += o.height;
   }
 
@@ -308,11 +311,30 @@ void Engine::restoreDataSets() {
 // ------------------------------------------------------------- evaluation
 
 expr::Value Engine::field(const QString& dataSet, const QString& fieldName) {
-  ClientDataSet* ds = dataSetFor(dataSet);
-  if (!ds) throw expr::ExprError(QStringLiteral("ismeretlen adatkészlet: %1").arg(dataSet));
-  const Field f = ds->findField(fieldName);
+  // Every row evaluates the same few names: resolve each once.
+  auto data = named_.find(dataSet);
+  if (data == named_.end()) {
+    NamedData d;
+    d.ds = dataSetFor(dataSet);
+    if (!d.ds)
+      throw expr::ExprError::unknownName(
+          QStringLiteral("ismeretlen adatkészlet: %1").arg(dataSet));
+    data = named_.insert(dataSet, d);
+  }
+  ClientDataSet* ds = data->ds;
+  int index = data->fields.value(fieldName, -1);
+  // a dataset without declared fields may come back from a refresh with
+  // others: the name must still be the field's
+  const auto sameName = [&](const QString& name) {
+    return name == fieldName || name.compare(fieldName, Qt::CaseInsensitive) == 0;
+  };
+  if (index < 0 || index >= ds->fieldCount() || !sameName(ds->fieldDef(index).name)) {
+    index = ds->fieldIndex(fieldName);
+    if (index >= 0) data->fields.insert(fieldName, index);
+  }
+  const Field f = index >= 0 ? ds->field(index) : Field();
   if (!f.isValid())
-    throw expr::ExprError(
+    throw expr::ExprError::unknownName(
         QStringLiteral("ismeretlen mező: %1.\"%2\"").arg(dataSet, fieldName));
   expr::Value v(f.value());
   v.fromField = true;
@@ -348,7 +370,9 @@ expr::Value Engine::variable(const QString& name) {
     (*in_.getter)(name.trimmed(), v);
     if (v.isValid()) known = true;
   }
-  if (!known) throw expr::ExprError(QStringLiteral("ismeretlen változó: %1").arg(name.trimmed()));
+  if (!known)
+    throw expr::ExprError::unknownName(
+        QStringLiteral("ismeretlen változó: %1").arg(name.trimmed()));
   return expr::Value(v);
 }
 
@@ -401,6 +425,22 @@ QString Engine::display(const expr::Value& v, const MemoObject* m) const {
   if (m && m->hideZeros && expr::isNumeric(v.v) && v.v.toDouble() == 0) return QString();
   if (expr::isNull(v.v)) return QString();
   if (m && !m->displayFormat.isEmpty() && v.v.metaType().id() != QMetaType::QString) {
+    // The cells of a report repeat their numbers and dates: each is
+    // written once per format.
+    const int type = v.v.metaType().id();
+    const bool date = type == QMetaType::QDate;
+    if (date || (expr::isNumeric(v.v) && std::abs(v.v.toDouble()) < 9.0e15)) {
+      Written& w = written_[m->displayFormat];
+      auto& texts = date ? w.dates : w.numbers;
+      const double key = date ? double(v.v.toDate().toJulianDay()) : v.v.toDouble();
+      const auto it = texts.constFind(key);
+      if (it != texts.constEnd()) return *it;
+      const QString text = v.fromField ? formatter::displayText(v.v, v.fieldType, m->displayFormat)
+                                       : formatter::displayText(v.v, m->displayFormat);
+      if (texts.size() > 20000) texts.clear();
+      texts.insert(key, text);
+      return text;
+    }
     if (v.fromField) return formatter::displayText(v.v, v.fieldType, m->displayFormat);
     return formatter::displayText(v.v, m->displayFormat);
   }
@@ -710,7 +750,10 @@ Engine::Out Engine::renderRich(const RichObject* r) {
   doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
   rtf::read(r->rtf(), &doc);
 
-  // [expressions] in the text; a bracket that is not an expression stays
+  // [expressions] in the text. A bracket that is not an expression stays as
+  // written, and so does a placeholder that no variable, dataset or field
+  // answers: a word processor's text may hold brackets of its own, and a
+  // misspelt placeholder must show on the printout rather than vanish.
   static const QRegularExpression placeholder(QStringLiteral("\\[([^\\[\\]\\n\\x{2029}]+)\\]"));
   QTextCursor c(&doc);
   for (;;) {
@@ -728,6 +771,7 @@ Engine::Out Engine::renderRich(const RichObject* r) {
     try {
       text = display(expr::evaluate(*n, *this), nullptr);
     } catch (const expr::ExprError& e) {
+      if (e.isUnknownName()) continue;
       fail(QStringLiteral("[%1]: %2").arg(src, e.message()), r);
     }
     QTextCursor first(&doc);

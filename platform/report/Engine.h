@@ -112,6 +112,19 @@ class Engine : public expr::Context {
   const ReportObject* current_ = nullptr;  // for messages
   std::unordered_map<const MemoObject*, std::pair<QString, std::vector<expr::Segment>>> memoCache_;
   QHash<QString, expr::NodePtr> exprCache_;
+  // The data and fields the expressions name, looked up once per run by the
+  // names as the template writes them (the look-ups ignore case).
+  struct NamedData {
+    ClientDataSet* ds = nullptr;
+    QHash<QString, int> fields;
+  };
+  QHash<QString, NamedData> named_;
+  // Numbers and dates as written with a display format (by the format).
+  struct Written {
+    QHash<double, QString> numbers;
+    QHash<double, QString> dates;  // by Julian day
+  };
+  mutable QHash<QString, Written> written_;
   std::vector<Acc> accs_;
   std::unordered_map<const expr::Node*, size_t> accIndex_;
   struct Touched {

@@ -30,13 +30,21 @@ namespace platform::report::expr {
 class ExprError : public std::exception {
  public:
   ExprError(QString message, int pos = -1) : message_(std::move(message)), pos_(pos) {}
+  // A name that nothing answers: a variable, a dataset or a field.
+  static ExprError unknownName(QString message) {
+    ExprError e(std::move(message));
+    e.unknownName_ = true;
+    return e;
+  }
   const QString& message() const { return message_; }
   int pos() const { return pos_; }
+  bool isUnknownName() const { return unknownName_; }
   const char* what() const noexcept override { return "expression error"; }
 
  private:
   QString message_;
   int pos_;
+  bool unknownName_ = false;
 };
 
 // A value with, when it was read from a field, the field's type and

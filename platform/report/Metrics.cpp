@@ -15,26 +15,50 @@ namespace {
 
 // Fonts and their metrics by style: a report measures the same few fonts
 // for every row, and building them each time costs more than the rest.
+// The widths of the texts measured in one font are kept too: the cells of
+// a report repeat the same texts (dates, dashes, numbers, names on every
+// page), and shaping a text costs far more than finding it again.
 struct Measured {
   QFont font;
   QFontMetricsF fm;
+  QHash<QString, qreal> widths;
   explicit Measured(const QFont& f) : font(f), fm(f) {}
+  qreal width(const QString& text) {
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd()) return *it;
+    if (widths.size() > 100000) widths.clear();
+    return *widths.insert(text, fm.horizontalAdvance(text));
+  }
 };
 
-const Measured& measured(const TextStyle& s) {
-  static QHash<QString, std::shared_ptr<Measured>> cache;
-  const QString key = QStringLiteral("%1|%2|%3%4%5")
-                          .arg(s.fontFamily)
-                          .arg(s.fontSize)
-                          .arg(int(s.bold))
-                          .arg(int(s.italic))
-                          .arg(int(s.underline));
+struct FontKey {
+  QString family;
+  double size;
+  bool bold, italic, underline;
+  bool operator==(const FontKey&) const = default;
+};
+size_t qHash(const FontKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.family, k.size, k.bold, k.italic, k.underline);
+}
+
+Measured& measured(const TextStyle& s) {
+  static QHash<FontKey, std::shared_ptr<Measured>> cache;
+  // a report measures one style many times in a row
+  static FontKey lastKey{QString(), -1, false, false, false};
+  static Measured* last = nullptr;
+  if (last && s.fontSize == lastKey.size && s.bold == lastKey.bold &&
+      s.italic == lastKey.italic && s.underline == lastKey.underline &&
+      s.fontFamily == lastKey.family)
+    return *last;
+  const FontKey key{s.fontFamily, s.fontSize, s.bold, s.italic, s.underline};
   auto it = cache.constFind(key);
   if (it == cache.constEnd()) {
     if (cache.size() > 256) cache.clear();
     it = cache.insert(key, std::make_shared<Measured>(font(s)));
   }
-  return **it;
+  lastKey = key;
+  last = it->get();
+  return *last;
 }
 
 }  // namespace
@@ -71,7 +95,7 @@ QPaintDevice* layoutDevice() {
 
 Wrapped wrap(const QString& text, const TextStyle& style, double widthMm) {
   Wrapped w;
-  const Measured& m = measured(style);
+  Measured& m = measured(style);
   const QFont& f = m.font;
   const QFontMetricsF& fm = m.fm;
   w.lineHeight = unitsToMm(fm.lineSpacing());
@@ -83,7 +107,7 @@ Wrapped wrap(const QString& text, const TextStyle& style, double widthMm) {
   for (const QString& para : paragraphs) {
     // most texts fit on their line: no layout needed; trailing blanks (of
     // CHAR columns, say) are dropped as at a wrap
-    if (!style.wordWrap || para.isEmpty() || fm.horizontalAdvance(para) <= width) {
+    if (!style.wordWrap || para.isEmpty() || m.width(para) <= width) {
       QString line = para;
       while (line.endsWith(u' ')) line.chop(1);
       w.lines << line;
@@ -109,7 +133,7 @@ Wrapped wrap(const QString& text, const TextStyle& style, double widthMm) {
 }
 
 double textWidth(const QString& text, const TextStyle& style) {
-  return unitsToMm(measured(style).fm.horizontalAdvance(text));
+  return unitsToMm(measured(style).width(text));
 }
 
 double ascent(const TextStyle& style) { return unitsToMm(measured(style).fm.ascent()); }

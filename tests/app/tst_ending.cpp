@@ -170,7 +170,7 @@ void TestEnding::endsCleanly() {
   program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(in.program, {});
   QVERIFY(program.waitForStarted());
-  QVERIFY2(WaitForWindow(screen.display(), QStringLiteral("BEJELENTKEZÉS"), 30000),
+  QVERIFY2(WaitForWindow(screen.display(), QStringLiteral("BEJELENTKEZÉS"), 60000),
            "no login window");
   if (loggedIn) {
     QThread::msleep(300);
@@ -222,13 +222,15 @@ void TestEnding::startupFailureExitsNonZero() {
   env.insert(QStringLiteral("DISPLAY"), screen.display());
   env.remove(QStringLiteral("QT_QPA_PLATFORM"));
   program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(in.program, {});
   QVERIFY(program.waitForStarted());
   // The message box with the driver's reason.
   QString window;
   QElapsedTimer t;
   t.start();
-  while (window.isEmpty() && t.elapsed() < 20000) {
+  // (a loaded machine may take a while to start the program)
+  while (window.isEmpty() && program.state() == QProcess::Running && t.elapsed() < 60000) {
     window = XTool(screen.display(), QStringLiteral("xdotool"),
                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                     QStringLiteral("--name"), QStringLiteral("Morvalik")})
@@ -236,7 +238,12 @@ void TestEnding::startupFailureExitsNonZero() {
                  .trimmed();
     if (window.isEmpty()) QThread::msleep(100);
   }
-  QVERIFY2(!window.isEmpty(), "no message box");
+  QVERIFY2(!window.isEmpty(),
+           qPrintable(QStringLiteral("no message box; the program %1 (status %2):\n%3")
+                          .arg(program.state() == QProcess::Running ? QStringLiteral("runs")
+                                                                    : QStringLiteral("ended"))
+                          .arg(program.exitCode())
+                          .arg(QString::fromLocal8Bit(program.readAll()))));
   QVERIFY2(program.state() == QProcess::Running, "ended without telling the user");
   Keys(screen.display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
                           QStringLiteral("key"), QStringLiteral("Return")});

@@ -1,16 +1,13 @@
 #pragma once
 // Shared by the tests of the care diary and the client pickers: a small
 // set of clients, codes, localities, services, workers and age ranges
-// written into a test database, and the means to answer modal windows as
-// a user does.
+// written into a test database. (Modal windows and widgets: ModalTest.h.)
 
 #include <QApplication>
 #include <QDate>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
+#include "ModalTest.h"
 #include "Udm.h"
 
 namespace diarytest {
@@ -112,59 +109,5 @@ inline void AddCare(int client, const QDate& date, int service, int worker, doub
 }
 
 inline int Count(const QString& sql) { return dm->SelectValue(sql, 0).toInt(); }
-
-// Runs `answer` with the modal window named `name` once it is up and
-// active; windows opened meanwhile by others are waited out. Should a
-// check inside `answer` fail, the window is closed so exec() returns.
-inline void WhenModal(const QString& name, std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, answer, name] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && dialog->isVisible() && dialog->objectName() == name &&
-                       dialog->isActiveWindow();
-    if (!ready && ++*tries < 1000) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!ready) {
-      qWarning("the window %s did not come up", qPrintable(name));
-      if (dialog) dialog->close();
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog && dialog->isVisible()) dialog->close();
-  });
-  poll->start(5);
-}
-
-// A window nobody answers (a test that went wrong) is closed after a
-// while, so the test fails instead of hanging.
-inline void InstallWatchdog(int seconds = 20) {
-  auto* dog = new QTimer(qApp);
-  auto* seen = new QPointer<QWidget>;
-  auto* since = new int(0);
-  QObject::connect(dog, &QTimer::timeout, [seen, since, seconds] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w != *seen) {
-      *seen = w;
-      *since = 0;
-      return;
-    }
-    if (w && ++*since >= seconds) {
-      qWarning("nobody answered %s: closed", qPrintable(w->objectName()));
-      w->close();
-      *since = 0;
-    }
-  });
-  dog->start(1000);
-}
-
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s in %s", name, qPrintable(w->objectName()));
-  return c;
-}
 
 }  // namespace diarytest

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the two group-entry forms share: a database with a
-// small day-care month, the care rows read back as text, and the helpers
-// that answer the modal windows the forms show.
+// small day-care month and the care rows read back as text. (Modal
+// windows and widgets: ModalTest.h.)
 //
 // The month (March 2021), worked out by hand:
 //
@@ -37,11 +37,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
 #include "DBGrid.h"
+#include "ModalTest.h"
 #include "Udm.h"
 
 namespace groupentry {
@@ -126,37 +125,6 @@ inline QStringList NaploRows(bool withId = false, const QString& where = QString
     rows << cells.join(u'|');
   }
   return rows;
-}
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
-// Runs `answer` once `target` (or, when null, any window) is the active
-// modal window. Should `answer` return early on a failed check, the window
-// is closed so its exec() returns.
-inline void WhenModal(QWidget* target, std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, target, answer] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && (!target || dialog == target);
-    if (!ready && ++*tries < 2000) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!ready) {
-      if (dialog) dialog->close();
-      QFAIL("the expected window is not shown");
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog) dialog->close();
-  });
-  poll->start(5);
 }
 
 // Eight more services valid all month, so that the grids have more columns

@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of the client register and its sheets share: a copy of
 // the current-schema database with a few diagnosis codes, the message box
-// and the yes/no question answered in place, SQL on the test's database,
-// and answering a modal form once it is shown.
+// and the yes/no question answered in place, and SQL on the test's
+// database. (Modal windows and widgets: ModalTest.h.)
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,71 +19,12 @@
 #include "Biztos.h"
 #include "DateTimePicker.h"
 #include "DmFixture.h"
+#include "ModalTest.h"
 #include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
 
 namespace ugyfeltest {
-
-// Runs `answer` with the modal form of type T once it is shown. Should the
-// answer leave the form open (a check inside it failed), the form is
-// closed so the test does not hang.
-template <typename T>
-void onModal(std::function<void(T*)> answer) {
-  auto* poll = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
-    auto* form = qobject_cast<T*>(QApplication::activeModalWidget());
-    // Shown, and active so that the focus moves as the user moves it.
-    const bool ready = form && form->isVisible() && (form->isActiveWindow() || *tries > 200);
-    if (!ready) {
-      if (++*tries < 1000) return;
-      poll->stop();
-      poll->deleteLater();
-      QFAIL("the expected form was not shown");
-      return;
-    }
-    poll->stop();
-    poll->deleteLater();
-    answer(form);
-    if (form->isVisible() && QApplication::activeModalWidget() == form) form->reject();
-  });
-  poll->start(5);
-}
-
-template <typename W>
-W* child(QObject* form, const char* name) {
-  W* w = form->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no child %s", name);
-  return w;
-}
-
-inline void click(QObject* form, const char* name) {
-  QAbstractButton* b = child<QAbstractButton>(form, name);
-  QVERIFY2(b->isEnabled() && b->isVisibleTo(b->window()), name);
-  b->click();
-}
-
-// Types a text key by key, Hungarian letters included.
-inline void type(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    if (c.unicode() < 128)
-      QTest::keyClick(w, char(c.unicode()));
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-// Picks a date in a picker as the user does with the keyboard: a day next
-// to it in the same month, then one step on the day.
-inline void pickDate(TDateTimePicker* picker, const QDate& date) {
-  const bool fromBefore = date.day() > 1;
-  picker->setFocus();
-  picker->setDate(date.addDays(fromBefore ? -1 : 1));
-  picker->setCurrentSection(QDateTimeEdit::DaySection);
-  QTest::keyClick(picker, fromBefore ? Qt::Key_Up : Qt::Key_Down);
-  QCOMPARE(picker->date(), date);
-}
 
 class Fixture {
  public:

@@ -30,73 +30,11 @@
 #include "Informacio.h"
 #include "Pleasewait.h"
 #include "Udm.h"
+#include "ModalTest.h"
 #include "Udmd.h"
 #include "Ugyfeladatlap.h"
 
 namespace {
-
-// Runs `answer` with the modal dialog of the given class once it is up.
-// Should a check inside fail, the dialog is closed so exec() returns.
-void whenModal(const char* className, std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, className, answer] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && dialog->inherits(className) && dialog->isActiveWindow();
-    if (!ready && ++*tries < 400) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!ready) {
-      if (dialog) dialog->close();
-      QFAIL(qPrintable(QString("no %1 is shown").arg(className)));
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog && dialog->isVisible()) dialog->close();
-  });
-  poll->start(5);
-}
-
-template <typename T>
-T* child(QObject* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
-void click(QObject* w, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
-
-// Types a text as a user does, one key press at a time (Hungarian letters
-// included, which QTest::keyClicks cannot send).
-void typeText(QWidget* w, const QString& text) {
-  w->setFocus();
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-  }
-}
-
-// Picks an entry of a combo with the keys, as a user does.
-bool pick(QComboBox* combo, const QString& text) {
-  combo->setFocus();
-  QTest::keyClick(combo, Qt::Key_Home);
-  for (int i = 0; i <= combo->count() && combo->currentText() != text; ++i)
-    QTest::keyClick(combo, Qt::Key_Down);
-  return combo->currentText() == text;
-}
-
-// With RADEZID_SHOTS set to a folder, the forms are photographed there.
-void shot(QWidget* w, const QString& name) {
-  const QString folder = qEnvironmentVariable("RADEZID_SHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  w->grab().save(folder + "/" + name + ".png");
-}
 
 QByteArray ReadFile(const QString& path) {
   QFile f(path);
@@ -133,12 +71,14 @@ class TestDokumentumLap : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QVERIFY(dir_.isValid());
+    // Opened documents go into the test's own folder, not beside the program.
+    Tdmd::SetTempFolder(dir_.filePath("Temp"));
     m_ = testdb::openDm(testdb::copyOfUpgraded("dokumentumlap"), &messages_);
     QVERIFY(m_->ExecSql("SET GENERATOR GEN_DOKUMENTUMTIPUS TO 10"));
     QVERIFY(m_->ExecSql("INSERT INTO DOKUMENTUMTIPUS (ID_DOKUMENTUMTIPUS, NEV, JELZO) VALUES (1, 'Lelet', 1)"));
     QVERIFY(m_->ExecSql("INSERT INTO DOKUMENTUMTIPUS (ID_DOKUMENTUMTIPUS, NEV, JELZO) VALUES (2, 'Zárójelentés', 1)"));
     m_->cdsDokumentumtipus->refresh();
-    client_ = m_->SelectValue("SELECT GEN_ID(GEN_UGYFEL, 1) FROM RDB$DATABASE", 0).toInt();
+    client_ = m_->NextId("GEN_UGYFEL");
     QVERIFY(m_->ExecSql(QString("INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (%1, 'Dokumentum Dóra')").arg(client_)));
 
     formPleaseWait = new TformPleaseWait;
@@ -156,6 +96,7 @@ class TestDokumentumLap : public QObject {
     page_->show();
   }
   void cleanupTestCase() {
+    Tdmd::SetTempFolder(QString());
     page_.reset();
     delete dmd;
     delete formPleaseWait;
@@ -200,7 +141,7 @@ class TestDokumentumLap : public QObject {
       click(d, "btnSelectFile");
       QCOMPARE(child<QLineEdit>(d, "editFilenev")->text(), QDir::toNativeSeparators(file));
       QCOMPARE(child<QLineEdit>(d, "editNev")->text(), stored);
-      shot(d, "dokumentumadatlap");
+      screenshot(d, "dokumentumadatlap");
       click(d, "BitBtn5");
     });
     click(page_.get(), "btnNewKep");
@@ -213,7 +154,7 @@ class TestDokumentumLap : public QObject {
     QCOMPARE(Count(QString("ID_DOKUMENTUM = %1 AND TIPUS = 1 AND ID_HIVATKOZAS = %2").arg(id).arg(client_)), 1);
     QCOMPARE(PageCombo()->currentText(), QString("Lelet"));
     QVERIFY(!formPleaseWait->isVisible());
-    shot(page_.get(), "dokumentumlap");
+    screenshot(page_.get(), "dokumentumlap");
   }
 
   void addWithAllTypesAsksForTypeAndMakesOne() {
@@ -226,7 +167,7 @@ class TestDokumentumLap : public QObject {
       QCOMPARE(chooser->windowTitle(), QString("DOKUMENTUMTÍPUS VÁLASZTÁS"));
       whenModal("TformDokumentumtipusAdatlap", [&](QWidget* sheet) {
         typeText(child<QLineEdit>(sheet, "editNev"), "Ambuláns lap");
-        shot(sheet, "dokumentumtipusadatlap");
+        screenshot(sheet, "dokumentumtipusadatlap");
         click(sheet, "btnOk");
       });
       click(chooser, "btnDokuemntumTipusUj");
@@ -236,7 +177,7 @@ class TestDokumentumLap : public QObject {
       QCOMPARE(m_->SelectValue(QString("SELECT NEV FROM DOKUMENTUMTIPUS WHERE JELZO = 1 AND "
                                        "ID_DOKUMENTUMTIPUS = %1").arg(newType), "").toString(),
                QString("Ambuláns lap"));
-      shot(chooser, "dokumentumtipusinput");
+      screenshot(chooser, "dokumentumtipusinput");
       whenModal("TformDokumentumAdatlap", [&](QWidget* d) {
         QCOMPARE(child<TDBComboList>(d, "comboDokumentumtipus")->currentText(), QString("Ambuláns lap"));
         click(d, "btnSelectFile");
@@ -557,7 +498,7 @@ class TestDokumentumLap : public QObject {
       QVERIFY(pages->isTabVisible(tab));
       pages->setCurrentIndex(tab);
       rows = child<platform::DBGrid>(page, "dbgrd1")->model()->rowCount();
-      shot(d, "ugyfeladatlap-dokumentumok");
+      screenshot(d, "ugyfeladatlap-dokumentumok");
       click(d, "btnCancel");
     });
     QVERIFY(!sheet.Execute());

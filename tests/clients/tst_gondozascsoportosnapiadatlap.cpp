@@ -88,22 +88,17 @@ class TestGroupEntryPerDay : public QObject {
   // Opens the form as the main window does for the day; `inside` runs
   // while the window is shown.
   void openDay(const QDate& day, std::function<void(QWidget*)> inside) {
-    WhenModal(formIdoszakInput, [day](QWidget* chooser) {
+    whenModal([day](QWidget* chooser) {
       formIdoszakInput->pickerDatum1->setDate(day);
       QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
-    });
+    }, formIdoszakInput);
     bool ran = false;
-    WhenModal(form_.get(), [&](QWidget* w) {
+    whenModal([&](QWidget* w) {
       ran = true;
       inside(w);
-    });
+    }, form_.get());
     form_->Execute();
     QVERIFY(ran);
-  }
-
-  void shoot(const QString& name) {
-    const QByteArray dir = qgetenv("RADEZID_SCREENSHOTS");
-    if (!dir.isEmpty()) form_->grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
   }
 
  private Q_SLOTS:
@@ -175,7 +170,7 @@ class TestGroupEntryPerDay : public QObject {
       QCOMPARE(model()->index(1, 0).data().toString(), QStringLiteral("Bíró Béla"));
       QCOMPARE(model()->index(2, 0).data().toString(), QStringLiteral("Kovács Anna"));
       QCOMPARE(model()->index(2, 1).data().toString(), QStringLiteral("111111110"));
-      if (day == kDay) shoot(QStringLiteral("csoportos_napi.png"));
+      if (day == kDay) screenshot(form_.get(), QStringLiteral("csoportos_napi"));
       // The window opens on the first client's first service cell.
       QCOMPARE(grid()->currentIndex(), model()->index(0, 2));
       QTest::keyClick(grid(), Qt::Key_Space);
@@ -187,8 +182,8 @@ class TestGroupEntryPerDay : public QObject {
     QCOMPARE(NaploRows().size(), 8);  // "Mégse" writes nothing
   }
 
-  // Each count lands in its client's row under its service's column; only
-  // a count of exactly 1 shows the tick.
+  // Each count lands in its client's row under its service's column; every
+  // count above 0 shows the tick (saving writes a row for it).
   void countsArePlacedByClientAndService_data() {
     QTest::addColumn<QString>("client");
     QTest::addColumn<QString>("service");
@@ -199,7 +194,7 @@ class TestGroupEntryPerDay : public QObject {
     QTest::newRow("Kovács, Tanácsadás") << "Kovács Anna" << "Tanácsadás" << 0 << false;
     QTest::newRow("Bíró, Foglalkoztatás") << "Bíró Béla" << "Foglalkoztatás" << 0 << false;
     QTest::newRow("Bíró, Étkeztetés") << "Bíró Béla" << "Étkeztetés" << 1 << true;
-    QTest::newRow("Bíró, Tanácsadás twice: no tick") << "Bíró Béla" << "Tanácsadás" << 2 << false;
+    QTest::newRow("Bíró, Tanácsadás twice: ticked") << "Bíró Béla" << "Tanácsadás" << 2 << true;
     QTest::newRow("Ács, Tanácsadás") << "Ács Cecília" << "Tanácsadás" << 0 << false;
   }
   void countsArePlacedByClientAndService() {
@@ -240,8 +235,8 @@ class TestGroupEntryPerDay : public QObject {
       press(Qt::Key_Return, kovacs, fogl);
       QCOMPARE(rowCounts(kovacs), QStringLiteral("0 0 0"));
       QVERIFY(!ticked(kovacs, fogl));
-      press(Qt::Key_Space, biro, tan);  // two rows: becomes one
-      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 1"));
+      // Two rows of one service: ticked, and saved as one row.
+      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 2"));
       QVERIFY(ticked(biro, tan));
       press(Qt::Key_Enter, kovacs, etk);
       QCOMPARE(rowCounts(kovacs), QStringLiteral("0 1 0"));
@@ -254,12 +249,12 @@ class TestGroupEntryPerDay : public QObject {
       // Not on the name or the social security number, not by mouse.
       press(Qt::Key_Space, biro, 0);
       press(Qt::Key_Return, biro, 1);
-      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 1"));
+      QCOMPARE(rowCounts(biro), QStringLiteral("0 1 2"));
       const QRect cell = grid()->visualRect(model()->index(acs, fogl));
       QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
       QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
       QCOMPARE(rowCounts(acs), QStringLiteral("0 0 1"));
-      shoot(QStringLiteral("csoportos_napi_ticked.png"));
+      screenshot(form_.get(), QStringLiteral("csoportos_napi_ticked"));
 
       QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
     });
@@ -279,6 +274,35 @@ class TestGroupEntryPerDay : public QObject {
                           }));
     QCOMPARE(dm->SelectValue(QStringLiteral("SELECT ID_NAPLO FROM NAPLO WHERE COMMENT = "
                                             "'megtartandó'"), 0).toInt(), keptId);
+  }
+
+  // A client with two rows of one service on the day: the cell shows the
+  // tick, and what the grid shows is what saving writes: one row while it
+  // is ticked, none once Space has unticked it.
+  void cellOfTwoRows_data() {
+    QTest::addColumn<int>("spaces");
+    QTest::addColumn<bool>("tick");
+    QTest::newRow("left as it is") << 0 << true;
+    QTest::newRow("unticked") << 1 << false;
+    QTest::newRow("unticked and ticked again") << 2 << true;
+  }
+  void cellOfTwoRows() {
+    QFETCH(int, spaces);
+    QFETCH(bool, tick);
+    bool shown = false;
+    openDay(kDay, [&](QWidget* w) {
+      const int biro = rowOf(QStringLiteral("Bíró Béla"));
+      const int tan = columnOf(QStringLiteral("Tanácsadás"));
+      QVERIFY(ticked(biro, tan));
+      grid()->setFocus();
+      grid()->setCurrentIndex(model()->index(biro, tan));
+      for (int i = 0; i < spaces; ++i) QTest::keyClick(grid(), Qt::Key_Space);
+      shown = ticked(biro, tan);
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+    });
+    QCOMPARE(shown, tick);
+    QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
+             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
   }
 
   // Thirteen services on the day: the twelfth column flips like the
@@ -391,7 +415,7 @@ class TestGroupEntryPerDay : public QObject {
     const QString failed = Run(ManyServices());
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     for (const QDate& day : {kDay, QDate(2021, 3, 20)}) {
-      openDay(day, [&](QWidget* w) {
+      openDay(day, [&](QWidget*) {
         QCOMPARE(headers().size(), day == kDay ? 2 + 11 : 2 + 12);
         const int row = rowOf(QStringLiteral("Kovács Anna"));
         grid()->setCurrentIndex(model()->index(row, 2));
@@ -402,7 +426,7 @@ class TestGroupEntryPerDay : public QObject {
         QCOMPARE(headers().at(last), QStringLiteral("Művészetterápia"));
         QTest::keyClick(grid(), Qt::Key_Space);
         QCOMPARE(count(row, last), 1);
-        shoot(QStringLiteral("csoportos_napi_gorgetve_%1.png").arg(day.day()));
+        screenshot(form_.get(), QStringLiteral("csoportos_napi_gorgetve_%1").arg(day.day()));
         // back to the first service: out from under the fixed columns
         for (int c = last; c > 2; --c) QTest::keyClick(grid(), Qt::Key_Left);
         QCOMPARE(grid()->currentIndex().column(), 2);
@@ -417,9 +441,9 @@ class TestGroupEntryPerDay : public QObject {
   // A cancelled day chooser opens nothing.
   void cancelledChooserOpensNothing() {
     bool ran = false;
-    WhenModal(formIdoszakInput, [](QWidget* chooser) {
+    whenModal([](QWidget* chooser) {
       QTest::mouseClick(child<QPushButton>(chooser, "btnCancel"), Qt::LeftButton);
-    });
+    }, formIdoszakInput);
     QTimer::singleShot(300, [&] { ran = form_->isVisible(); });
     form_->Execute();
     QTest::qWait(350);

@@ -5,6 +5,7 @@
 // GroupEntryFixture.h is the data; expected rows are worked out by hand.
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udml.h"
+#include "Ugyfelinput.h"
 
 using namespace groupentry;
 using csoportosnaplo::ServiceCellDelegate;
@@ -105,18 +107,13 @@ class TestGroupEntryPerClient : public QObject {
   // one holding `month` (unless samePeriod), then the queued clients.
   void run(const QDate& month, bool samePeriod = false) {
     if (!samePeriod)
-      WhenModal(formIdoszakInput, [this, month](QWidget* chooser) {
+      whenModal([this, month](QWidget* chooser) {
         ++choosersShown_;
         formIdoszakInput->dtpDatum->setDate(month);
         QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
-      });
+      }, formIdoszakInput);
     form_->Execute(samePeriod);
     QVERIFY(picks_.isEmpty());
-  }
-
-  void shoot(const QString& name) {
-    const QByteArray dir = qgetenv("RADEZID_SCREENSHOTS");
-    if (!dir.isEmpty()) form_->grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
   }
 
  private Q_SLOTS:
@@ -129,10 +126,10 @@ class TestGroupEntryPerClient : public QObject {
       ++pickerCalls_;
       if (picks_.isEmpty()) return false;
       const Pick pick = picks_.takeFirst();
-      WhenModal(form_.get(), [this, pick](QWidget* w) {
+      whenModal([this, pick](QWidget* w) {
         ++windowsShown_;
         pick.inside(w);
-      });
+      }, form_.get());
       dm->cdsUgyfel->setParam(QStringLiteral("BNO"), 0);
       rutin::OpenOrRefresh(*dm->cdsUgyfel);
       return dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), pick.client);
@@ -215,7 +212,7 @@ class TestGroupEntryPerClient : public QObject {
                      QCOMPARE(model()->index(days - 1, 0).data().toString(),
                               first.addDays(days - 1).toString(QStringLiteral("yyyy. MM. dd.")));
                      QCOMPARE(nonZeroCells(), cells);
-                     if (client == 2) shoot(QStringLiteral("csoportos_ugyfel.png"));
+                     if (client == 2) screenshot(form_.get(), QStringLiteral("csoportos_ugyfel"));
                      QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
                    }};
     run(month);
@@ -239,7 +236,7 @@ class TestGroupEntryPerClient : public QObject {
                                 QStringLiteral("Dátum"));
                        QCOMPARE(model()->index(rowOfDay(10), 0).data().toString(),
                                 QStringLiteral("2021. 03. 10."));
-                       if (client == 1) shoot(QStringLiteral("csoportos_ugyfel_gorgetve.png"));
+                       if (client == 1) screenshot(form_.get(), QStringLiteral("csoportos_ugyfel_gorgetve"));
                        QTest::keyClick(grid(), Qt::Key_Escape);
                      }};
     run(QDate(2021, 3, 1));
@@ -260,7 +257,7 @@ class TestGroupEntryPerClient : public QObject {
                      press(Qt::Key_Space, rowOfDay(12), 0);
                      QCOMPARE(nonZeroCells(), QStringLiteral("5:Tanácsadás=1 11:Foglalkoztatás=1"));
                      QVERIFY(ServiceCellDelegate::Ticked(model()->index(rowOfDay(5), tan)));
-                     shoot(QStringLiteral("csoportos_ugyfel_ticked.png"));
+                     screenshot(form_.get(), QStringLiteral("csoportos_ugyfel_ticked"));
                      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
                    }};
     run(QDate(2021, 3, 1));
@@ -278,6 +275,34 @@ class TestGroupEntryPerClient : public QObject {
                               "2021-03-20|1|5|5|7|1|1|kirándulás",
                               "2021-04-01|1|2|5|7|1|1|április",
                           }));
+  }
+
+  // Two rows of one service on a day show the tick, and saving writes
+  // what the grid shows: one row while it is ticked, none once unticked.
+  void cellOfTwoRows_data() {
+    QTest::addColumn<int>("spaces");
+    QTest::addColumn<bool>("tick");
+    QTest::newRow("left as it is") << 0 << true;
+    QTest::newRow("unticked") << 1 << false;
+  }
+  void cellOfTwoRows() {
+    QFETCH(int, spaces);
+    QFETCH(bool, tick);
+    bool shown = false, before = false;
+    picks_ << Pick{2, [&](QWidget* w) {
+                     const int tan = columnOf(QStringLiteral("Tanácsadás"));
+                     before = ServiceCellDelegate::Ticked(model()->index(rowOfDay(10), tan));
+                     grid()->setFocus();
+                     grid()->setCurrentIndex(model()->index(rowOfDay(10), tan));
+                     for (int i = 0; i < spaces; ++i) QTest::keyClick(grid(), Qt::Key_Space);
+                     shown = ServiceCellDelegate::Ticked(model()->index(rowOfDay(10), tan));
+                     QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+                   }};
+    run(QDate(2021, 3, 1));
+    QVERIFY(before);
+    QCOMPARE(shown, tick);
+    QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
+             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
   }
 
   // The month is asked once; every further client gets the same month,
@@ -364,11 +389,63 @@ class TestGroupEntryPerClient : public QObject {
                                       QStringLiteral("Szélesség"), 0).toInt(), 0);
   }
 
+  // With the program's own client picker: the sequence ends when the
+  // picker is given up by Esc or its close button, as by "Mégse", and no
+  // grid opens for the client that happens to be current in the list.
+  void realPickerGivenUpEndsTheSequence_data() {
+    QTest::addColumn<int>("chosenFirst");  // clients chosen before giving up
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc at once") << 0 << "esc";
+    QTest::newRow("close button at once") << 0 << "close";
+    QTest::newRow("Esc after one client") << 1 << "esc";
+    QTest::newRow("Mégse after one client") << 1 << "cancel";
+  }
+  void realPickerGivenUpEndsTheSequence() {
+    QFETCH(int, chosenFirst);
+    QFETCH(QString, how);
+    TformUgyfelInput picker;
+    const auto fake = Form::clientPicker;
+    Form::clientPicker = [&picker] { return picker.Execute(); };
+    // Each showing of the picker and of the grid window is answered here:
+    // the picker chooses Bíró Béla chosenFirst times and is then given up;
+    // each grid is closed by Esc. A window shown more often than that is
+    // counted and given up, so a fault ends the test instead of hanging it.
+    int pickers = 0, grids = 0;
+    ShownDialogs answers([&](QDialog* d) {
+      if (d == &picker) {
+        ++pickers;
+        QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), 2));
+        if (pickers <= chosenFirst)
+          QTest::mouseClick(child<QPushButton>(d, "btnOk"), Qt::LeftButton);
+        else if (pickers > chosenFirst + 1)
+          QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+        else if (how == QStringLiteral("esc"))
+          QTest::keyClick(child<QWidget>(d, "grid"), Qt::Key_Escape);
+        else if (how == QStringLiteral("close"))
+          d->close();
+        else
+          QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+      } else if (d == form_.get()) {
+        ++grids;
+        QTest::keyClick(grid(), Qt::Key_Escape);
+      }
+    });
+    answers.watch(&picker);
+    answers.watch(form_.get());
+    const QStringList before = NaploRows(true);
+    run(QDate(2021, 3, 1));
+    Form::clientPicker = fake;
+    QCOMPARE(pickers, chosenFirst + 1);
+    QCOMPARE(grids, chosenFirst);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(NaploRows(true), before);
+  }
+
   // Cancelling the month chooser asks no client and opens nothing.
   void cancelledMonthOpensNothing() {
-    WhenModal(formIdoszakInput, [](QWidget* chooser) {
+    whenModal([](QWidget* chooser) {
       QTest::mouseClick(child<QPushButton>(chooser, "btnCancel"), Qt::LeftButton);
-    });
+    }, formIdoszakInput);
     form_->Execute(false);
     QCOMPARE(pickerCalls_, 0);
     QCOMPARE(windowsShown_, 0);

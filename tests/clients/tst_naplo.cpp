@@ -21,6 +21,7 @@
 #include "Naploadatlap.h"
 #include "Pleasewait.h"
 #include "Udm.h"
+#include "Udml.h"
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 
@@ -37,6 +38,7 @@ class TstNaplo : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;  // the chooser works on its datasets
   std::unique_ptr<TformNaplo> form_;
   std::unique_ptr<TformNaploAdatlap> sheet_;
   std::unique_ptr<TformUgyfelInput> picker_;
@@ -63,9 +65,9 @@ class TstNaplo : public QObject {
   // Opens the diary and runs `inside` while it is shown; it is closed with
   // " Bezárás" afterwards.
   void Run(int clientId, std::function<void(QWidget*)> inside) {
-    WhenModal(QStringLiteral("TformNaplo"), [inside](QWidget* w) {
+    whenModal("TformNaplo", [inside](QWidget* w) {
       inside(w);
-      if (w->isVisible()) Child<QPushButton>(w, "btnClose")->click();
+      if (w->isVisible()) child<QPushButton>(w, "btnClose")->click();
     });
     form_->Execute(clientId);
   }
@@ -73,7 +75,7 @@ class TstNaplo : public QObject {
   // Picks an entry of a combo as a user does: focus, then its first
   // letters.
   static void Pick(QWidget* w, const char* combo, const QString& letters) {
-    auto* c = Child<QComboBox>(w, combo);
+    auto* c = child<QComboBox>(w, combo);
     c->setFocus();
     QTest::qWait(QApplication::keyboardInputInterval() + 20);
     QTest::keyClicks(c, letters);
@@ -84,26 +86,27 @@ class TstNaplo : public QObject {
   static void FillSheet(QWidget* s, const QString& minutes) {
     Pick(s, "comboSzolgaltatas", QStringLiteral("Teszt"));
     Pick(s, "comboAlkalmazott", QStringLiteral("Kov"));
-    auto* edit = Child<QLineEdit>(s, "DBNumericEdit1");
+    auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, minutes);
     QTest::keyClick(edit, Qt::Key_Tab);
-    Child<QPushButton>(s, "btnOk")->click();
+    child<QPushButton>(s, "btnOk")->click();
   }
 
   // Chooses a client in the single-client picker by its name.
   static void ChooseInPicker(const QString& typed) {
-    WhenModal(QStringLiteral("TformUgyfelInput"), [typed](QWidget* p) {
-      Child<QLineEdit>(p, "keresMezo")->setText(typed);
-      Child<QPushButton>(p, "btnOk")->click();
+    whenModal("TformUgyfelInput", [typed](QWidget* p) {
+      child<QLineEdit>(p, "keresMezo")->setText(typed);
+      child<QPushButton>(p, "btnOk")->click();
     });
   }
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog();
+    watchModals(20);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("naplo")));
+    dml_ = testdb::openDml();
     Seed();
     // Durations of a week and more are refused by the database.
     Exec(QStringLiteral("ALTER TABLE NAPLO ADD CONSTRAINT CHK_NAPLO_TESZT CHECK (MENNYISEG < 10000)"));
@@ -133,6 +136,7 @@ class TstNaplo : public QObject {
     sheet_.reset();
     picker_.reset();
     chooser_.reset();
+    dml_.reset();
     dm_.reset();
   }
   void init() {
@@ -160,16 +164,15 @@ class TstNaplo : public QObject {
     double minutes = 0;
     QString sums;
     Run(0, [&](QWidget* w) {
-      from = Child<TDateTimePicker>(w, "pickerDatum1")->date();
-      to = Child<TDateTimePicker>(w, "pickerDatum2")->date();
-      searchEnabled = Child<QLineEdit>(w, "keresMezo")->isEnabled();
-      ellatasTicked = Child<TDateTimePicker>(w, "pickerEllatas1")->Checked() ||
-                      Child<TDateTimePicker>(w, "pickerEllatas2")->Checked();
+      from = child<TDateTimePicker>(w, "pickerDatum1")->date();
+      to = child<TDateTimePicker>(w, "pickerDatum2")->date();
+      searchEnabled = child<QLineEdit>(w, "keresMezo")->isEnabled();
+      ellatasTicked = child<TDateTimePicker>(w, "pickerEllatas1")->Checked() ||
+                      child<TDateTimePicker>(w, "pickerEllatas2")->Checked();
       count = form_->ListedCount();
       minutes = form_->ListedMinutes();
-      sums = Child<QLabel>(w, "labelOsszesen")->text();
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      w->grab().save(QStringLiteral("/tmp/shots/naplo.png"));
+      sums = child<QLabel>(w, "labelOsszesen")->text();
+      screenshot(w, QStringLiteral("naplo"));
     });
     QCOMPARE(from, QDate(kYear, 1, 1));
     QCOMPARE(to, QDate(kYear, 12, 31));
@@ -210,7 +213,7 @@ class TstNaplo : public QObject {
       sum = form_->ListedMinutes();
       flagged = Diary().isFiltered();
       // Back to "all".
-      auto* c = Child<QComboBox>(w, combo.toLatin1().constData());
+      auto* c = child<QComboBox>(w, combo.toLatin1().constData());
       QTest::keyClick(c, Qt::Key_Home);
       back = Diary().recordCount();
     });
@@ -226,7 +229,7 @@ class TstNaplo : public QObject {
     int ticked = 0, unticked = 0;
     QVariant param;
     Run(0, [&](QWidget* w) {
-      auto* from = Child<TDateTimePicker>(w, "pickerEllatas1");
+      auto* from = child<TDateTimePicker>(w, "pickerEllatas1");
       QTest::mouseClick(from->checkBox(), Qt::LeftButton);
       ticked = Diary().recordCount();
       param = Diary().param(QStringLiteral("VANELLATAS1"));
@@ -244,21 +247,21 @@ class TstNaplo : public QObject {
     bool enabled = false, disabledAgain = true;
     QString worker, typed;
     Run(0, [&](QWidget* w) {
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       for (int i = 0; i < 5; ++i) QTest::keyClick(order, Qt::Key_Down);
       QCOMPARE(Diary().indexName(), QStringLiteral("byAlkalmazott"));
-      enabled = Child<QLineEdit>(w, "keresMezo")->isEnabled();
-      auto* grid = Child<QTableView>(w, "grid");
+      enabled = child<QLineEdit>(w, "keresMezo")->isEnabled();
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       Diary().last();
       QTest::keyClicks(grid, QStringLiteral("kov"));
-      typed = Child<QLineEdit>(w, "keresMezo")->text();
+      typed = child<QLineEdit>(w, "keresMezo")->text();
       worker = Diary().fieldByName(QStringLiteral("ALKALMAZOTTNEV")).asString();
       order->setFocus();
       QTest::keyClick(order, Qt::Key_Home);
-      disabledAgain = !Child<QLineEdit>(w, "keresMezo")->isEnabled() &&
-                      Child<QLineEdit>(w, "keresMezo")->text().isEmpty();
+      disabledAgain = !child<QLineEdit>(w, "keresMezo")->isEnabled() &&
+                      child<QLineEdit>(w, "keresMezo")->text().isEmpty();
     });
     QVERIFY(enabled);
     QCOMPARE(typed, QStringLiteral("kov"));
@@ -274,9 +277,9 @@ class TstNaplo : public QObject {
     QString service;
     Run(0, [&](QWidget* w) {
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"),
+      whenModal("TformNaploAdatlap",
                 [](QWidget* s) { FillSheet(s, QStringLiteral("75")); });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       current = CurrentInt("ID_UGYFEL");
       service = Diary().fieldByName(QStringLiteral("SZOLGALTATASNEV")).asString();
     });
@@ -299,11 +302,11 @@ class TstNaplo : public QObject {
     int proposed = 0;
     Run(0, [&](QWidget* w) {
       ChooseInPicker(QStringLiteral("Kov"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         proposed = CurrentInt("ID_BNO");
-        Child<QPushButton>(s, "btnCancel")->click();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(proposed, kF32);
     QCOMPARE(Rows(QStringLiteral("0 = 0")), 5);
@@ -326,7 +329,7 @@ class TstNaplo : public QObject {
     int listed = -1;
     Run(0, [&](QWidget* w) {
       for (const char* name : {"pickerDatum1", "pickerDatum2"}) {
-        auto* p = Child<TDateTimePicker>(w, name);
+        auto* p = child<TDateTimePicker>(w, name);
         p->setFocus();
         p->setCurrentSection(QDateTimeEdit::YearSection);
         for (int i = 0; i < std::abs(years); ++i)
@@ -334,11 +337,11 @@ class TstNaplo : public QObject {
       }
       listed = Diary().recordCount();
       ChooseInPicker(QStringLiteral("Kov"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         proposed = Diary().fieldByName(QStringLiteral("DATUM")).asDate();
-        Child<QPushButton>(s, "btnCancel")->click();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(proposed, date);
     QCOMPARE(listed, years == 0 ? 4 : years == -1 ? 1 : 0);
@@ -349,12 +352,12 @@ class TstNaplo : public QObject {
   void clientOfTheDiary() {
     bool comboEnabled = true, sheetClientEnabled = true;
     Run(kCecilia, [&](QWidget* w) {
-      comboEnabled = Child<QWidget>(w, "comboUgyfel")->isEnabled();
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
-        sheetClientEnabled = Child<QWidget>(s, "comboUgyfel")->isEnabled();
-        Child<QPushButton>(s, "btnCancel")->click();
+      comboEnabled = child<QWidget>(w, "comboUgyfel")->isEnabled();
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
+        sheetClientEnabled = child<QWidget>(s, "comboUgyfel")->isEnabled();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();  // no picker: it would wait
+      child<QPushButton>(w, "btnNew")->click();  // no picker: it would wait
     });
     QVERIFY(!comboEnabled);
     QVERIFY(!sheetClientEnabled);
@@ -362,11 +365,11 @@ class TstNaplo : public QObject {
     int client = 0;
     Run(0, [&](QWidget* w) {
       Pick(w, "comboUgyfel", QStringLiteral("Tot"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         client = CurrentInt("ID_UGYFEL");
-        Child<QPushButton>(s, "btnCancel")->click();
+        child<QPushButton>(s, "btnCancel")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(client, kDenes);
   }
@@ -376,16 +379,16 @@ class TstNaplo : public QObject {
     Run(0, [&](QWidget* w) {
       Diary().locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
       id = CurrentInt("ID_NAPLO");
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [](QWidget* s) {
-        auto* edit = Child<QLineEdit>(s, "DBNumericEdit1");
+      whenModal("TformNaploAdatlap", [](QWidget* s) {
+        auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("50"));
         QTest::keyClick(edit, Qt::Key_Tab);
-        Child<QPushButton>(s, "btnOk")->click();
+        child<QPushButton>(s, "btnOk")->click();
       });
       // Enter on the grid changes the current row.
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       QTest::keyClick(grid, Qt::Key_Return);
     });
@@ -407,7 +410,7 @@ class TstNaplo : public QObject {
     int listed = 0;
     Run(0, [&](QWidget* w) {
       Diary().locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
-      Child<QPushButton>(w, "btnDelete")->click();
+      child<QPushButton>(w, "btnDelete")->click();
       listed = Diary().recordCount();
     });
     QCOMPARE(asked_, QStringList{QStringLiteral("Biztos, hogy törli?|")});
@@ -442,9 +445,9 @@ class TstNaplo : public QObject {
                          [&] { busyAtFetch << formPleaseWait->isVisible(); });
       if (button == QStringLiteral("btnNew")) ChooseInPicker(QStringLiteral("Nagy"));
       if (button != QStringLiteral("btnDelete"))
-        WhenModal(QStringLiteral("TformNaploAdatlap"),
+        whenModal(QStringLiteral("TformNaploAdatlap"),
                   [](QWidget* s) { FillSheet(s, QStringLiteral("35")); });
-      Child<QPushButton>(w, qPrintable(button))->click();
+      child<QPushButton>(w, qPrintable(button))->click();
       disconnect(spy);
       busyAfter = formPleaseWait->isVisible();
       listed = Listed();
@@ -457,24 +460,61 @@ class TstNaplo : public QObject {
     QCOMPARE(listed.size(), Rows(QStringLiteral("EXTRACT(YEAR FROM DATUM) = %1").arg(kYear)));
   }
 
+  // " Új gondozás" in the diary of every client asks the client; giving
+  // the picker up (Esc, its close button or "Mégse") opens no entry sheet
+  // and adds no row, though a client is current in the shared list.
+  void newEntryGivenUpInThePicker_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Mégse") << "cancel";
+  }
+  void newEntryGivenUpInThePicker() {
+    QFETCH(QString, how);
+    bool pickerCame = false, sheetCame = false;
+    int listed = -1;
+    Run(0, [&](QWidget* w) {
+      whenModal("TformUgyfelInput", [&](QWidget* p) {
+        pickerCame = true;
+        dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
+        if (how == QStringLiteral("esc"))
+          QTest::keyClick(child<QWidget>(p, "grid"), Qt::Key_Escape);
+        else if (how == QStringLiteral("close"))
+          p->close();
+        else
+          child<QPushButton>(p, "btnCancel")->click();
+      });
+      // A sheet that comes up anyway is noted and given up.
+      ShownDialogs sheet;
+      sheet.watch(sheet_.get());
+      child<QPushButton>(w, "btnNew")->click();
+      sheetCame = !sheet.shown.isEmpty();
+      listed = Listed().size();
+    });
+    QVERIFY(pickerCame);
+    QVERIFY(!sheetCame);
+    QCOMPARE(listed, 4);
+    QCOMPARE(Rows(QStringLiteral("0 = 0")), 5);
+  }
+
   // Keypad plus in the search box types a "+"; in the grid it starts a
   // new entry. Keypad minus deletes, after the question.
   void keypadKeys() {
     QString text;
     bool pickerCame = false;
     Run(0, [&](QWidget* w) {
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       QTest::keyClick(order, Qt::Key_Down);
-      auto* search = Child<QLineEdit>(w, "keresMezo");
+      auto* search = child<QLineEdit>(w, "keresMezo");
       search->setFocus();
       QTest::keyClick(search, Qt::Key_Plus, Qt::KeypadModifier);
       text = search->text();
-      WhenModal(QStringLiteral("TformUgyfelInput"), [&](QWidget* p) {
+      whenModal("TformUgyfelInput", [&](QWidget* p) {
         pickerCame = true;
-        Child<QPushButton>(p, "btnCancel")->click();
+        child<QPushButton>(p, "btnCancel")->click();
       });
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       QTest::keyClick(grid, Qt::Key_Plus, Qt::KeypadModifier);
       answer_ = false;
@@ -493,24 +533,24 @@ class TstNaplo : public QObject {
     int sheets = 0;
     Run(0, [&](QWidget* w) {
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         ++sheets;
         FillSheet(s, QStringLiteral("20000"));
         // Refused: the sheet is shown again with what was typed.
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* again) {
+        whenModal("TformNaploAdatlap", [&](QWidget* again) {
           ++sheets;
-          QCOMPARE(Child<QComboBox>(again, "comboSzolgaltatas")->currentText(),
+          QCOMPARE(child<QComboBox>(again, "comboSzolgaltatas")->currentText(),
                    QStringLiteral("Teszt szolgáltatás"));
           QCOMPARE(Diary().fieldByName(QStringLiteral("MENNYISEG")).asFloat(), 20000.0);
-          auto* edit = Child<QLineEdit>(again, "DBNumericEdit1");
+          auto* edit = child<QLineEdit>(again, "DBNumericEdit1");
           edit->setFocus();
           edit->selectAll();
           QTest::keyClicks(edit, QStringLiteral("40"));
           QTest::keyClick(edit, Qt::Key_Tab);
-          Child<QPushButton>(again, "btnOk")->click();
+          child<QPushButton>(again, "btnOk")->click();
         });
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QCOMPARE(sheets, 2);
     QCOMPARE(shown_.size(), 1);
@@ -525,18 +565,18 @@ class TstNaplo : public QObject {
     double shownAfter = 0;
     Run(0, [&](QWidget* w) {
       Diary().locate(QStringLiteral("ID_UGYFEL"), kDenes, dm->LocateExact);
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
-        auto* edit = Child<QLineEdit>(s, "DBNumericEdit1");
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
+        auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("99999"));
         QTest::keyClick(edit, Qt::Key_Tab);
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [](QWidget* again) {
-          Child<QPushButton>(again, "btnCancel")->click();
+        whenModal("TformNaploAdatlap", [](QWidget* again) {
+          child<QPushButton>(again, "btnCancel")->click();
         });
-        Child<QPushButton>(s, "btnOk")->click();
+        child<QPushButton>(s, "btnOk")->click();
       });
-      Child<QPushButton>(w, "btnModify")->click();
+      child<QPushButton>(w, "btnModify")->click();
       pending = Diary().changeCount();
       Diary().locate(QStringLiteral("ID_UGYFEL"), kDenes, dm->LocateExact);
       shownAfter = Diary().fieldByName(QStringLiteral("MENNYISEG")).asFloat();
@@ -557,21 +597,21 @@ class TstNaplo : public QObject {
     Run(0, [&](QWidget* w) {
       Pick(w, "comboAlkalmazott", QStringLiteral("Akt"));
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
         FillSheet(s, QStringLiteral("20000"));  // another worker: outside the filter
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* again) {
-          worker = Child<QComboBox>(again, "comboAlkalmazott")->currentText();
+        whenModal("TformNaploAdatlap", [&](QWidget* again) {
+          worker = child<QComboBox>(again, "comboAlkalmazott")->currentText();
           minutes = Diary().fieldByName(QStringLiteral("MENNYISEG")).asFloat();
           client = CurrentInt("ID_UGYFEL");
-          auto* edit = Child<QLineEdit>(again, "DBNumericEdit1");
+          auto* edit = child<QLineEdit>(again, "DBNumericEdit1");
           edit->setFocus();
           edit->selectAll();
           QTest::keyClicks(edit, QStringLiteral("40"));
           QTest::keyClick(edit, Qt::Key_Tab);
-          Child<QPushButton>(again, "btnOk")->click();
+          child<QPushButton>(again, "btnOk")->click();
         });
       });
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       listedAfter = Diary().recordCount();
       filtered = Diary().isFiltered();
     });
@@ -597,30 +637,30 @@ class TstNaplo : public QObject {
     Run(0, [&](QWidget* w) {
       workId = form_->WorkId;
       auto chooseCecilia = [&] {
-        WhenModal(QStringLiteral("TformUgyfelInputCheck"), [&](QWidget* c) {
+        whenModal("TformUgyfelInputCheck", [&](QWidget* c) {
           ++chooserRuns;
-          Child<QLineEdit>(c, "editKeres")->setText(QStringLiteral("Szab"));
-          Child<QPushButton>(c, "btnOk")->click();
+          child<QLineEdit>(c, "editKeres")->setText(QStringLiteral("Szab"));
+          child<QPushButton>(c, "btnOk")->click();
         });
       };
       auto sheetTakes = [&] {
-        WhenModal(QStringLiteral("TformNaploAdatlap"), [&](QWidget* s) {
+        whenModal("TformNaploAdatlap", [&](QWidget* s) {
           clients << CurrentInt("ID_UGYFEL");
-          Child<QPushButton>(s, "btnCancel")->click();
+          child<QPushButton>(s, "btnCancel")->click();
         });
       };
       chooseCecilia();
       sheetTakes();
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       rowsWhileOpen = Count(QStringLiteral("SELECT COUNT(*) FROM TMPUGYFEL WHERE ID_WORK = %1").arg(workId));
       sheetTakes();
-      Child<QPushButton>(w, "btnNew")->click();  // no chooser this time
+      child<QPushButton>(w, "btnNew")->click();  // no chooser this time
       // A filter change: the chooser again.
       Pick(w, "comboBNO", QStringLiteral("Sch"));
       Pick(w, "comboBNO", QStringLiteral("-"));
       chooseCecilia();
       sheetTakes();
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
     });
     QVERIFY(workId > 0);
     QCOMPARE(chooserRuns, 2);
@@ -636,19 +676,18 @@ class TstNaplo : public QObject {
     QStringList headers;
     QString sums;
     Run(0, [&](QWidget* w) {
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       for (int c = 0; c < grid->model()->columnCount(); ++c)
         headers << grid->model()->headerData(c, Qt::Horizontal).toString();
       ChooseInPicker(QStringLiteral("Nagy"));
-      WhenModal(QStringLiteral("TformNaploAdatlap"), [](QWidget* s) {
+      whenModal("TformNaploAdatlap", [](QWidget* s) {
         Pick(s, "comboSzolgaltatas", QStringLiteral("Teszt"));
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
-        s->grab().save(QStringLiteral("/tmp/shots/naploadatlap_nappali.png"));
-        Child<QPushButton>(s, "btnOk")->click();
+        screenshot(s, QStringLiteral("naploadatlap_nappali"));
+        child<QPushButton>(s, "btnOk")->click();
       });
-      Child<QPushButton>(w, "btnNew")->click();
-      sums = Child<QLabel>(w, "labelOsszesen")->text();
-      w->grab().save(QStringLiteral("/tmp/shots/naplo_nappali.png"));
+      child<QPushButton>(w, "btnNew")->click();
+      sums = child<QLabel>(w, "labelOsszesen")->text();
+      screenshot(w, QStringLiteral("naplo_nappali"));
     });
     QVERIFY2(shown_.isEmpty(), qPrintable(shown_.join(u'|')));
     QVERIFY(!headers.contains(QStringLiteral("Időtartam")));
@@ -670,10 +709,10 @@ class TstNaplo : public QObject {
       (plain.isEmpty() ? plain : ticked) = values;
     };
     Run(0, [&](QWidget* w) {
-      Child<QPushButton>(w, "BitBtn1")->click();
-      QTest::mouseClick(Child<TDateTimePicker>(w, "pickerEllatas2")->checkBox(), Qt::LeftButton);
+      child<QPushButton>(w, "BitBtn1")->click();
+      QTest::mouseClick(child<TDateTimePicker>(w, "pickerEllatas2")->checkBox(), Qt::LeftButton);
       Pick(w, "comboAlkalmazott", QStringLiteral("Kov"));
-      Child<QPushButton>(w, "BitBtn1")->click();
+      child<QPushButton>(w, "BitBtn1")->click();
     });
     TformNaplo::printReport = nullptr;
     const QString period = QStringLiteral("Időszak : %1. 01. 01. - %1. 12. 31.").arg(kYear);

@@ -63,7 +63,7 @@ class TstNaploPerf : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog(900);
+    watchModals(900);
     rows_ = qEnvironmentVariableIntValue("NAPLO_PERF_ROWS");
     if (rows_ <= 0) rows_ = 100000;
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("naploperf")));
@@ -103,7 +103,7 @@ class TstNaploPerf : public QObject {
     double raw = 0, open = 0, worst = 0;
     QStringList figures;
     int listed = 0, recordsRead = -1;
-    WhenModal(QStringLiteral("TformNaplo"), [&](QWidget* w) {
+    whenModal("TformNaplo", [&](QWidget* w) {
       listed = dm->cdsNaplo->recordCount();
       RawFetch();  // warm cache for both figures
       raw = RawFetch();
@@ -126,7 +126,7 @@ class TstNaploPerf : public QObject {
       // One step per letter typed: each letter that moves the choice
       // filters anew.
       auto pick = [&](const char* name, const QString& letters) {
-        auto* c = Child<QComboBox>(w, name);
+        auto* c = child<QComboBox>(w, name);
         c->setFocus();
         QTest::qWait(QApplication::keyboardInputInterval() + 20);
         for (const QChar ch : letters)
@@ -139,11 +139,11 @@ class TstNaploPerf : public QObject {
       pick("comboUgyfel", QStringLiteral("Kov"));
       pick("comboUgyfel", QStringLiteral("-"));
       pick("comboBNO", QStringLiteral("-"));
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       for (int i = 1; i <= 5; ++i)
         step(QStringLiteral("sort order %1").arg(i), [&] { QTest::keyClick(order, Qt::Key_Down); });
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       step(QStringLiteral("search 'kov' typed in the grid"),
            [&] { QTest::keyClicks(grid, QStringLiteral("kov")); });

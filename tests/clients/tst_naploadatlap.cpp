@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
@@ -45,13 +46,13 @@ class TstNaploAdatlap : public QObject {
   // Runs the sheet; `inside` acts while it is shown, then "Rendben" is
   // pressed and, when the sheet stays open, "Mégse". Returns the result.
   bool Run(int fixedClient, std::function<void(QWidget*)> inside, QString* focused = nullptr) {
-    WhenModal(QStringLiteral("TformNaploAdatlap"), [=](QWidget* w) {
+    whenModal("TformNaploAdatlap", [=](QWidget* w) {
       if (inside) inside(w);
       if (!w->isVisible()) return;
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
       if (w->isVisible()) {
         if (focused && w->focusWidget()) *focused = w->focusWidget()->objectName();
-        Child<QPushButton>(w, "btnCancel")->click();
+        child<QPushButton>(w, "btnCancel")->click();
       }
     });
     return form_->Execute(fixedClient);
@@ -59,14 +60,14 @@ class TstNaploAdatlap : public QObject {
 
   QStringList Entries(QWidget* w, const char* combo) {
     QStringList out;
-    auto* c = Child<QComboBox>(w, combo);
+    auto* c = child<QComboBox>(w, combo);
     for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
     return out;
   }
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog();
+    watchModals(20);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("naploadatlap")));
     Seed();
     TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
@@ -159,8 +160,8 @@ class TstNaploAdatlap : public QObject {
     F("MENNYISEG").setValue(45);
     bool durationShown = true;
     const bool ok = Run(0, [&](QWidget* w) {
-      durationShown = Child<QWidget>(w, "DBNumericEdit1")->isVisible() ||
-                      Child<QWidget>(w, "labelAlkalmazott")->isVisible();
+      durationShown = child<QWidget>(w, "DBNumericEdit1")->isVisible() ||
+                      child<QWidget>(w, "labelAlkalmazott")->isVisible();
     });
     QVERIFY(ok);
     QVERIFY(shown_.isEmpty());
@@ -202,7 +203,7 @@ class TstNaploAdatlap : public QObject {
     NewRow(kAnna, QDate::currentDate(), kSzolgMindig, kDolgozo);
     bool enabled = false;
     const bool ok = Run(0, [&](QWidget* w) {
-      auto* combo = Child<TDBLookupComboBox>(w, "comboUgyfel");
+      auto* combo = child<TDBLookupComboBox>(w, "comboUgyfel");
       enabled = combo->isEnabled();
       combo->setFocus();
       QTest::keyClicks(combo, QStringLiteral("Nagy"));
@@ -219,8 +220,8 @@ class TstNaploAdatlap : public QObject {
     bool enabled = true;
     QString shownClient;
     Run(kAnna, [&](QWidget* w) {
-      enabled = Child<QWidget>(w, "comboUgyfel")->isEnabled();
-      shownClient = Child<QComboBox>(w, "comboUgyfel")->currentText();
+      enabled = child<QWidget>(w, "comboUgyfel")->isEnabled();
+      shownClient = child<QComboBox>(w, "comboUgyfel")->currentText();
     });
     QVERIFY(!enabled);
     QCOMPARE(shownClient, QStringLiteral("Kovács Anna"));
@@ -234,7 +235,7 @@ class TstNaploAdatlap : public QObject {
     QStringList before, after;
     Run(0, [&](QWidget* w) {
       before = Entries(w, "comboSzolgaltatas");
-      auto* date = Child<TDBDateTimePicker>(w, "dtpDatum");
+      auto* date = child<TDBDateTimePicker>(w, "dtpDatum");
       date->setFocus();
       date->setCurrentSection(QDateTimeEdit::MonthSection);
       QTest::keyClick(date, Qt::Key_Up);
@@ -257,7 +258,7 @@ class TstNaploAdatlap : public QObject {
     QStringList formerWorkersEntry, shownName;
     Run(0, [&](QWidget* w) {
       formerWorkersEntry = Entries(w, "comboAlkalmazott");
-      shownName << Child<QComboBox>(w, "comboAlkalmazott")->currentText();
+      shownName << child<QComboBox>(w, "comboAlkalmazott")->currentText();
     });
     Diary().cancel();
     QVERIFY(formerWorkersEntry.contains(QStringLiteral("Volt Vilma")));
@@ -338,23 +339,65 @@ class TstNaploAdatlap : public QObject {
     QCOMPARE(edited.count(), picks);
   }
 
+  // Minutes typed with decimals are stored as typed and shown rounded:
+  // leaving "Időtartam" does not read the rounded text back. A doubled
+  // decimal comma reads as one, as the user meant.
+  void decimalMinutesAreStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1,5") << "1,5" << 1.5 << "2 perc";
+    QTest::newRow("1,,5") << "1,,5" << 1.5 << "2 perc";
+    QTest::newRow("12,25") << "12,25" << 12.25 << "12 perc";
+  }
+  void decimalMinutesAreStored() {
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    NewRow(kAnna, QDate(2024, 3, 15), kSzolgMindig, kDolgozo);
+    QString text, again;
+    const bool ok = Run(kAnna, [&](QWidget* w) {
+      auto* minutes = child<QLineEdit>(w, "DBNumericEdit1");
+      minutes->setFocus();
+      QTest::keyClicks(minutes, typed);
+      QTest::keyClick(minutes, Qt::Key_Tab);
+      text = minutes->text();
+      // Back into the field and out again, typing nothing.
+      minutes->setFocus();
+      QTest::keyClick(minutes, Qt::Key_Tab);
+      again = minutes->text();
+    });
+    QVERIFY2(ok, qPrintable(shown_.join(u'|')));
+    QCOMPARE(text, shown);
+    QCOMPARE(again, shown);
+    QCOMPARE(F("MENNYISEG").asFloat(), stored);
+    // As the diary stores the entry.
+    Diary().post();
+    QCOMPARE(Diary().applyUpdates(-1), 0);
+    const QString newest = QStringLiteral("ID_NAPLO = (SELECT MAX(ID_NAPLO) FROM NAPLO)");
+    QCOMPARE(dm->SelectValue(QStringLiteral("SELECT MENNYISEG FROM NAPLO WHERE ") + newest, 0)
+                 .toDouble(),
+             stored);
+    Exec(QStringLiteral("DELETE FROM NAPLO WHERE ") + newest);
+    Diary().refresh();
+  }
+
   // The user fills the sheet: service and worker picked, minutes and a
   // note typed.
   void userFillsTheSheet() {
     NewRow(kAnna, QDate(2024, 3, 15), 0, 0);
     const bool ok = Run(kAnna, [&](QWidget* w) {
-      auto* service = Child<QComboBox>(w, "comboSzolgaltatas");
+      auto* service = child<QComboBox>(w, "comboSzolgaltatas");
       QCOMPARE(w->focusWidget(), service);
       QTest::keyClicks(service, QStringLiteral("Teszt"));
-      auto* worker = Child<QComboBox>(w, "comboAlkalmazott");
+      auto* worker = child<QComboBox>(w, "comboAlkalmazott");
       worker->setFocus();
       QTest::keyClicks(worker, QStringLiteral("Kov"));
-      auto* minutes = Child<QWidget>(w, "DBNumericEdit1");
+      auto* minutes = child<QWidget>(w, "DBNumericEdit1");
       minutes->setFocus();
       QTest::keyClicks(minutes, QStringLiteral("90"));
       QTest::keyClick(minutes, Qt::Key_Tab);
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      w->grab().save(QStringLiteral("/tmp/shots/naploadatlap.png"));
+      screenshot(w, QStringLiteral("naploadatlap"));
     });
     QVERIFY2(ok, qPrintable(shown_.join(u'|')));
     QCOMPARE(F("ID_SZOLGALTATAS").asInteger(), kSzolgMindig);

@@ -203,8 +203,7 @@ class TestUdmd : public QObject {
   }
 
   void documentsOfUnsavedClientAreDropped() {
-    const int stored =
-        m_->SelectValue("SELECT GEN_ID(GEN_UGYFEL, 1) FROM RDB$DATABASE", 0).toInt();
+    const int stored = m_->NextId("GEN_UGYFEL");
     QVERIFY(m_->ExecSql(QString("INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (%1, 'Tárolt Teréz')")
                             .arg(stored)));
     const int unsaved = stored + 1000;

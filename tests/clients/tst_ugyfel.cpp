@@ -11,6 +11,9 @@
 
 #include "DBComboList.h"
 #include "DBGrid.h"
+#include "Dokumentumadatlap.h"
+#include "Dokumentumlap.h"
+#include "Udmd.h"
 #include "Ugyfel.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfeladatlap.h"
@@ -47,6 +50,8 @@ class TestUgyfel : public QObject {
   void refusedWriteLeavesNothing();
   void sortOrderAfterClosing();
   void careDiaryAndExport();
+  void documentsOfAGivenUpClient_data();
+  void documentsOfAGivenUpClient();
 };
 
 void TestUgyfel::newClientDefaults_data() {
@@ -76,7 +81,7 @@ void TestUgyfel::newClientDefaults() {
       sheetNyilvszam = child<QLineEdit>(sheet, "editNyilvszam")->text();
       sheetCodes = dm->cdsUgyfelBNO->recordCount();
       ferfi = child<QAbstractButton>(sheet, "radioNeme1")->isChecked();
-      type(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Új Ügyfél"));
+      typeText(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Új Ügyfél"));
       click(sheet, "btnOk");
     });
     click(r, "btnNew");
@@ -115,7 +120,7 @@ void TestUgyfel::cancelLeavesNothing() {
   TformUgyfel reg;
   onModal<TformUgyfel>([&](TformUgyfel* r) {
     onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* sheet) {
-      type(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Elvetett"));
+      typeText(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Elvetett"));
       click(sheet, "btnCancel");
     });
     click(r, "btnNew");
@@ -180,7 +185,7 @@ void TestUgyfel::search() {
     auto* box = child<QLineEdit>(r, "keresMezo");
     box->setFocus();
     if (pasted) box->setText(typed);
-    else type(box, typed);
+    else typeText(box, typed);
     found = currentName();
     r->close();
   });
@@ -301,7 +306,7 @@ void TestUgyfel::refusedWriteLeavesNothing() {
   onModal<TformUgyfel>([&](TformUgyfel* r) {
     onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* sheet) {
       auto* nev = child<QLineEdit>(sheet, "editNev");
-      if (newClient) type(nev, QStringLiteral("Régi Név"));
+      if (newClient) typeText(nev, QStringLiteral("Régi Név"));
       // A subsidy period ...
       click(sheet, "SpeedButton2");
       onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
@@ -318,7 +323,7 @@ void TestUgyfel::refusedWriteLeavesNothing() {
       click(sheet, "SpeedButton3");
       onModal<TformUgyfelArchivum>([&](TformUgyfelArchivum* a) {
         pickDate(child<TDateTimePicker>(a, "dtpDatum"), QDate(2024, 3, 1));
-        type(child<QLineEdit>(a, "editNev"), QStringLiteral("Hibás Név"));
+        typeText(child<QLineEdit>(a, "editNev"), QStringLiteral("Hibás Név"));
         click(a, "btnOk");
       });
       click(sheet, "BitBtn4");
@@ -339,7 +344,7 @@ void TestUgyfel::refusedWriteLeavesNothing() {
         auto* name = child<QLineEdit>(again, "editNev");
         name->setFocus();
         name->selectAll();
-        type(name, QStringLiteral("Jó Név"));
+        typeText(name, QStringLiteral("Jó Név"));
         click(again, "btnOk");
       });
       click(sheet, "btnOk");
@@ -445,3 +450,73 @@ void TestUgyfel::careDiaryAndExport() {
 
 QTEST_MAIN(TestUgyfel)
 #include "tst_ugyfel.moc"
+
+// A document added on the sheet is stored at once; when the sheet of a new
+// client is given up, the client does not exist and its documents go too,
+// as for a given-up admission. A stored client keeps the document added on
+// a sheet given up later.
+void TestUgyfel::documentsOfAGivenUpClient_data() {
+  QTest::addColumn<bool>("newClient");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("documents");
+  QTest::newRow("new client given up") << true << "btnCancel" << 0;
+  QTest::newRow("new client saved") << true << "btnOk" << 1;
+  QTest::newRow("stored client, sheet given up") << false << "btnCancel" << 1;
+}
+
+void TestUgyfel::documentsOfAGivenUpClient() {
+  QFETCH(bool, newClient);
+  QFETCH(QString, button);
+  QFETCH(int, documents);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("beutalo.pdf"));
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4");
+  }
+  fx.setOption("DOKUMENTUMKEZELES", 1);
+  fx.exec("INSERT INTO DOKUMENTUMTIPUS (ID_DOKUMENTUMTIPUS, NEV, JELZO) VALUES (1, 'Beutaló', 1)");
+  dm->cdsDokumentumtipus->refresh();
+  fx.addClient(500, QStringLiteral("Meglévő Márta"), 1);
+  fx.reloadClients();
+  Tdmd module;
+  dmd = &module;
+  TDokumentumLap::InstallIntoClientSheet();
+  TformDokumentumAdatlap::askOpenFileName = [file](QWidget*, const QString&) { return file; };
+  TformUgyfelAdatlap sheet;
+  formUgyfelAdatlap = &sheet;
+  int client = 0;
+  TformUgyfel reg;
+  onModal<TformUgyfel>([&](TformUgyfel* r) {
+    onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* s) {
+      client = dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
+      if (newClient) typeText(child<QLineEdit>(s, "editNev"), QStringLiteral("Új Ödön"));
+      child<QTabWidget>(s, "pages")->setCurrentIndex(TformUgyfelAdatlap::PageDokumentum);
+      auto* types = child<QComboBox>(s, "comboDokumentumtipus");
+      types->setFocus();
+      QTest::keyClick(types, Qt::Key_Down);
+      onModal<TformDokumentumAdatlap>([&](TformDokumentumAdatlap* d) {
+        click(d, "btnSelectFile");
+        click(d, "BitBtn5");
+      });
+      click(s, "btnNewKep");
+      QCOMPARE(fx.count("SELECT COUNT(*) FROM DOKUMENTUM WHERE ID_HIVATKOZAS = ?", {client}), 1);
+      click(s, qPrintable(button));
+    });
+    if (!newClient) QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), 500));
+    click(r, newClient ? "btnNew" : "btnModify");
+    r->close();
+  });
+  reg.Execute();
+  formUgyfelAdatlap = nullptr;
+  TformUgyfelAdatlap::createDocumentsPage = nullptr;
+  TformUgyfelAdatlap::prepareDocumentsPage = nullptr;
+  TformDokumentumAdatlap::askOpenFileName = nullptr;
+  dmd = nullptr;
+  QVERIFY(client > 0);
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFEL WHERE ID_UGYFEL = ?", {client}),
+           newClient && button == QStringLiteral("btnCancel") ? 0 : 1);
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM DOKUMENTUM WHERE ID_HIVATKOZAS = ?", {client}), documents);
+  QCOMPARE(fx.shown, QStringList());
+}

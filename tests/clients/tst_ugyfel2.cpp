@@ -21,6 +21,7 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Udm.h"
+#include "ModalTest.h"
 #include "Udmd.h"
 #include "Ugyfel.h"
 #include "Ugyfel2.h"
@@ -28,66 +29,6 @@
 #include "Ugyfeladatlap.h"
 
 namespace {
-
-// Runs `answer` with the modal dialog of the given class once it is up.
-// Should a check inside fail, the dialog is closed so exec() returns.
-void whenModal(const char* className, std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, className, answer] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && dialog->inherits(className) && dialog->isActiveWindow();
-    if (!ready && ++*tries < 400) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!ready) {
-      if (dialog) dialog->close();
-      QFAIL(qPrintable(QString("no %1 is shown").arg(className)));
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog && dialog->isVisible()) dialog->close();
-  });
-  poll->start(5);
-}
-
-template <typename T>
-T* child(QObject* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
-void click(QObject* w, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
-
-// Types a text as a user does, one key press at a time.
-void typeText(QWidget* w, const QString& text) {
-  w->setFocus();
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-  }
-}
-
-// Replaces the text of an edit as a user does: select all, then type.
-void retype(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(edit, Qt::Key_Delete);
-  typeText(edit, text);
-}
-
-void shot(QWidget* w, const QString& name) {
-  const QString folder = qEnvironmentVariable("RADEZID_SHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  w->grab().save(folder + "/" + name + ".png");
-}
 
 }  // namespace
 
@@ -195,7 +136,7 @@ class TestUgyfel2 : public QObject {
         typeText(child<QLineEdit>(sheet, "editCim"), "Fő utca 1.");
         click(sheet, "radioNeme2");
         id = List().fieldByName("ID_UGYFEL2").asInteger();
-        shot(sheet, "ugyfel2adatlap");
+        screenshot(sheet, "ugyfel2adatlap");
         click(sheet, "btnOk");
       });
       click(f, "btnNew");
@@ -306,7 +247,7 @@ class TestUgyfel2 : public QObject {
         auto* pages = child<QTabWidget>(sheet, "pages");
         QCOMPARE(pages->count(), 3);
         pages->setCurrentIndex(TformUgyfel2Adatlap::PageHozzatartozo);
-        shot(sheet, "ugyfel2adatlap-hozzatartozo");
+        screenshot(sheet, "ugyfel2adatlap-hozzatartozo");
         click(sheet, "btnCancel");
       });
       click(f, "btnNew");
@@ -368,7 +309,7 @@ class TestUgyfel2 : public QObject {
         shown << grid->model()->index(r, nameColumn).data().toString();
       // The register number is a column of the list.
       QVERIFY(grid->dataSetModel()->columnOfField(List().fieldIndex("SORSZAM")) >= 0);
-      if (option == 0) shot(f, "ugyfel2");
+      if (option == 0) screenshot(f, "ugyfel2");
     });
     QCOMPARE(shown, names);
   }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "Helyseginput.h"
 #include "ModalTest.h"
 #include "Ugyfel.h"
+#include "Ugyfel2.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
 #include "Ugyfeladatlap.h"
@@ -82,6 +84,7 @@ class TestUgyfelAdatlap : public QObject {
   void nameChange_data();
   void nameChange();
   void subsidyStartRequired();
+  void oneSheetForEveryClient();
   void hiddenPagesLeaveNoGap();
 };
 
@@ -107,7 +110,7 @@ void TestUgyfelAdatlap::taj() {
   modify(1, [&](TformUgyfelAdatlap* sheet) {
     auto* taj = child<QLineEdit>(sheet, "editTAJ");
     taj->setFocus();
-    type(taj, typed);
+    typeText(taj, typed);
     QTest::keyClick(taj, Qt::Key_Tab);
     QTRY_COMPARE(fx.shown, shown);
     focusOnTaj = QApplication::focusWidget() == taj;
@@ -182,7 +185,7 @@ void TestUgyfelAdatlap::birthNameAndPostcode() {
       child<QLineEdit>(sheet, "dbSzuletesiNev")->setFocus();
       auto* irszam = child<QLineEdit>(sheet, "editIrszam");
       irszam->setFocus();
-      type(irszam, postcodes[id]);
+      typeText(irszam, postcodes[id]);
       QTest::keyClick(irszam, Qt::Key_Tab);
       click(sheet, "btnOk");
     });
@@ -456,7 +459,7 @@ void TestUgyfelAdatlap::nameChange() {
     onModal<TformUgyfelArchivum>([&](TformUgyfelArchivum* a) {
       QCOMPARE(child<TDateTimePicker>(a, "dtpDatum")->date(), QDate::currentDate());
       pickDate(child<TDateTimePicker>(a, "dtpDatum"), QDate(2024, 3, 1));
-      type(child<QLineEdit>(a, "editNev"), QStringLiteral("Szabó Anna"));
+      typeText(child<QLineEdit>(a, "editNev"), QStringLiteral("Szabó Anna"));
       click(a, "btnOk");
     });
     click(sheet, "BitBtn4");
@@ -505,6 +508,88 @@ void TestUgyfelAdatlap::subsidyStartRequired() {
   QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = 1 AND TAMOGATAS = 1 "
                     "AND KEZDET = '2024-02-01' AND VEGE IS NULL"),
            1);
+}
+
+// The program keeps one sheet: each client it shows is shown from its own
+// row, whatever the client before it had (sex, subsidy box, leaving date,
+// the page shown), whether the sheet edits a client, makes a new one or
+// admits an applicant from the waiting list.
+void TestUgyfelAdatlap::oneSheetForEveryClient() {
+  TformUgyfelAdatlap sheet;
+  formUgyfelAdatlap = &sheet;
+  TformUgyfel reg;
+  TformUgyfel2 waitingList;
+  // Ids above the generator's, which new clients take.
+  fx.addClient(101, QStringLiteral("Kovács Anna"), 1);
+  fx.addClient(102, QStringLiteral("Kiss Béla"), 2);
+  fx.exec("UPDATE UGYFEL SET NEME = 1, TAMOGATAS = 0, KILEPES = '2024-06-01' WHERE ID_UGYFEL = 101");
+  fx.exec("INSERT INTO UGYFEL2 (ID_UGYFEL2, SORSZAM, NEV, NEME) VALUES (7, 1, 'Tóth Dénes', 0)");
+
+  struct Seen {
+    bool woman = false, man = false, subsidy = false, leaving = false;
+    int page = -1;
+    bool codesTab = true;
+  };
+  // Looks at the sheet, then shows the hidden codes page (so the next
+  // client must start on the first page again) and closes it.
+  auto look = [&](Seen& seen, const char* button, const QString& name = QString()) {
+    onModal<TformUgyfelAdatlap>([&seen, button, name](TformUgyfelAdatlap* s) {
+      QCOMPARE(s, formUgyfelAdatlap);
+      seen.woman = child<QRadioButton>(s, "radioNeme2")->isChecked();
+      seen.man = child<QRadioButton>(s, "radioNeme1")->isChecked();
+      seen.subsidy = child<QCheckBox>(s, "checkTamogatas")->isChecked();
+      seen.leaving = child<TDBDateTimePicker>(s, "dateKilepes")->Checked();
+      auto* pages = child<QTabWidget>(s, "pages");
+      seen.page = pages->currentIndex();
+      seen.codesTab = pages->isTabVisible(TformUgyfelAdatlap::PageBNO);
+      if (!name.isEmpty()) typeText(child<QLineEdit>(s, "editNev"), name);
+      click(s, "SpeedButton1");
+      click(s, button);
+    });
+  };
+  auto modify = [&](int id, Seen& seen, const char* button) {
+    fx.reloadClients();
+    QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), id));
+    look(seen, button);
+    reg.ModifyClient();
+  };
+  auto neme = [&](const QVariant& name) {
+    return fx.value("SELECT NEME FROM UGYFEL WHERE NEV = ?", {name});
+  };
+
+  Seen anna, bela, again, fresh, before, denes;
+  modify(101, anna, "btnOk");
+  modify(102, bela, "btnOk");
+  modify(101, again, "btnCancel");
+  look(fresh, "btnOk", QStringLiteral("Új Ödön"));
+  reg.NewClient();
+  modify(101, before, "btnCancel");
+  onModal<TformUgyfel2>([&](TformUgyfel2* list) {
+    QVERIFY(dm->cdsUgyfel2->locate(QStringLiteral("ID_UGYFEL2"), 7));
+    look(denes, "btnOk");
+    click(list, "BitBtn1");
+    click(list, "btnClose");
+  });
+  waitingList.Execute();
+  formUgyfelAdatlap = nullptr;
+
+  QCOMPARE(neme(QStringLiteral("Kovács Anna")), QVariant(1));
+  QCOMPARE(neme(QStringLiteral("Kiss Béla")), QVariant(0));
+  QCOMPARE(neme(QStringLiteral("Új Ödön")), QVariant(0));
+  QCOMPARE(neme(QStringLiteral("Tóth Dénes")), QVariant(0));
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFEL2"), 0);
+  for (const Seen* s : {&anna, &again, &before}) {
+    QVERIFY(s->woman && !s->man);
+    QVERIFY(!s->subsidy && s->leaving);
+  }
+  for (const Seen* s : {&bela, &fresh, &denes}) {
+    QVERIFY2(s->man && !s->woman, "a man is shown as a man");
+    QVERIFY(s->subsidy && !s->leaving);
+  }
+  for (const Seen* s : {&anna, &bela, &again, &fresh, &before, &denes}) {
+    QCOMPARE(s->page, int(TformUgyfelAdatlap::PageAltalanos));
+    QVERIFY(!s->codesTab);
+  }
 }
 
 QTEST_MAIN(TestUgyfelAdatlap)

@@ -28,16 +28,16 @@ class TstUgyfelInput : public QObject {
   int Current() { return Clients().fieldByName(QStringLiteral("ID_UGYFEL")).asInteger(); }
 
   bool Run(std::function<void(QWidget*)> inside) {
-    WhenModal(QStringLiteral("TformUgyfelInput"), [inside](QWidget* w) {
+    whenModal("TformUgyfelInput", [inside](QWidget* w) {
       inside(w);
-      if (w->isVisible()) Child<QPushButton>(w, "btnCancel")->click();
+      if (w->isVisible()) child<QPushButton>(w, "btnCancel")->click();
     });
     return form_->Execute();
   }
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog();
+    watchModals(20);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("ugyfelinput")));
     Seed();
     TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
@@ -75,7 +75,7 @@ class TstUgyfelInput : public QObject {
     int shownFirst = 0, sortIndex = -1;
     Run([&](QWidget* w) {
       shownFirst = Current();
-      sortIndex = Child<QComboBox>(w, "comboSorrend")->currentIndex();
+      sortIndex = child<QComboBox>(w, "comboSorrend")->currentIndex();
     });
     QCOMPARE(shownFirst, first);
     QCOMPARE(sortIndex, sorrend);
@@ -87,11 +87,11 @@ class TstUgyfelInput : public QObject {
   void filterByCodeAndChoose() {
     int listed = -1;
     const bool ok = Run([&](QWidget* w) {
-      auto* codes = Child<QComboBox>(w, "comboBNO");
+      auto* codes = child<QComboBox>(w, "comboBNO");
       codes->setFocus();
       QTest::keyClicks(codes, QStringLiteral("Alk"));
       listed = Clients().recordCount();
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     });
     QVERIFY(ok);
     QCOMPARE(listed, 1);
@@ -103,13 +103,13 @@ class TstUgyfelInput : public QObject {
   // A code no client has leaves an empty list: "Rendben" is a refusal.
   void emptyListChoosesNothing() {
     const bool ok = Run([&](QWidget* w) {
-      auto* codes = Child<QComboBox>(w, "comboBNO");
+      auto* codes = child<QComboBox>(w, "comboBNO");
       codes->setFocus();
       // Letters typed within the type-ahead interval join the last ones.
       QTest::qWait(QApplication::keyboardInputInterval() + 50);
       QTest::keyClicks(codes, QStringLiteral("Nincs"));
       QCOMPARE(Clients().recordCount(), 0);
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     });
     QVERIFY(!ok);
     QCOMPARE(Clients().recordCount(), 4);
@@ -120,6 +120,47 @@ class TstUgyfelInput : public QObject {
       Clients().locate(QStringLiteral("ID_UGYFEL"), kDenes, dm->LocateExact);
     });
     QVERIFY(!ok);
+  }
+
+  // Esc and the window's close button give up as "Mégse" does, wherever
+  // the focus is; only "Rendben" (or Enter) chooses. The same picker is
+  // used again for each way.
+  void onlyRendbenChooses_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("Esc in the grid") << "esc grid" << false;
+    QTest::newRow("Esc in the search box") << "esc search" << false;
+    QTest::newRow("Esc in the code combo") << "esc combo" << false;
+    QTest::newRow("close button") << "close" << false;
+    QTest::newRow("Mégse") << "cancel" << false;
+    QTest::newRow("Rendben") << "ok" << true;
+    QTest::newRow("Enter in the grid") << "enter grid" << true;
+  }
+  void onlyRendbenChooses() {
+    QFETCH(QString, how);
+    QFETCH(bool, chosen);
+    Clients().locate(QStringLiteral("ID_UGYFEL"), kAnna, dm->LocateExact);
+    const bool ok = Run([&](QWidget* w) {
+      // Another client is the current one when the window goes.
+      QVERIFY(Clients().locate(QStringLiteral("ID_UGYFEL"), kCecilia, dm->LocateExact));
+      QWidget* focus = child<QWidget>(w, "grid");
+      if (how.endsWith(QStringLiteral("search"))) focus = child<QWidget>(w, "keresMezo");
+      if (how.endsWith(QStringLiteral("combo"))) focus = child<QWidget>(w, "comboBNO");
+      focus->setFocus();
+      if (how.startsWith(QStringLiteral("esc")))
+        QTest::keyClick(focus, Qt::Key_Escape);
+      else if (how == QStringLiteral("close"))
+        w->close();
+      else if (how == QStringLiteral("cancel"))
+        child<QPushButton>(w, "btnCancel")->click();
+      else if (how == QStringLiteral("ok"))
+        child<QPushButton>(w, "btnOk")->click();
+      else
+        QTest::keyClick(focus, Qt::Key_Return);
+      QVERIFY(!w->isVisible());
+    });
+    QCOMPARE(ok, chosen);
+    if (chosen) QCOMPARE(Current(), kCecilia);
   }
 
   // Typing in the grid searches the sort column; Enter chooses.
@@ -142,15 +183,15 @@ class TstUgyfelInput : public QObject {
     QFETCH(int, chosen);
     QString searchText;
     const bool ok = Run([&](QWidget* w) {
-      auto* order = Child<QComboBox>(w, "comboSorrend");
+      auto* order = child<QComboBox>(w, "comboSorrend");
       order->setFocus();
       for (int i = 0; i < sort; ++i) QTest::keyClick(order, Qt::Key_Down);
       QCOMPARE(order->currentIndex(), sort);
-      auto* grid = Child<QTableView>(w, "grid");
+      auto* grid = child<QTableView>(w, "grid");
       grid->setFocus();
       Clients().first();
       QTest::keyClicks(grid, typed);
-      searchText = Child<QLineEdit>(w, "keresMezo")->text();
+      searchText = child<QLineEdit>(w, "keresMezo")->text();
       QTest::keyClick(grid, Qt::Key_Return);
     });
     QVERIFY(ok);
@@ -165,7 +206,7 @@ class TstUgyfelInput : public QObject {
     bool stillOpen = false;
     TformUgyfelInput::newClient = [&] { ++calls; };
     Run([&](QWidget* w) {
-      Child<QPushButton>(w, "btnNew")->click();
+      child<QPushButton>(w, "btnNew")->click();
       stillOpen = w->isVisible();
     });
     TformUgyfelInput::newClient = nullptr;
@@ -175,8 +216,7 @@ class TstUgyfelInput : public QObject {
 
   void screenshot() {
     Run([&](QWidget* w) {
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/ugyfelinput.png")));
+      ::screenshot(w, QStringLiteral("ugyfelinput"));
     });
   }
 };

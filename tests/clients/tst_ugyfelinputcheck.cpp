@@ -13,6 +13,7 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Udm.h"
+#include "Udml.h"
 #include "Ugyfelinputcheck.h"
 
 using namespace diarytest;
@@ -50,11 +51,12 @@ class TstUgyfelInputCheck : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;  // the chooser works on its datasets
   std::unique_ptr<TformUgyfelInputCheck> form_;
   QStringList shown_;
 
-  QTreeWidget* Tree() { return Child<QTreeWidget>(form_.get(), "treeBesorolas"); }
-  QTableView* Grid() { return Child<QTableView>(form_.get(), "gridUgyfelek"); }
+  QTreeWidget* Tree() { return child<QTreeWidget>(form_.get(), "treeBesorolas"); }
+  QTableView* Grid() { return child<QTableView>(form_.get(), "gridUgyfelek"); }
 
   // The clients the result list holds, by id.
   QList<int> Listed() {
@@ -77,17 +79,18 @@ class TstUgyfelInputCheck : public QObject {
   // Opens the chooser and runs `inside` while it is shown; the chooser is
   // closed by `inside` or afterwards with " Mégse".
   bool Run(int workId, int mode, std::function<void(QWidget*)> inside) {
-    WhenModal(QStringLiteral("TformUgyfelInputCheck"), [inside](QWidget* w) {
+    whenModal("TformUgyfelInputCheck", [inside](QWidget* w) {
       inside(w);
-      if (w->isVisible()) Child<QPushButton>(w, "btnCancel")->click();
+      if (w->isVisible()) child<QPushButton>(w, "btnCancel")->click();
     });
     return form_->Execute(workId, mode);
   }
 
  private Q_SLOTS:
   void initTestCase() {
-    InstallWatchdog();
+    watchModals(20);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("inputcheck")));
+    dml_ = testdb::openDml();
     Seed();
     TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
     form_ = std::make_unique<TformUgyfelInputCheck>();
@@ -97,6 +100,7 @@ class TstUgyfelInputCheck : public QObject {
     TformInformacio::interceptor = nullptr;
     formUgyfelInputCheck = nullptr;
     form_.reset();
+    dml_.reset();
     dm_.reset();
   }
   void init() { shown_.clear(); }
@@ -214,7 +218,7 @@ class TstUgyfelInputCheck : public QObject {
     QString sql;
     int rows = -1;
     Run(0, 0, [&](QWidget* w) {
-      Child<QLineEdit>(w, "editKeres")->setText(QStringLiteral("x' OR 1=1 --"));
+      child<QLineEdit>(w, "editKeres")->setText(QStringLiteral("x' OR 1=1 --"));
       Click(form_->FindLeaf(G::gNeme, QStringLiteral("Nő")));
       sql = form_->BuildClientFilterSql();
       rows = form_->cdsTmpUgyfel->recordCount();
@@ -289,11 +293,11 @@ class TstUgyfelInputCheck : public QObject {
     Exec(QStringLiteral("INSERT INTO TMPUGYFEL (ID_WORK, ID_UGYFEL) VALUES (15, 1004)"));
     Exec(QStringLiteral("INSERT INTO TMPUGYFEL (ID_WORK, ID_UGYFEL) VALUES (16, 1004)"));
     const bool ok = Run(15, 0, [&](QWidget* w) {
-      QVERIFY(!Child<QWidget>(w, "captionKivalasztva")->isVisible());
+      QVERIFY(!child<QWidget>(w, "captionKivalasztva")->isVisible());
       Click(form_->FindLeaf(G::gNeme, QStringLiteral("Férfi")));
       // The search box finds Béla; Enter confirms through the default
       // button.
-      Child<QLineEdit>(w, "editKeres")->setText(QStringLiteral("nagy"));
+      child<QLineEdit>(w, "editKeres")->setText(QStringLiteral("nagy"));
       QTest::keyClick(Grid(), Qt::Key_Return);
     });
     QVERIFY(ok);
@@ -309,7 +313,7 @@ class TstUgyfelInputCheck : public QObject {
   void doubleClickConfirmsAndCancelLeavesAlone() {
     Exec(QStringLiteral("DELETE FROM TMPUGYFEL"));
     const bool cancelled = Run(20, 0, [&](QWidget* w) {
-      Child<QPushButton>(w, "btnCancel")->click();
+      child<QPushButton>(w, "btnCancel")->click();
     });
     QVERIFY(!cancelled);
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM TMPUGYFEL")), 0);
@@ -330,14 +334,14 @@ class TstUgyfelInputCheck : public QObject {
   // of the work id held before.
   void emptyResultChoosesNothing() {
     Exec(QStringLiteral("DELETE FROM TMPUGYFEL"));
-    QVERIFY(Run(30, 0, [](QWidget* w) { Child<QPushButton>(w, "btnOk")->click(); }));
+    QVERIFY(Run(30, 0, [](QWidget* w) { child<QPushButton>(w, "btnOk")->click(); }));
     QCOMPARE(form_->ChosenClientId(), kAnna);  // first by name
     const bool ok = Run(30, 0, [&](QWidget* w) {
       // Man and new and over 65: nobody.
       Click(form_->FindLeaf(G::gStatusz, QStringLiteral("Új")));
       Click(form_->FindLeaf(G::gEletkor, QStringLiteral("Idős")));
       QCOMPARE(form_->cdsTmpUgyfel->recordCount(), 0);
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     });
     QVERIFY(!ok);
   }
@@ -362,7 +366,7 @@ class TstUgyfelInputCheck : public QObject {
     Exec(QStringLiteral("DELETE FROM TMPUGYFEL"));
     int countAfterUnmark = -1, countAfterAll = -1;
     const bool ok = Run(40, 1, [&](QWidget* w) {
-      QVERIFY(Child<QWidget>(w, "captionKivalasztva")->isVisible());
+      QVERIFY(child<QWidget>(w, "captionKivalasztva")->isVisible());
       w->findChild<QAction*>(QStringLiteral("miOsszesKijelolMegszuntet"))->trigger();
       countAfterUnmark = form_->MarkedCount();
       w->findChild<QAction*>(QStringLiteral("miOsszesKijelol"))->trigger();
@@ -372,7 +376,7 @@ class TstUgyfelInputCheck : public QObject {
       Grid()->setFocus();
       Grid()->setCurrentIndex(Grid()->model()->index(form_->cdsTmpUgyfel->recNo() - 1, 0));
       QTest::keyClick(Grid(), Qt::Key_Space);
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     });
     QVERIFY(ok);
     QCOMPARE(countAfterUnmark, 0);
@@ -384,7 +388,7 @@ class TstUgyfelInputCheck : public QObject {
     // Without single marks every client of the query is written.
     QVERIFY(Run(41, 1, [&](QWidget* w) {
       Click(form_->FindLeaf(G::gNeme, QStringLiteral("Nő")));
-      Child<QPushButton>(w, "btnOk")->click();
+      child<QPushButton>(w, "btnOk")->click();
     }));
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM TMPUGYFEL WHERE ID_WORK = 41")), 2);
   }
@@ -393,13 +397,12 @@ class TstUgyfelInputCheck : public QObject {
     Run(0, 0, [&](QWidget* w) {
       Click(form_->FindLeaf(G::gNeme, QStringLiteral("Nő")));
       Click(form_->FindLeaf(G::gEletkor, QStringLiteral("Fiatal")), Qt::RightButton);
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/ugyfelinputcheck.png")));
+      ::screenshot(w, QStringLiteral("ugyfelinputcheck"));
     });
     Run(0, 1, [&](QWidget* w) {
       form_->cdsTmpUgyfel->locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
       form_->ToggleMark();
-      QVERIFY(w->grab().save(QStringLiteral("/tmp/shots/ugyfelinputcheck_multi.png")));
+      ::screenshot(w, QStringLiteral("ugyfelinputcheck_multi"));
     });
   }
 };

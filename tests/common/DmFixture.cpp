@@ -8,6 +8,8 @@
 #include "TestDb.h"
 #include "FieldDef.h"
 #include "Udm.h"
+#include "Udml.h"
+#include "Uzenet.h"
 
 namespace testdb {
 
@@ -19,6 +21,11 @@ static QTemporaryDir& workDir() {
 std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages) {
   auto m = std::make_unique<Tdm>();
   m->DbLocation = file;
+  // The program's message box and question, as the entry hooks them (tests
+  // answer them through the dialogs' interceptors); the plain messages are
+  // collected, and no save dialog is shown unless a test answers it.
+  uzenet::ConnectDataModule(*m);
+  m->askSaveFileName = nullptr;
   if (messages)
     m->showMessage = [messages](const QString& t) { messages->append(t); };
   else
@@ -34,6 +41,13 @@ std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages) {
     throw;
   }
   return m;
+}
+
+std::unique_ptr<Tdml> openDml() {
+  auto l = std::make_unique<Tdml>(dm);
+  dml = l.get();
+  l->DataModuleCreate();
+  return l;
 }
 
 QString upgradedTemplate() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Tdm;
+class Tdml;
 
 namespace testdb {
 
@@ -20,5 +21,9 @@ QString copyOfUpgraded(const QString& name);
 // A data module connected to the given file; messages it would show are
 // collected in *messages when given. The module is set as the global dm.
 std::unique_ptr<Tdm> openDm(const QString& file, QStringList* messages = nullptr);
+
+// The list data module on the connection of dm, set as the global dml and
+// opened as at start-up.
+std::unique_ptr<Tdml> openDml();
 
 }  // namespace testdb

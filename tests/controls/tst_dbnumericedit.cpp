@@ -2,7 +2,9 @@
 // typing writes only while the row is edited, and that showing the field
 // never writes a rounded number back.
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "ControlsDb.h"
@@ -136,6 +138,58 @@ class TestDBNumericEdit : public QObject {
     QCOMPARE(edit.text(), QStringLiteral("0 perc"));  // NULL
     ds.prior();
     QCOMPARE(edit.text(), QStringLiteral("90 perc"));
+  }
+
+  // A number typed with decimals is stored as typed and only shown
+  // rounded; the rounded text is never read back into the field, neither
+  // when the edit is left nor when it is entered and left again.
+  void typedDecimalsAreStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one and a half") << "1,5" << 1.5 << "2 perc";
+    QTest::newRow("a doubled comma reads as one") << "1,,5" << 1.5 << "2 perc";
+    QTest::newRow("two decimals") << "2,25" << 2.25 << "2 perc";
+    QTest::newRow("below one half") << "0,4" << 0.4 << "0 perc";
+    QTest::newRow("whole number") << "45" << 45.0 << "45 perc";
+  }
+  void typedDecimalsAreStored() {
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    ClientDataSet ds;
+    declareNaplo(ds, kConn);
+    ds.open();
+    QWidget host;
+    auto* edit = new TDBNumericEdit(&host);
+    auto* other = new QLineEdit(&host);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    edit->setFormatum(QStringLiteral("#0 perc"));
+    edit->setDataSet(&ds);
+    edit->setDataField(QStringLiteral("PERC"));
+    ds.edit();
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    edit->setFocus();
+    QCOMPARE(edit->selectedText(), QStringLiteral("11 perc"));  // focus selects all
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(other->hasFocus());
+    QCOMPARE(ds.fieldByName("PERC").asFloat(), stored);
+    QCOMPARE(edit->Ertek(), stored);
+    QCOMPARE(edit->text(), shown);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    other->setFocus();
+    QCOMPARE(ds.fieldByName("PERC").asFloat(), stored);
+    QCOMPARE(edit->Ertek(), stored);
+    QCOMPARE(edit->text(), shown);
+    ds.post();
+    QCOMPARE(ds.fieldByName("PERC").asFloat(), stored);
+    ds.cancelUpdates();
   }
 
   void aNumberTheFieldCannotTake() {

@@ -216,6 +216,14 @@ class TestNumericEdit : public QObject {
     QVERIFY(other->hasFocus());
     QCOMPARE(edit->Ertek(), expected);
     QCOMPARE(edit->text(), shown);
+    // Coming back and leaving again, or Enter, without typing: the shown
+    // (rounded) text is not read back into the number.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(other->hasFocus());
+    QCOMPARE(edit->Ertek(), expected);
+    QCOMPARE(edit->text(), shown);
   }
 
   void userEditAndCodeChangeToldApart() {

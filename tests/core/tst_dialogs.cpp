@@ -15,45 +15,10 @@
 #include "Folyamatjelzo.h"
 #include "Idoszakinput.h"
 #include "Informacio.h"
+#include "ModalTest.h"
 #include "Pleasewait.h"
 
 namespace {
-
-// Runs `answer` with the modal dialog once it is up and active. Should a
-// check inside `answer` fail, the dialog is closed so exec() returns.
-void whenModal(std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && dialog->isActiveWindow();
-    if (!ready && ++*tries < 400) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!dialog) {
-      QFAIL("no modal dialog is shown");
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog) dialog->close();
-  });
-  poll->start(5);
-}
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
-// A key pressed where the keyboard focus is in the dialog.
-void press(QWidget* dialog, Qt::Key key) {
-  QWidget* target = QApplication::focusWidget();
-  if (!target || target->window() != dialog) target = dialog;
-  QTest::keyClick(target, key);
-}
 
 QString words(int count) {
   QStringList w;
@@ -142,7 +107,7 @@ class TestDialogs : public QObject {
       QCOMPARE(button->text(), QStringLiteral(" Tovább"));
       QVERIFY(button->isDefault());
       checked = true;
-      press(box, Qt::Key_Return);
+      pressKey(box, Qt::Key_Return);
     });
     formInformacio->ShowText(text);
     QVERIFY(checked);
@@ -190,9 +155,9 @@ class TestDialogs : public QObject {
     QFETCH(bool, answer);
     whenModal([how](QWidget* dialog) {
       if (how == "enter")
-        press(dialog, Qt::Key_Return);
+        pressKey(dialog, Qt::Key_Return);
       else if (how == "esc")
-        press(dialog, Qt::Key_Escape);
+        pressKey(dialog, Qt::Key_Escape);
       else
         QTest::mouseClick(child<QPushButton>(dialog, how.mid(6).toLatin1().constData()),
                           Qt::LeftButton);
@@ -203,7 +168,7 @@ class TestDialogs : public QObject {
   void confirmationStartsUnansweredEachCall() {
     whenModal([](QWidget* d) { QTest::mouseClick(child<QPushButton>(d, "b_igen"), Qt::LeftButton); });
     QVERIFY(formBiztos->Execute(QStringLiteral("Első?")));
-    whenModal([](QWidget* d) { press(d, Qt::Key_Escape); });
+    whenModal([](QWidget* d) { pressKey(d, Qt::Key_Escape); });
     QVERIFY(!formBiztos->Execute(QStringLiteral("Második?")));
   }
 
@@ -229,7 +194,7 @@ class TestDialogs : public QObject {
       if (twoLines) QCOMPARE(dl->y(), 44);
       QVERIFY(child<QPushButton>(d, "b_igen")->hasFocus());
       checked = true;
-      press(d, Qt::Key_Escape);
+      pressKey(d, Qt::Key_Escape);
     });
     if (twoLines)
       formBiztos->Execute(QStringLiteral("Biztos, hogy törli a helységet?"), detail);
@@ -350,7 +315,7 @@ class TestDialogs : public QObject {
       QVERIFY(formIdoszakInput->dtpDatum->hasFocus());
       formIdoszakInput->dtpDatum->setDate(QDate(2024, 2, 10));
       checked = true;
-      press(d, Qt::Key_Return);
+      pressKey(d, Qt::Key_Return);
     });
     QVERIFY(formIdoszakInput->Execute(TformIdoszakInput::PickedMonth));
     QVERIFY(checked);
@@ -371,7 +336,7 @@ class TestDialogs : public QObject {
   }
 
   void escCancels() {
-    whenModal([](QWidget* d) { press(d, Qt::Key_Escape); });
+    whenModal([](QWidget* d) { pressKey(d, Qt::Key_Escape); });
     QVERIFY(!formIdoszakInput->Execute(TformIdoszakInput::CurrentYear));
   }
 
@@ -381,7 +346,7 @@ class TestDialogs : public QObject {
     whenModal([](QWidget* d) {
       QCOMPARE(child<QTabWidget>(d, "pcOrszag")->currentWidget()->objectName(),
                QStringLiteral("tsAltalanos"));
-      press(d, Qt::Key_Return);
+      pressKey(d, Qt::Key_Return);
     });
     QVERIFY(formIdoszakInput->Execute(9));
     QCOMPARE(formIdoszakInput->pickerDatum1->date(), QDate(2019, 3, 4));
@@ -394,7 +359,7 @@ class TestDialogs : public QObject {
       TDateTimePicker* p = formIdoszakInput->pickerDatum1;
       p->setSelectedSection(QDateTimeEdit::YearSection);
       QTest::keyClicks(p, QStringLiteral("2019"));
-      press(d, Qt::Key_Return);
+      pressKey(d, Qt::Key_Return);
     });
     QVERIFY(formIdoszakInput->Execute(TformIdoszakInput::CurrentYear));
     QCOMPARE(formIdoszakInput->pickerDatum1->date(), QDate(2019, 1, 1));

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "AdminUi.h"
+#include "ModalTest.h"
 #include "Biztos.h"
 #include "ClientDataSet.h"
 #include "DBGrid.h"
@@ -23,9 +23,6 @@
 #include "Jogosultsag.h"
 #include "Udm.h"
 
-using adminui::child;
-using adminui::typeText;
-using adminui::whenModal;
 
 class TestDolgozo : public QObject {
   Q_OBJECT
@@ -53,9 +50,6 @@ class TestDolgozo : public QObject {
   QComboBox* sort() { return child<QComboBox>(reg(), "comboSorrend"); }
   QString currentName() {
     return dm->cdsDolgozo->fieldByName(QStringLiteral("NEV")).asString();
-  }
-  void click(QWidget* form, const char* button) {
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
   }
 
   // Clicks the user's row in the grid.

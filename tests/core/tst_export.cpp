@@ -209,6 +209,43 @@ class TestExport : public QObject {
     m_->askSaveFileName = nullptr;
   }
 
+  // Without the hooks the program's entry sets (a data module on its own)
+  // no dialog is shown: the save dialog chooses nothing and an existing
+  // file is not replaced; what the module says goes to showMessage.
+  void withoutHooksNothingIsAskedOrReplaced() {
+    const auto info = m_->showInformation;
+    const auto confirm = m_->askConfirmation;
+    const auto plain = m_->showMessage;
+    QStringList plainShown;
+    m_->showInformation = nullptr;
+    m_->askConfirmation = nullptr;
+    m_->showMessage = [&](const QString& t) { plainShown << t; };
+    const QString path = dir_.filePath("horog.xls");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("régi");
+    f.close();
+
+    m_->askSaveFileName = nullptr;
+    m_->ExportToExcel(*m_->cdsUgyfel, "horog.xls");
+    m_->askSaveFileName = [&](const QString&) { return path; };
+    m_->ExportToExcel(*m_->cdsUgyfel, "horog.xls");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QString("régi").toUtf8());
+    f.close();
+    QVERIFY(plainShown.isEmpty());
+
+    QFile::remove(path);
+    m_->ExportToExcel(*m_->cdsUgyfel, "horog.xls");
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(plainShown, QStringList{"A mentés befejeződött!"});
+
+    m_->askSaveFileName = nullptr;
+    m_->showInformation = info;
+    m_->askConfirmation = confirm;
+    m_->showMessage = plain;
+  }
+
   void unwritablePlaceFails() {
     QString error;
     QVERIFY(!m_->WriteExcelFile(*m_->cdsUgyfel, dir_.filePath("nincs/ilyen/mappa.xls"), &error));

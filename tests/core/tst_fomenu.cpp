@@ -22,38 +22,10 @@
 #include "Fomenu.h"
 #include "Informacio.h"
 #include "Udm.h"
+#include "ModalTest.h"
 #include "Update.h"
 
 namespace {
-
-// Runs `answer` with the modal dialog once it is up and active. Should a
-// check inside `answer` fail, the dialog is closed so exec() returns.
-void whenModal(std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && dialog->isActiveWindow();
-    if (!ready && ++*tries < 400) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!dialog) {
-      QFAIL("no modal dialog is shown");
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog) dialog->close();
-  });
-  poll->start(5);
-}
-
-template <typename T>
-T* child(QObject* w, const QString& name) {
-  T* c = w->findChild<T*>(name);
-  if (!c) qFatal("no child %s", qPrintable(name));
-  return c;
-}
 
 // Answers the login dialog as a user: picks the user, types the password
 // and presses Enter; with an empty name it cancels with Esc.
@@ -65,12 +37,7 @@ void answerLogin(const QString& user, const QString& password) {
       QTest::keyClick(edit, Qt::Key_Escape);
       return;
     }
-    auto* combo = child<QComboBox>(d, QStringLiteral("comboDolgozo"));
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < combo->count() && combo->currentText() != user; ++i)
-      QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentText(), user);
+    QVERIFY(pick(child<QComboBox>(d, QStringLiteral("comboDolgozo")), user));
     edit->setFocus();
     QTest::keyClicks(edit, password);
     QTest::keyClick(edit, Qt::Key_Return);

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "AdminUi.h"
+#include "ModalTest.h"
 #include "ClientDataSet.h"
 #include "DBGrid.h"
 #include "DmFixture.h"
@@ -18,8 +18,6 @@
 #include "Rutin.h"
 #include "Udm.h"
 
-using adminui::child;
-using adminui::whenModal;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -99,6 +100,50 @@ class TestListKeys : public QObject {
     f.search->setFocus();
     QTest::keyClick(f.search, Qt::Key_Escape);
     QVERIFY(!f.dialog.isVisible());
+  }
+
+  // A list whose Enter modifies has no default button, so Enter in its
+  // search box presses none, also the one clicked last; a button that has
+  // the focus does its own action on Enter. A picker (no Enter of its
+  // own) keeps its default button.
+  void buttonsOfTheList_data() {
+    QTest::addColumn<bool>("list");
+    QTest::newRow("list") << true;
+    QTest::newRow("picker") << false;
+  }
+  void buttonsOfTheList() {
+    QFETCH(bool, list);
+    QDialog dialog;
+    auto* search = new QLineEdit(&dialog);
+    auto* grid = new QTableView(&dialog);
+    auto* add = new QPushButton(QStringLiteral("Új"), &dialog);
+    auto* ok = new QPushButton(QStringLiteral("Rendben"), &dialog);
+    auto* l = new QVBoxLayout(&dialog);
+    for (QWidget* w : {static_cast<QWidget*>(search), static_cast<QWidget*>(grid),
+                       static_cast<QWidget*>(add), static_cast<QWidget*>(ok)})
+      l->addWidget(w);
+    ok->setDefault(true);
+    auto* keys = new ListKeys(&dialog, search, grid);
+    QStringList calls;
+    if (list) keys->onModify = [&] { calls << "modify"; };
+    connect(add, &QPushButton::clicked, [&] { calls << "add"; });
+    connect(ok, &QPushButton::clicked, [&] { calls << "ok"; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(ok->isDefault(), !list);
+    QCOMPARE(add->autoDefault(), !list);
+
+    QTest::mouseClick(add, Qt::LeftButton);
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(calls, list ? QStringList{"add"} : QStringList({"add", "ok"}));
+
+    calls.clear();
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    QTest::keyClick(add, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(add, Qt::Key_Space);
+    QCOMPARE(calls, QStringList({"add", "add", "add"}));
   }
 
   void otherWindowsAreLeftAlone() {

@@ -15,52 +15,13 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Udm.h"
+#include "ModalTest.h"
 
 namespace {
 
-// Runs `answer` with the modal dialog once it is up and active. Should a
-// check inside `answer` fail, the dialog is closed so exec() returns.
-void whenModal(std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  auto* tries = new int(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    const bool ready = dialog && dialog->isActiveWindow();
-    if (!ready && ++*tries < 400) return;
-    poll->stop();
-    poll->deleteLater();
-    delete tries;
-    if (!dialog) {
-      QFAIL("no modal dialog is shown");
-      return;
-    }
-    answer(dialog);
-    if (QApplication::activeModalWidget() == dialog) dialog->close();
-  });
-  poll->start(5);
-}
-
-template <typename T>
-T* child(QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(QString::fromLatin1(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
-// Picks the user by name as a user does: Home, then Down until it shows.
+// Picks the user by name as a user does.
 bool pickUser(QWidget* dialog, const QString& name) {
-  auto* combo = child<QComboBox>(dialog, "comboDolgozo");
-  combo->setFocus();
-  QTest::keyClick(combo, Qt::Key_Home);
-  for (int i = 0; i < combo->count() && combo->currentText() != name; ++i)
-    QTest::keyClick(combo, Qt::Key_Down);
-  return combo->currentText() == name;
-}
-
-// Types text key by key (Hungarian letters included).
-void typeText(QWidget* w, const QString& text) {
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  return pick(child<QComboBox>(dialog, "comboDolgozo"), name);
 }
 
 enum class Submit { Button, EnterInPassword };

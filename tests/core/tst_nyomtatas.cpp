@@ -27,6 +27,7 @@
 #include "Nyomtatasbeallit.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "ModalTest.h"
 #include "Udmfr.h"
 #include "Udml.h"
 #include "report/Report.h"
@@ -91,27 +92,23 @@ class TestNyomtatas : public QObject {
 
   bool exec(const QString& sql) { return m_->ExecSql(sql); }
 
+  // The controls of the print dialog.
   template <class T>
   static T* child(const char* name) {
-    T* w = formNyomtatasBeallit->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no widget %s", name);
-    return w;
+    return ::child<T>(formNyomtatasBeallit, QString::fromLatin1(name));
   }
 
   // Calls the dialog for a report; `user` acts on it once it is on the
   // screen and must leave it with a button or a key.
   bool printReport(int id, const QVariantList& values, std::function<void()> user) {
     dialogSeen_ = false;
-    QTimer::singleShot(0, this, [this, user] {
-      dialogSeen_ = formNyomtatasBeallit->isVisible();
+    whenModal([this, user](QWidget*) {
+      dialogSeen_ = true;
       user();
-      if (formNyomtatasBeallit->isVisible()) formNyomtatasBeallit->reject();  // never hang
-    });
+    }, formNyomtatasBeallit);
     return formNyomtatasBeallit->PrintReport(id, values);
   }
-  static void click(const char* button) {
-    QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
-  }
+  static void click(const char* button) { ::click(formNyomtatasBeallit, button); }
   static void goOn() { click("bRendben"); }
 
   // The diary's dataset as the diary leaves it: the period of 2024, the
@@ -687,11 +684,7 @@ class TestNyomtatas : public QObject {
     setOption("NAPPALI", 0);
     QVERIFY(result);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
-    if (const QString keep = qEnvironmentVariable("RADEZID_SCREENSHOTS"); !keep.isEmpty()) {
-      QDir().mkpath(keep);
-      QFile::remove(keep + '/' + QFileInfo(path).fileName());
-      QFile::copy(path, keep + '/' + QFileInfo(path).fileName());
-    }
+    keepFile(path);
 
     QProcess p;
     p.start(pdftotext, {"-layout", path, "-"});
@@ -733,19 +726,12 @@ class TestNyomtatas : public QObject {
     passOutput_ = true;
     QString previewClass;
     int previewPages = -1;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, this, [&] {
-      auto* preview = qobject_cast<platform::report::ReportPreview*>(QApplication::activeModalWidget());
-      if (!preview) return;
-      poll.stop();
+    onModal<platform::report::ReportPreview>([&](platform::report::ReportPreview* preview) {
       previewClass = preview->metaObject()->className();
       previewPages = preview->view()->pageCount();
       preview->button("btnClose")->click();
     });
-    poll.start();
     const bool result = printReport(7, {"Időszak : 2024", "", "", "", "", ""}, [] { goOn(); });
-    poll.stop();
     QVERIFY(result);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     QCOMPARE(previewClass, QString("platform::report::ReportPreview"));

@@ -31,16 +31,6 @@
 
 namespace {
 
-void typeText(QWidget* w, const QString& text) {
-  w->setFocus();
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-void click(QWidget* w, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
-
 // Presses a radio button or check box with the Space key.
 void press(QWidget* w, const char* name) {
   auto* b = child<QAbstractButton>(w, name);

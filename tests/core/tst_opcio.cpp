@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "AdminUi.h"
+#include "ModalTest.h"
 #include "Biztos.h"
 #include "ClientDataSet.h"
 #include "DmFixture.h"
@@ -28,9 +28,6 @@
 #include "Sql.h"
 #include "Udm.h"
 
-using adminui::child;
-using adminui::typeText;
-using adminui::whenModal;
 
 namespace {
 

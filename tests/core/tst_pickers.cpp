@@ -29,24 +29,6 @@
 
 namespace {
 
-void typeText(QWidget* w, const QString& text) {
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-void click(QWidget* w, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
-}
-
-// Picks an entry of a combo with the keyboard, as a user does.
-bool pick(QComboBox* combo, const QString& text) {
-  combo->setFocus();
-  QTest::keyClick(combo, Qt::Key_Home);
-  for (int i = 0; i < combo->count() && combo->currentText() != text; ++i)
-    QTest::keyClick(combo, Qt::Key_Down);
-  return combo->currentText() == text;
-}
-
 QStringList column(QAbstractItemView* grid, int c) {
   QStringList out;
   QAbstractItemModel* m = grid->model();

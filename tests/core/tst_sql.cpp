@@ -13,16 +13,13 @@
 #include <QtTest>
 #include <memory>
 
-#include "AdminUi.h"
+#include "ModalTest.h"
 #include "ClientDataSet.h"
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Sql.h"
 #include "Udm.h"
 
-using adminui::child;
-using adminui::columns;
-using adminui::rows;
 
 class TestSql : public QObject {
   Q_OBJECT
@@ -40,7 +37,7 @@ class TestSql : public QObject {
   void run(const QString& statement) {
     memo()->clear();
     memo()->setFocus();
-    adminui::typeText(memo(), statement);
+    typeText(memo(), statement);
     QCOMPARE(memo()->toPlainText(), statement);
     QTest::mouseClick(child<QPushButton>(form_.get(), "btnOk"), Qt::LeftButton);
   }
@@ -188,7 +185,7 @@ class TestSql : public QObject {
     form_->hide();
     memo()->setPlainText(QStringLiteral("régi"));
     bool checked = false;
-    adminui::whenModal([&](QWidget*) {
+    whenModal([&](QWidget*) {
       checked = true;
       QCOMPARE(memo()->toPlainText(), QString());
       QCOMPARE(QApplication::focusWidget(), memo());
@@ -199,6 +196,25 @@ class TestSql : public QObject {
     QVERIFY(checked);
     QVERIFY(!form_->isVisible());
     form_->show();
+  }
+
+  // Enter on a focused " Bezárás" closes the console; it does not run the
+  // statement typed (" Indít" is the default button only while no other
+  // button has the focus).
+  void enterOnBezarasRunsNothing() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const QVariant before = value(QStringLiteral("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1"));
+    memo()->clear();
+    memo()->setFocus();
+    typeText(memo(), QStringLiteral("UPDATE UGYFEL SET NEV = 'Más Márton'"));
+    auto* close = child<QPushButton>(form_.get(), "btnBezaras");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(value(QStringLiteral("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1")), before);
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(informed_, QStringList());
   }
 };
 

@@ -37,31 +37,12 @@
 
 namespace {
 
-// Types text key by key (Hungarian letters included).
-void typeText(QWidget* w, const QString& text) {
-  w->setFocus();
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-// Replaces the text of an edit as a user does: select all, type.
-void retype(QWidget* w, const QString& text) {
-  w->setFocus();
-  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(w, Qt::Key_Backspace);
-  typeText(w, text);
-}
-
 // Replaces the number of a numeric edit: its text is selected, then typed
 // over (the edit takes only the keys of a number).
 void retypeNumber(QWidget* w, const QString& text) {
   w->setFocus();
   static_cast<QLineEdit*>(w)->selectAll();
   typeText(w, text);
-}
-
-void click(QWidget* w, const char* name) {
-  QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
 }
 
 QString S(const char* s) { return QString::fromUtf8(s); }

@@ -21,6 +21,7 @@
 #include "FullDisk.h"
 #include "Informacio.h"
 #include "Update.h"
+#include "ModalTest.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ class TestUpdate : public QObject {
   // Opens the window, clicks the button once it is up, and returns what
   // Execute returned; fails the run rather than hang.
   bool RunUpdate(TformUpdate& form) {
-    QTimer::singleShot(0, &form, [&form] {
-      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("btnFrissit")),
-                        Qt::LeftButton);
-    });
+    whenModal([](QWidget* w) { click(w, "btnFrissit"); }, &form);
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, [] { qFatal("the update window did not close in 60 s"); });
@@ -177,13 +175,12 @@ class TestUpdate : public QObject {
         QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toLocalTime().date();
     QString shown;
     bool labHidden = false;
-    QTimer::singleShot(0, &form, [&] {
+    whenModal([&](QWidget*) {
       shown = form.findChild<QLabel*>(QStringLiteral("labVerzio"))->text();
       labHidden = !form.findChild<QLabel*>(QStringLiteral("lab"))->isVisible();
-      QDir().mkpath(QStringLiteral("/tmp/shots"));
-      form.grab().save(QStringLiteral("/tmp/shots/update.png"));
+      screenshot(&form, QStringLiteral("update"));
       form.reject();  // closing without an update
-    });
+    }, &form);
     QVERIFY(!form.Execute());
     QCOMPARE(shown, QStringLiteral("Aktuális program verzió: ") + built.toString("yyyy. MM. dd."));
     QVERIFY(labHidden);
@@ -206,7 +203,7 @@ class TestUpdate : public QObject {
       if (values.isEmpty()) {
         busyLook = form.findChild<QLabel*>(QStringLiteral("lab"))->isVisible() &&
                    !form.findChild<QLabel*>(QStringLiteral("labVerzio"))->isVisible();
-        form.grab().save(QStringLiteral("/tmp/shots/update-running.png"));
+        screenshot(&form, QStringLiteral("update-running"));
         // No cancel while the installer is coming.
         QTest::keyClick(&form, Qt::Key_Escape);
       }

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ClientDataSet.h"
+#include "Transaction.h"
 #include "SampleDb.h"
 #include "Transaction.h"
 
@@ -130,6 +131,49 @@ class TestClientDataSet : public QObject {
     ds.setParam(QStringLiteral("ST"), -1);
     ds.refresh();
     QCOMPARE(ids(ds), sqlIds(QStringLiteral("ID_UGYFEL > 2")));
+  }
+
+  // Inside a transaction of the program's own a refresh runs the statement
+  // it prepared before with the new parameter values; a new text is
+  // prepared anew; after the transaction a refresh sees what was committed
+  // meanwhile.
+  void refreshesInsideATransaction() {
+    ClientDataSet ds;
+    ds.setConnectionName(kConn);
+    ds.setCommandText(QStringLiteral("SELECT * FROM UGYFEL WHERE STATUS = :ST ORDER BY ID_UGYFEL"));
+    ds.setParam(QStringLiteral("ST"), 0);
+    ds.open();
+    QSqlDatabase db = QSqlDatabase::database(kConn);
+    {
+      Transaction tr(db);
+      for (int st : {1, 0, 1}) {
+        ds.setParam(QStringLiteral("ST"), st);
+        ds.refresh();
+        QCOMPARE(ids(ds), sqlIds(QStringLiteral("STATUS = %1").arg(st)));
+      }
+      ds.setCommandText(QStringLiteral("SELECT * FROM UGYFEL WHERE ID_UGYFEL <= :ST ORDER BY ID_UGYFEL"));
+      ds.setParam(QStringLiteral("ST"), 2);
+      ds.refresh();
+      QCOMPARE(ids(ds), (QList<int>{1, 2}));
+      tr.commit();
+    }
+    ds.setCommandText(QStringLiteral("SELECT * FROM UGYFEL WHERE STATUS = :ST ORDER BY ID_UGYFEL"));
+    ds.setParam(QStringLiteral("ST"), 0);
+    {
+      Transaction tr(db);
+      ds.refresh();  // prepared in this transaction
+      tr.commit();
+    }
+    QSqlQuery change(db);
+    QVERIFY(change.exec(QStringLiteral("UPDATE UGYFEL SET STATUS = 0 WHERE ID_UGYFEL = 3")));
+    ds.refresh();
+    QVERIFY(ids(ds).contains(3));
+    QVERIFY(change.exec(QStringLiteral("UPDATE UGYFEL SET STATUS = 1 WHERE ID_UGYFEL = 3")));
+    {
+      Transaction tr(db);
+      ds.refresh();
+      QVERIFY(!ids(ds).contains(3));
+    }
   }
 
   void valuesReadByType() {

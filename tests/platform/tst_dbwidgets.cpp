@@ -21,6 +21,7 @@
 #include "DBMemo.h"
 #include "DBRadioGroup.h"
 #include "SampleDb.h"
+#include "ModalTest.h"
 
 using namespace platform;
 
@@ -53,15 +54,6 @@ void focusIn(QWidget* w) {
   w->window()->activateWindow();
   w->setFocus(Qt::OtherFocusReason);
   QTRY_VERIFY(w->hasFocus());
-}
-
-// Types a text key by key as a keyboard would, accented letters included
-// (QTest::keyClicks takes ASCII only).
-void typeText(QWidget* w, const QString& text) {
-  for (const QChar c : text) {
-    const Qt::Key key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-    QTest::sendKeyEvent(QTest::Click, w, key, QString(c), Qt::NoModifier);
-  }
 }
 
 // Collects what the widgets report instead of showing a message box.

@@ -63,6 +63,7 @@ class TstReportEngine : public QObject {
   void variables();
   void displayFormats_data();
   void displayFormats();
+  void repeatedValuesKeepEachMemosFormat();
   void templateErrors_data();
   void templateErrors();
   void runawayBandStops();
@@ -491,6 +492,39 @@ void TstReportEngine::displayFormats() {
   } else {
     QCOMPARE(textsOf(r, QStringLiteral("m")), QStringList{expected});
   }
+}
+
+// Numbers and dates that come again row after row are written by each
+// memo with its own format, and a field named in another letter case is
+// the same field.
+void TstReportEngine::repeatedValuesKeepEachMemosFormat() {
+  ClientDataSet naplo;
+  reporttest::setUp(naplo, QStringLiteral("SELECT * FROM NAPLO WHERE ID_NAPLO IN (1, 3, 5) "
+                                          "ORDER BY ID_NAPLO"));
+  Report r;
+  r.loadFromData(xml(R"(
+<report>
+  <page name="Page1">
+    <data name="rows" dataSet="frdsNaplo" height="6">
+      <memo name="perc" width="30" height="6" format="#0 perc">[frdsNaplo."MENNYISEG"]</memo>
+      <memo name="tized" left="30" width="30" height="6" format="#0.00">[frdsNaplo."MENNYISEG"]</memo>
+      <memo name="kisbetu" left="60" width="30" height="6" format="#0">[frdsNaplo."mennyiseg"]</memo>
+      <memo name="nap" left="90" width="30" height="6" format="yyyy.MM.dd.">[frdsNaplo."DATUM"]</memo>
+      <memo name="honap" left="120" width="40" height="6" format="yyyy. mmmm d.">[frdsNaplo."DATUM"]</memo>
+    </data>
+  </page>
+</report>)"),
+                 QStringLiteral("repeated.fr3"));
+  r.registerDataSet(QStringLiteral("frdsNaplo"), &naplo);
+  r.prepare();
+  // rows 1, 3, 5: 30 min on 1 July, 15 on 1 July, 20 on 4 July 2018
+  QCOMPARE(textsOf(r, QStringLiteral("perc")), (QStringList{"30 perc", "15 perc", "20 perc"}));
+  QCOMPARE(textsOf(r, QStringLiteral("tized")), (QStringList{"30,00", "15,00", "20,00"}));
+  QCOMPARE(textsOf(r, QStringLiteral("kisbetu")), (QStringList{"30", "15", "20"}));
+  QCOMPARE(textsOf(r, QStringLiteral("nap")),
+           (QStringList{"2018.07.01.", "2018.07.01.", "2018.07.04."}));
+  QCOMPARE(textsOf(r, QStringLiteral("honap")),
+           (QStringList{"2018. július 1.", "2018. július 1.", "2018. július 4."}));
 }
 
 // ------------------------------------------------------------------------
@@ -973,14 +1007,35 @@ void TstReportEngine::richTextFilledFromVariables() {
   }
   QVERIFY(tajLeft > nameRight);
 
-  // a placeholder nobody answers is an error naming the view
-  r.setVariableGetter(nullptr);
+  // a placeholder nobody answers (no variable, no dataset, no field) stays
+  // on the printout as written, where the reader sees it
+  r.setVariableGetter([](const QString& name, QVariant& value) {
+    if (name.toUpper() == u"TAJSZAM") value = QStringLiteral("123456788");
+  });
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi N\\'e9v: [NEV], TAJ: [TAJSZAM], [frdsNincs.\"NEV\"] [Sorszam]/[Page#]\\par}");
+  }
+  r.rich(QStringLiteral("richSzoveg"))->loadFromFile(path);
+  r.prepare();
+  QCOMPARE(textsOf(r, QStringLiteral("richSzoveg")).join(u' ').simplified(),
+           QStringLiteral("Név: [NEV], TAJ: 123456788, [frdsNincs.\"NEV\"] /1"));
+
+  // a placeholder that is answered but cannot be worked out is an error
+  // naming the view
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1 [TAJSZAM / 0]\\par}");
+  }
+  r.rich(QStringLiteral("richSzoveg"))->loadFromFile(path);
   try {
     r.prepare();
-    QFAIL("unknown placeholder accepted");
+    QFAIL("a division by zero accepted");
   } catch (const ReportError& e) {
     QCOMPARE(e.objectName(), QStringLiteral("richSzoveg"));
-    QVERIFY(e.reason().contains(QStringLiteral("NEV")));
+    QVERIFY2(e.reason().contains(QStringLiteral("TAJSZAM / 0")), qPrintable(e.reason()));
   }
 }
 
@@ -1054,10 +1109,10 @@ void TstReportEngine::picturesLinesAndFrames() {
     <pageHeader name="ph" height="25">
       <picture name="logo" left="5" top="2" width="40" height="20" file="logo.png"/>
     </pageHeader>
-    <data name="rows" rowCount="2" height="5">
-      <rect name="keret" width="100" height="5" stretchToBand="true"/>
-      <line name="oszlopVonal" left="30" width="0" height="5" stretchToBand="true" lineWidth="1"/>
-      <memo name="szoveg" left="30" width="20" height="5" stretch="actual">[IIF(<Line#> < 2, 'rövid', 'egy kettő három négy öt hat hét nyolc')]</memo>
+    <data name="rows" rowCount="2" height="8">
+      <rect name="keret" width="100" height="8" stretchToBand="true"/>
+      <line name="oszlopVonal" left="30" width="0" height="8" stretchToBand="true" lineWidth="1"/>
+      <memo name="szoveg" left="30" width="20" height="8" stretch="actual">[IIF(<Line#> < 2, 'rövid', 'egy kettő három négy öt hat hét nyolc')]</memo>
     </data>
   </page>
 </report>)"));
@@ -1076,8 +1131,9 @@ void TstReportEngine::picturesLinesAndFrames() {
   const auto lines = placed(r, QStringLiteral("oszlopVonal"));
   const auto texts = placed(r, QStringLiteral("szoveg"));
   QCOMPARE(frames.size(), 2);
-  QCOMPARE(frames[0].second.rect.height(), 5.0);
-  QVERIFY(texts[1].second.rect.height() > 5.0);
+  // (8 mm hold one line of any font the machine may put in Arial's place)
+  QCOMPARE(frames[0].second.rect.height(), 8.0);
+  QVERIFY(texts[1].second.rect.height() > 8.0);
   QCOMPARE(frames[1].second.rect.height(), texts[1].second.rect.height());
   QCOMPARE(lines[1].second.kind, PreparedItem::Kind::Line);
   QCOMPARE(lines[1].second.rect.height(), texts[1].second.rect.height());

@@ -21,6 +21,7 @@
 #include "report/ReportPreview.h"
 #include "report/Rtf.h"
 #include "tst_report_data.h"
+#include "ModalTest.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -417,9 +418,9 @@ void TstReportExport::previewWindow() {
 }
 
 void TstReportExport::pageImage() {
-  QDir().mkpath(QStringLiteral("/tmp/shots"));
   const QImage img = renderPage(report_.preparedPages().first(), 100);
-  QVERIFY(img.save(QStringLiteral("/tmp/shots/report_page1.png")));
+  QVERIFY(!img.isNull());
+  screenshot(img, QStringLiteral("report_page1"));
   // something was drawn in the title's place, and the margins stay white
   const int titleY = qRound((10 + 4) / 25.4 * 100);
   int inked = 0;

@@ -14,6 +14,7 @@
 #include "Formatter.h"
 #include "report/Report.h"
 #include "tst_report_data.h"
+#include "ModalTest.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -47,10 +48,8 @@ bool exec(const QString& sql) {
 // With RADEZID_SCREENSHOTS=/some/dir set, the report as a PDF file there
 // to look at.
 void keepPdf(const Report& r, const QString& name) {
-  const QString dir = qEnvironmentVariable("RADEZID_SCREENSHOTS");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  r.exportTo(ExportFormat::Pdf, dir + u'/' + name + QStringLiteral(".pdf"));
+  const QString path = screenshotPath(name + QStringLiteral(".pdf"));
+  if (!path.isEmpty()) r.exportTo(ExportFormat::Pdf, path);
 }
 
 QString today() { return QDate::currentDate().toString(formatter::shortDateFormat()); }

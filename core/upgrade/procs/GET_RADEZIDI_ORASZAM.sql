@@ -13,12 +13,21 @@ BEGIN
        ORDER BY SORREND, ID_SZOLGALTATAS
         INTO :R_SZOLGALTATAS, :R_SORREND DO
   BEGIN
-    SELECT COALESCE(SUM(MENNYISEG), 0)
-      FROM NAPLO
-     WHERE ID_SZOLGALTATAS = :R_SZOLGALTATAS
-       AND DATUM >= :P_DATUM1 AND DATUM <= :P_DATUM2
-       AND (:P_UGYFEL = 0 OR ID_UGYFEL = :P_UGYFEL)
-      INTO :R_MENNYISEG;
+    IF (P_UGYFEL = 0) THEN
+      SELECT COALESCE(SUM(MENNYISEG), 0)
+        FROM NAPLO
+       WHERE ID_SZOLGALTATAS = :R_SZOLGALTATAS
+         AND DATUM >= :P_DATUM1 AND DATUM <= :P_DATUM2
+        INTO :R_MENNYISEG;
+    ELSE
+      /* One client: through the client's index alone (a client has a few
+         rows; the service and date indexes select far more). */
+      SELECT COALESCE(SUM(MENNYISEG), 0)
+        FROM NAPLO
+       WHERE ID_UGYFEL = :P_UGYFEL
+         AND ID_SZOLGALTATAS + 0 = :R_SZOLGALTATAS
+         AND DATUM + 0 >= :P_DATUM1 AND DATUM + 0 <= :P_DATUM2
+        INTO :R_MENNYISEG;
     V_OSSZES = V_OSSZES + R_MENNYISEG;
     R_ORA = FLOOR(R_MENNYISEG / 60.0);
     R_PERC = R_MENNYISEG - R_ORA * 60.0;

@@ -1,0 +1,25 @@
+#pragma once
+// The OK / Cancel pair of the program's small sheets and pickers:
+//
+//   // in the constructor, after setupUi:
+//   SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_);
+//   // a sheet that checks what was typed before it closes:
+//   SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
+//
+// Both buttons get the program's OK and Cancel marks. OK runs the check
+// (when there is one); a check that returns false has told the user why and
+// keeps the sheet open. Otherwise OK sets *result and closes the sheet with
+// accept(). Cancel clears *result and closes it with reject(), which is
+// also what Esc and the window's close button do.
+
+#include <functional>
+
+class QAbstractButton;
+class QDialog;
+
+// The marks of an OK and a Cancel button, at the size the dialogs show them
+// (either may be null).
+void SetOkCancelIcons(QAbstractButton* ok, QAbstractButton* cancel);
+
+void SetUpOkCancel(QDialog* sheet, QAbstractButton* ok, QAbstractButton* cancel, bool* result,
+                   std::function<bool()> check = {});

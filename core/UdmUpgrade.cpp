@@ -1,0 +1,146 @@
+// The schema upgrade of the central data module: the database's version,
+// the upgrade scripts compiled into the program and their statements, run
+// one by one through ExecSql.
+
+#include "Udm.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+int Tdm::SchemaVersion() {
+  const int count =
+      SelectValue(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE "
+                                 "RDB$GENERATOR_NAME = 'DB_VERSION'"),
+                  0)
+          .toInt();
+  if (count == 0) return 0;
+  return SelectValue(QStringLiteral("SELECT GEN_ID(DB_VERSION,0) FROM RDB$DATABASE"), 0)
+      .toInt();
+}
+
+static QString readResource(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+QString Tdm::UpgradeScript(int step) {
+  const QString raw =
+      readResource(QStringLiteral(":/upgrade/step%1.sql").arg(step, 2, 10, QLatin1Char('0')));
+  // Procedures are kept in files of their own; a step names the ones it
+  // writes, "@PROC" for the current text and "@STUB" for the stand-in that
+  // an earlier schema can still compile.
+  QString out;
+  const QStringList lines = raw.split(u'\n');
+  for (const QString& line : lines) {
+    const QString t = line.trimmed();
+    if (t.startsWith(QStringLiteral("@PROC ")) || t.startsWith(QStringLiteral("@STUB "))) {
+      const QString name = t.mid(6).trimmed();
+      const bool stub = t.startsWith(QStringLiteral("@STUB"));
+      out += readResource(QStringLiteral(":/upgrade/procs/%1%2.sql")
+                              .arg(name, stub ? QStringLiteral(".stub") : QString()));
+      out += u'\n';
+    } else {
+      out += line;
+      out += u'\n';
+    }
+  }
+  return out;
+}
+
+void Tdm::databaseAfterConnect() {
+  const int before = SchemaVersion();
+  UpgradeSchema();
+  if (before != CurrentSchemaVersion && SchemaVersion() == CurrentSchemaVersion &&
+      !ExternalFunctionsWork())
+    message(QStringLiteral(
+        "Az adatbázis-kiszolgáló nem engedi a külső függvények (UDF) használatát, "
+        "ezért a gondozási és eseménynapló nem készíthető el. Kérje meg a "
+        "rendszergazdát, hogy a kiszolgáló firebird.conf fájljában állítsa be: "
+        "UdfAccess = Restrict UDF, majd indítsa újra a kiszolgálót, és "
+        "hozza létre újra az adatbázis eljárásait."));
+}
+
+void Tdm::UpgradeSchema(int lastStep) {
+  int version = SchemaVersion();
+  if (version == 0) {
+    ExecSql(QStringLiteral("CREATE GENERATOR DB_VERSION"));
+    ExecSql(QStringLiteral("SET GENERATOR DB_VERSION TO 1"));
+    version = 1;
+  }
+  for (int k = 1; k <= lastStep && k <= UpgradeSteps; ++k) {
+    if (version != k) continue;
+    const QString script = UpgradeScript(k);
+    if (k == 2)
+      ExecSql(script.trimmed());
+    else
+      ExecScript(script);
+    ExecSql(QStringLiteral("SET GENERATOR DB_VERSION TO %1").arg(k + 1));
+    version = k + 1;
+  }
+}
+
+bool Tdm::ExternalFunctionsWork() {
+  // The library's substr takes the first and the last position.
+  QSqlQuery q(database());
+  return q.exec(QStringLiteral("SELECT SUBSTR('abcd', 2, 3) FROM RDB$DATABASE")) &&
+         q.next() && q.value(0).toString() == QStringLiteral("bc");
+}
+
+static QString trimControls(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b].unicode() <= 32) ++b;
+  while (e > b && s[e - 1].unicode() <= 32) --e;
+  return s.mid(b, e - b);
+}
+
+static void splitInto(const QString& scriptIn, QStringList& out) {
+  QString script = scriptIn;
+  script.replace(QStringLiteral("SET TERM !! ;"), QStringLiteral("SET TERM !!;"));
+  script.replace(QStringLiteral("SET TERM ; !!"), QStringLiteral("SET TERM ;!!"));
+  const QString open = QStringLiteral("SET TERM !!;");
+  const QString close = QStringLiteral("SET TERM ;!!");
+  const qsizetype at = script.indexOf(open);
+  QString head, tail;
+  if (at >= 0) {
+    head = trimControls(script.left(at));
+    tail = trimControls(script.mid(at + open.size()));
+  } else {
+    head = script;
+  }
+  // The head is cut at every semicolon; the scripts keep semicolons out of
+  // the literals of their plain statements.
+  QString statement;
+  for (QChar c : head) {
+    if (c == u';') {
+      const QString s = trimControls(statement);
+      if (!s.isEmpty()) out.append(s);
+      statement.clear();
+    } else {
+      statement += c;
+    }
+  }
+  const QString last = trimControls(statement);
+  if (!last.isEmpty()) out.append(last);
+
+  if (tail.isEmpty()) return;
+  // One block: a procedure or trigger ending with "!!".
+  const qsizetype end = tail.indexOf(QStringLiteral("!!"));
+  const QString block = trimControls(end >= 0 ? tail.left(end) : tail);
+  if (!block.isEmpty()) out.append(block);
+  const qsizetype restAt = tail.indexOf(close);
+  if (restAt >= 0) {
+    const QString rest = trimControls(tail.mid(restAt + close.size()));
+    if (!rest.isEmpty()) splitInto(rest, out);
+  }
+}
+
+QStringList Tdm::SplitScript(const QString& script) {
+  QStringList out;
+  splitInto(script, out);
+  return out;
+}
+
+void Tdm::ExecScript(const QString& script) {
+  for (const QString& statement : SplitScript(script)) ExecSql(statement);
+}

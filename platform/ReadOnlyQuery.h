@@ -1,0 +1,35 @@
+#pragma once
+// A statement run in a read-only transaction of its own: for SQL that
+// users write themselves (the rows of the user-defined lists), which must
+// read and never change the records.
+//
+//   QVariant v = platform::selectValueReadOnly(db, sql, params);
+//
+// The transaction is read-only and read-committed, and it is rolled back
+// when the statement is done, so nothing the statement could try (an
+// UPDATE, a procedure that writes, a RETURNING clause) stays in the
+// database: the server refuses the write and the refusal comes back as an
+// error. Parameters are named as everywhere in the program (":NAME", see
+// SqlParams.h).
+//
+// The connection must be a Firebird connection of the QIBASE driver; the
+// statement runs on the same attachment, beside the driver's own
+// transactions.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include "SqlParams.h"
+
+namespace platform {
+
+// The first column of the first row as a number (double), or a null
+// QVariant when there is no row or the value is NULL. A statement that
+// returns no columns (not a query) gives a null QVariant too. Throws
+// DataSetError with the server's message when the statement fails, tries
+// to write, or its first column is not a number.
+QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
+                             const SqlParams& params);
+
+}  // namespace platform

@@ -1,0 +1,496 @@
+#include "Riportinditok.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QSignalBlocker>
+
+#include "Biztos.h"
+#include "ClientDataSet.h"
+#include "Formatter.h"
+#include "Idoszakinput.h"
+#include "Nappaliinditok.h"
+#include "Nyomtatasbeallit.h"
+#include "Pleasewait.h"
+#include "Rutin.h"
+#include "Transaction.h"
+#include "Udm.h"
+#include "Udml.h"
+#include "Uzenet.h"
+
+using platform::ClientDataSet;
+
+namespace riportinditok {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// Empties an in-memory dataset of dml: the rows a launcher appended are
+// only pending changes, never applied.
+void EmptyInMemory(ClientDataSet& ds) {
+  if (ds.isActive())
+    ds.cancelUpdates();
+  else
+    ds.open();
+}
+
+QString ShortDate(const QDate& d) {
+  return platform::formatter::formatDate(platform::formatter::shortDateFormat(), d);
+}
+
+}  // namespace
+
+bool Print(int reportId, const QVariantList& values) {
+  if (printReport) return printReport(reportId, values);
+  return formNyomtatasBeallit->PrintReport(reportId, values);
+}
+
+// ---------------------------------------------------------------- scope
+
+LauncherScope::LauncherScope() = default;
+
+LauncherScope::~LauncherScope() {
+  for (auto it = cleanups_.rbegin(); it != cleanups_.rend(); ++it) {
+    try {
+      (*it)();
+    } catch (...) {
+      // the other clean-ups still run; the launcher's own failure, when
+      // there is one, is what the user is told
+    }
+  }
+  try {
+    CloseBusy();
+  } catch (...) {
+  }
+  try {
+    if (transaction_) transaction_->commit();
+  } catch (...) {
+  }
+}
+
+void LauncherScope::ReadInOneTransaction() {
+  if (!transaction_) transaction_ = std::make_unique<platform::Transaction>(dm->database());
+}
+
+void LauncherScope::OnExit(std::function<void()> cleanup) {
+  cleanups_.push_back(std::move(cleanup));
+}
+
+void LauncherScope::ShowBusy() {
+  if (!formPleaseWait) return;
+  busyShown_ = true;
+  formPleaseWait->ShowNow();
+}
+
+void LauncherScope::CloseBusy() {
+  if (!busyShown_) return;
+  busyShown_ = false;
+  if (formPleaseWait) formPleaseWait->Close();
+  QCoreApplication::processEvents();
+}
+
+void LauncherScope::CloseOnExit(ClientDataSet& ds) {
+  OnExit([&ds] { ds.close(); });
+}
+
+void LauncherScope::AppendForRun(ClientDataSet& ds, const QList<QPair<QString, QVariant>>& values) {
+  if (!ds.isActive()) ds.open();
+  // registered first: a row that fails to post is taken back as well
+  OnExit([&ds] {
+    if (ds.isActive()) ds.cancelUpdates();
+  });
+  ds.append();
+  for (const auto& v : values) ds.fieldByName(v.first).setValue(v.second);
+  ds.post();
+}
+
+bool AskPeriod(int mode, QDate& from, QDate& to) {
+  if (!formIdoszakInput->Execute(mode)) return false;
+  from = formIdoszakInput->pickerDatum1->date();
+  to = formIdoszakInput->pickerDatum2->date();
+  return true;
+}
+
+// ---------------------------------------------------------------- care hours
+
+QVariantList CareHoursValues(CareHoursReport report, const QDate& from, const QDate& to) {
+  using platform::formatter::formatDate;
+  switch (report) {
+    case CareHoursReport::PerClient:
+      return {ShortDate(from) + S(" - ") + ShortDate(to)};
+    case CareHoursReport::Yearly:
+      return {QString::number(from.year()) + S(". év"),
+              S("(") + ShortDate(from) + S(" - ") + ShortDate(to) + S(")")};
+    case CareHoursReport::Daily:
+      if (from == to) return {formatDate(S("yyyy.mmmm.dd."), from)};
+      return {formatDate(S("yyyy.mm.dd."), from) + S(" - ") + formatDate(S("yyyy.mm.dd."), to)};
+  }
+  return {};
+}
+
+QList<MonthRow> MonthRows(const QDate& from, const QDate& to) {
+  QList<MonthRow> out;
+  for (QDate m = rutin::MonthStart(from); m.isValid() && m <= to;
+       m = rutin::MonthEnd(m).addDays(1)) {
+    MonthRow r;
+    r.number = m.month();
+    r.name = rutin::MonthName(r.number);
+    r.first = m;
+    r.last = rutin::MonthEnd(m);
+    out << r;
+  }
+  return out;
+}
+
+QList<CaptionRow> CaptionRows(CareHoursReport report) {
+  switch (report) {
+    case CareHoursReport::PerClient:
+      return {{0, 9998, S("Összesen (percben)"), S("Összesen\n(percben)")},
+              {-1, 9999, S("Összesen (órában)"), S("Összesen\n(órában)")}};
+    case CareHoursReport::Yearly:
+      return {{-1, 9999, S("Összesen"), S("Összesen")}};
+    case CareHoursReport::Daily:
+      break;
+  }
+  return {};
+}
+
+namespace {
+
+void AppendCaptions(LauncherScope& scope, CareHoursReport report) {
+  for (const CaptionRow& c : CaptionRows(report))
+    scope.AppendForRun(*dml->cdsSzolgaltatas, {{S("ID_SZOLGALTATAS"), c.id},
+                                               {S("SORREND"), c.order},
+                                               {S("NEV"), c.name},
+                                               {S("RIPORT_NEV"), c.reportName}});
+}
+
+// Report 1: the care hours of each client, the services as columns, with
+// the totals of every client at the end.
+void PerClient() {
+  QDate from, to;
+  if (!AskPeriod(TformIdoszakInput::CurrentYear, from, to)) return;
+  LauncherScope scope;
+  Tdml& l = *dml;
+  for (ClientDataSet* ds :
+       {l.cdsRadezidtt, l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
+    scope.CloseOnExit(*ds);
+  scope.ReadInOneTransaction();
+
+  l.cdsRadezidtt->setParam(S("DATUM1"), from, QMetaType::QDate);
+  l.cdsRadezidtt->setParam(S("DATUM2"), to, QMetaType::QDate);
+  for (ClientDataSet* ds : {l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz}) {
+    ds->setParam(S("DATUM1"), from, QMetaType::QDate);
+    ds->setParam(S("DATUM2"), to, QMetaType::QDate);
+    ds->setParam(S("EVES"), 0, QMetaType::Int);  // with the minutes-total row
+  }
+  // moving in the client list sets the client of cdsGondozasReszletes
+  rutin::OpenOrRefresh(*l.cdsRadezidtt);
+  rutin::OpenOrRefresh(*l.cdsGondozasReszletesOssz);
+  rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
+  AppendCaptions(scope, CareHoursReport::PerClient);
+
+  Print(1, CareHoursValues(CareHoursReport::PerClient, from, to));
+}
+
+// Report 2: the care hours of each calendar month the period touches, with
+// the total of the period itself.
+void Yearly() {
+  QDate from, to;
+  if (!AskPeriod(TformIdoszakInput::CurrentYear, from, to)) return;
+  LauncherScope scope;
+  Tdml& l = *dml;
+  for (ClientDataSet* ds : {l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
+    scope.CloseOnExit(*ds);
+  // registered last, so it runs first: the month list is emptied while
+  // its moves no longer refresh the hours
+  scope.OnExit([&l] {
+    l.HonapScrollOn = false;
+    EmptyInMemory(*l.cdsHonap);
+  });
+  scope.ReadInOneTransaction();
+
+  ClientDataSet& hours = *l.cdsGondozasReszletes;
+  hours.setParam(S("UGYFEL"), 0, QMetaType::Int);  // every client
+  hours.setParam(S("EVES"), 1, QMetaType::Int);    // no minutes-total row
+
+  l.HonapScrollOn = false;
+  ClientDataSet& months = *l.cdsHonap;
+  EmptyInMemory(months);
+  for (const MonthRow& m : MonthRows(from, to)) {
+    months.append();
+    months.fieldByName(S("SORSZAM")).setValue(m.number);
+    months.fieldByName(S("NEV")).setValue(m.name);
+    months.fieldByName(S("DATUM1")).setValue(m.first);
+    months.fieldByName(S("DATUM2")).setValue(m.last);
+    months.post();
+  }
+  // from here on each month row brings its own hours
+  l.HonapScrollOn = true;
+  months.first();
+
+  ClientDataSet& total = *l.cdsGondozasReszletesOssz;
+  total.setParam(S("DATUM1"), from, QMetaType::QDate);
+  total.setParam(S("DATUM2"), to, QMetaType::QDate);
+  total.setParam(S("EVES"), 1, QMetaType::Int);
+  rutin::OpenOrRefresh(total);
+  rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
+  AppendCaptions(scope, CareHoursReport::Yearly);
+
+  Print(2, CareHoursValues(CareHoursReport::Yearly, from, to));
+}
+
+// Report 3: the minutes of each worker per service, from the chosen day up
+// to today.
+void Daily() {
+  QDate from, to;
+  if (!AskPeriod(TformIdoszakInput::OneDay, from, to)) return;
+  // the chooser shows one day and keeps today as the end
+  LauncherScope scope;
+  Tdml& l = *dml;
+  scope.OnExit([&l] {
+    if (l.cdsAlkalmazott->isActive()) l.cdsAlkalmazott->cancelUpdates();
+  });
+  for (ClientDataSet* ds :
+       {l.cdsAlkalmazott, l.cdsGondozasNapiFej, l.cdsGondozasNapi, l.cdsGondozasNapiOssz})
+    scope.CloseOnExit(*ds);
+  scope.ReadInOneTransaction();
+
+  for (ClientDataSet* ds : {l.cdsGondozasNapi, l.cdsGondozasNapiOssz}) {
+    ds->setParam(S("DATUM1"), from, QMetaType::QDate);
+    ds->setParam(S("DATUM2"), to, QMetaType::QDate);
+  }
+  // moving in the service list sets the service of cdsGondozasNapi
+  rutin::OpenOrRefresh(*l.cdsGondozasNapiFej);
+  rutin::OpenOrRefresh(*l.cdsGondozasNapiOssz);
+  rutin::OpenOrRefresh(*l.cdsAlkalmazott);
+
+  Print(3, CareHoursValues(CareHoursReport::Daily, from, to));
+}
+
+}  // namespace
+
+void Gondozsirkgondozottanknt1Click() { uzenet::Guarded(PerClient); }
+void Radezidsirkvessszestje1Click() { uzenet::Guarded(Yearly); }
+void Gondozsirknapisszestje1Click() { uzenet::Guarded(Daily); }
+
+// ---------------------------------------------------------------- event diaries
+
+bool UsesQuarters(DiaryLauncher launcher, const QDate& from) {
+  return launcher == DiaryLauncher::Diary && from.year() < 2016;
+}
+
+int DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService) {
+  switch (launcher) {
+    case DiaryLauncher::Diary: return from.year() < 2016 ? 5 : 9;
+    case DiaryLauncher::From2018: return byService ? 12 : 11;
+    case DiaryLauncher::From2020: return 17;
+  }
+  return 0;
+}
+
+int DiaryDays(const QDate& from, const QDate& to) { return int(from.daysTo(to)) + 1; }
+
+QString DiaryPeriodText(DiaryLauncher launcher, const QDate& from, const QDate& to) {
+  using platform::formatter::formatDate;
+  const bool quarters = UsesQuarters(launcher, from);
+  const QDate first = quarters ? rutin::QuarterStart(from) : rutin::HalfYearStart(from);
+  const QDate last = quarters ? rutin::QuarterEnd(from) : rutin::HalfYearEnd(from);
+  if (from == first && to == last) {
+    const int n = quarters ? (from.month() - 1) / 3 + 1 : (from.month() - 1) / 6 + 1;
+    return formatDate(S("yyyy."), from) + S(" ") + QString::number(n) +
+           (quarters ? S(". negyedév") : S(". félév"));
+  }
+  return S("Időszak : ") + formatDate(S("yyyy.mm.dd"), from) + S(" - ") +
+         formatDate(S("yyyy.mm.dd"), to);
+}
+
+double DiaryAverage(int days, int periodDays) {
+  // Worked on the exact quotient in hundredths, so a value that lies half
+  // way goes to the even neighbour as the form's arithmetic has it, free of
+  // the binary fraction's error.
+  if (periodDays == 0) return 0;
+  qint64 num = qint64(days) * 100, den = periodDays;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  const bool negative = num < 0;
+  if (negative) num = -num;
+  qint64 q = num / den;
+  const qint64 twice = 2 * (num % den);
+  if (twice > den || (twice == den && (q % 2) == 1)) ++q;
+  return (negative ? -q : q) / 100.0;
+}
+
+DiaryTotals SumDiaryGroups(ClientDataSet& rows, ClientDataSet& groups, int periodDays) {
+  DiaryTotals t;
+  const int fBno = rows.fieldIndex(S("R_BNO"));
+  const int fClient = rows.fieldIndex(S("R_UGYFEL"));
+  const int fFlag = rows.fieldIndex(S("R_TAMOGATAS"));
+  const int fDays = rows.fieldIndex(S("R_NAPOK"));
+  if (fBno < 0 || fClient < 0 || fFlag < 0 || fDays < 0)
+    throw platform::DataSetError(S("%1: hiányzó mező a napló soraiban").arg(rows.objectName()));
+
+  // The diary's rows read their group's figures from the group totals;
+  // they are worked out once, after the last group, not after each one.
+  {
+    const QSignalBlocker quiet(&groups);
+    EmptyInMemory(groups);
+
+    int prevBno = 0, prevClient = 0, prevFlag = -1;
+    int groupDays = 0, groupCount = 0;
+    const auto closeGroup = [&] {
+      groups.append();
+      groups.fieldByName(S("ID_BNO")).setValue(prevBno);
+      groups.fieldByName(S("GONDOZASNAPOK")).setValue(groupDays);
+      groups.fieldByName(S("LETSZAM")).setValue(groupCount);
+      groups.fieldByName(S("ATLAG")).setValue(DiaryAverage(groupDays, periodDays));
+      groups.fieldByName(S("TAMOGATAS")).setValue(prevFlag);
+      groups.post();
+      // the figures as the group row holds them
+      const int days = groups.fieldByName(S("GONDOZASNAPOK")).asInteger();
+      const double average = groups.fieldByName(S("ATLAG")).asFloat();
+      const int count = groups.fieldByName(S("LETSZAM")).asInteger();
+      t.days += days;
+      t.average = float(double(t.average) + average);
+      t.clients += count;
+      if (prevFlag == 1) {
+        t.subsidisedDays += days;
+        t.subsidisedAverage = float(double(t.subsidisedAverage) + average);
+        t.subsidisedClients += count;
+      } else if (prevFlag == 0) {
+        t.otherDays += days;
+        t.otherAverage = float(double(t.otherAverage) + average);
+        t.otherClients += count;
+      }
+      ++t.groups;
+      groupDays = 0;
+      groupCount = 0;
+    };
+
+    const int n = rows.isActive() ? rows.recordCount() : 0;
+    for (int pos = 0; pos < n; ++pos) {
+      const int bno = rows.valueAt(pos, fBno).toInt();
+      const int client = rows.valueAt(pos, fClient).toInt();
+      const int flag = rows.valueAt(pos, fFlag).toInt();
+      if (prevBno != 0 && (bno != prevBno || flag != prevFlag)) closeGroup();
+      // a client's further rows in the group (other workers, other names)
+      if (!(client == prevClient && bno == prevBno && flag == prevFlag)) {
+        groupDays += rows.valueAt(pos, fDays).toInt();  // NULL adds 0
+        ++groupCount;
+      }
+      prevBno = bno;
+      prevClient = client;
+      prevFlag = flag;
+    }
+    if (groupCount >= 1 && prevBno != 0) closeGroup();
+  }
+  if (rows.isActive()) rows.recalculate();
+  return t;
+}
+
+QVariantList EventDiaryValues(DiaryLauncher launcher, const QDate& from, const QDate& to) {
+  Tdml& l = *dml;
+  const int periodDays = DiaryDays(from, to);
+  ClientDataSet& rows = *l.cdsGondozasNegyedev;
+  rows.setParam(S("DATUM1"), from, QMetaType::QDate);
+  rows.setParam(S("DATUM2"), to, QMetaType::QDate);
+  rutin::OpenOrRefresh(rows);
+  const DiaryTotals t = SumDiaryGroups(rows, *l.cdsGondozasNegyedevOssz, periodDays);
+
+  const auto threeDecimals = [](float v) {
+    return platform::formatter::formatFloat(S("#0.###"), double(v));
+  };
+  QVariantList values{DiaryPeriodText(launcher, from, to),
+                      periodDays,
+                      t.days,
+                      QVariant::fromValue(t.average),
+                      QString::number(t.subsidisedDays),
+                      threeDecimals(t.subsidisedAverage),
+                      QString::number(t.otherDays),
+                      threeDecimals(t.otherAverage)};
+  if (launcher != DiaryLauncher::From2020) return values;
+
+  values << QString::number(t.otherClients) << QString::number(t.subsidisedClients)
+         << QString::number(t.clients);
+  platform::SqlParams period;
+  period.set(S("P_DATUM1"), from, QMetaType::QDate);
+  period.set(S("P_DATUM2"), to, QMetaType::QDate);
+  const auto count = [&](const char* sql) {
+    return QString::number(dm->SelectValueParams(S(sql), period, 0).toLongLong());
+  };
+  values << count("SELECT COUNT(ID_UGYFEL) FROM UGYFEL WHERE BELEPES BETWEEN :P_DATUM1 AND :P_DATUM2");
+  values << count("SELECT COUNT(ID_UGYFEL) FROM UGYFEL WHERE KILEPES BETWEEN :P_DATUM1 AND :P_DATUM2");
+  // The workers with care events in the period: the diary rows just read
+  // are the procedure's answer for the period, so its workers are counted
+  // from them instead of running the procedure a second time.
+  QSet<int> workers;
+  const int fWorker = rows.fieldIndex(S("R_ALKALMAZOTT"));
+  for (int pos = 0; pos < rows.recordCount(); ++pos) {
+    const QVariant w = rows.valueAt(pos, fWorker);
+    if (!w.isNull()) workers.insert(w.toInt());
+  }
+  values << QString::number(workers.size());
+  values << count("SELECT COUNT(*) FROM UGYFEL2");
+  return values;
+}
+
+namespace {
+
+void EventDiary(DiaryLauncher launcher) {
+  QDate from, to;
+  if (!AskPeriod(TformIdoszakInput::CurrentHalfYear, from, to)) return;
+  // asked at every run, before anything is read
+  const bool byService =
+      launcher == DiaryLauncher::From2018 &&
+      uzenet::Confirm(S("Szolgáltatásonként bontott kimutatás készüljön?"));
+
+  LauncherScope scope;
+  Tdml& l = *dml;
+  scope.OnExit([&l] { EmptyInMemory(*l.cdsGondozasNegyedevOssz); });
+  scope.CloseOnExit(*l.cdsGondozasNegyedev);  // closed before the totals are emptied
+  scope.ReadInOneTransaction();
+
+  scope.ShowBusy();
+  const QVariantList values = EventDiaryValues(launcher, from, to);
+  scope.CloseBusy();
+
+  Print(DiaryReportId(launcher, from, byService), values);
+}
+
+}  // namespace
+
+void Gondozsisesemnynapl1Click() {
+  uzenet::Guarded([] { EventDiary(DiaryLauncher::Diary); });
+}
+void Gondozsisesemnynapl20180701tl1Click() {
+  uzenet::Guarded([] { EventDiary(DiaryLauncher::From2018); });
+}
+void Gondozsisesemnynapl20180701tl2Click() {
+  uzenet::Guarded([] { EventDiary(DiaryLauncher::From2020); });
+}
+
+// ---------------------------------------------------------------- wiring
+
+const QList<Launcher>& Launchers() {
+  static const QList<Launcher> list{
+      {S("Gondozsirkgondozottanknt1"), Gondozsirkgondozottanknt1Click},
+      {S("Radezidsirkvessszestje1"), Radezidsirkvessszestje1Click},
+      {S("Gondozsirknapisszestje1"), Gondozsirknapisszestje1Click},
+      {S("Gondozsisesemnynapl1"), Gondozsisesemnynapl1Click},
+      {S("Gondozsisesemnynapl20180701tl1"), Gondozsisesemnynapl20180701tl1Click},
+      {S("Gondozsisesemnynapl20180701tl2"), Gondozsisesemnynapl20180701tl2Click},
+      {S("Nappalielltsbanrszeslkltogatsisesemnynaplja1"),
+       Nappalielltsbanrszeslkltogatsisesemnynaplja1Click},
+      {S("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"),
+       Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click},
+      {S("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"),
+       Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click},
+      {S("Havisszestlap1"), Havisszestlap1Click},
+      {S("miMegallapodas"), miMegallapodasClick},
+  };
+  return list;
+}
+
+}  // namespace riportinditok

@@ -1,0 +1,305 @@
+// The list of active clients against the hand-worked clients of
+// YearlyTestData.h: a few days at a time, with the register number as a
+// number and as text, read back from the spreadsheet export and from
+// report 10's text; a period ending before it starts; a list longer than a
+// sheet; a database gone half way.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "ClientDataSet.h"
+#include "Aktivellatottlista.h"
+#include "DateTimePicker.h"
+#include "DmFixture.h"
+#include "Folyamatjelzo.h"
+#include "Informacio.h"
+#include "ModalTest.h"
+#include "Nyomtatasbeallit.h"
+#include "Pleasewait.h"
+#include "Rutin.h"
+#include "Udm.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "YearlyTestData.h"
+#include "report/Report.h"
+
+using platform::ClientDataSet;
+using platform::report::ExportFormat;
+using platform::report::Report;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QString cellText(const QVariant& v) {
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
+  return v.toString();
+}
+
+}  // namespace
+
+class TestAktivEllatottLista : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;
+  std::unique_ptr<Tdmfr> dmfr_;
+  std::unique_ptr<TformPleaseWait> wait_;
+  std::unique_ptr<TformFolyamatjelzo> progress_;
+  std::unique_ptr<TformNyomtatasBeallit> print_;
+  std::unique_ptr<TformAktivEllatottLista> form_;
+  QStringList messages_;
+  QString exportPath_;
+  int exports_ = 0;
+  QStringList pdfTexts_;
+  QStringList conditions_;
+  QStringList columnsShown_;
+
+  void setTextual(bool on) {
+    QVERIFY(dm->ExecSql(QStringLiteral("UPDATE OPCIO SET SZOVEGES_NYILVSZAM = %1").arg(on ? 1 : 0)));
+    rutin::OpenOrRefresh(*dm->cdsOpcio);
+  }
+
+  // Opens the form as the main window does, sets the period and runs
+  // `inside`; closes it with " Bezárás".
+  void withForm(const QDate& from, const QDate& to, const std::function<void(QDialog*)>& inside,
+                int way = 0) {
+    bool ran = false;
+    whenModal("TformAktivEllatottLista", [&](QDialog* d) {
+      ran = true;
+      const QDate today = QDate::currentDate();
+      QCOMPARE(child<TDateTimePicker>(d, "datumKezd")->date(), rutin::MonthStart(today));
+      QCOMPARE(child<TDateTimePicker>(d, "datumVege")->date(), rutin::MonthEnd(today));
+      child<TDateTimePicker>(d, "datumKezd")->setDate(from);
+      child<TDateTimePicker>(d, "datumVege")->setDate(to);
+      inside(d);
+      if (way == 1)
+        QTest::keyClick(d, Qt::Key_Escape);
+      else if (way == 2)
+        d->close();
+      else
+        click(d, "btnClose");
+    });
+    form_->Execute();
+    QVERIFY(ran);
+    QVERIFY(!form_->isVisible());
+  }
+
+  QList<yearly::Sheet> exportList(QDialog* d) {
+    exportPath_ = dir_.filePath(QStringLiteral("aktiv%1.xls").arg(++exports_));
+    click(d, "btnMasolat");
+    return yearly::ReadXls(exportPath_);
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("aktiv")));
+    QVERIFY(yearly::Fill(*dm_));
+    dml_ = std::make_unique<Tdml>(dm_.get());
+    dml = dml_.get();
+    dml->DataModuleCreate();
+    dmfr_ = std::make_unique<Tdmfr>();
+    dmfr = dmfr_.get();
+    wait_ = std::make_unique<TformPleaseWait>();
+    formPleaseWait = wait_.get();
+    progress_ = std::make_unique<TformFolyamatjelzo>();
+    formFolyamatjelzo = progress_.get();
+    print_ = std::make_unique<TformNyomtatasBeallit>();
+    formNyomtatasBeallit = print_.get();
+    form_ = std::make_unique<TformAktivEllatottLista>();
+    formAktivEllatottLista = form_.get();
+    TformNyomtatasBeallit::programDir = dir_.path();
+    QVERIFY(yearly::CopyReports(dir_.path()));
+    TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+    dm_->askSaveFileName = [this](const QString& proposed) {
+      return proposed == S("aktivellatottak.xls") ? exportPath_ : QString();
+    };
+    TformNyomtatasBeallit::outputInterceptor = [this](Report& r, int) {
+      const QString pdf = dir_.filePath(QStringLiteral("aktiv%1.pdf").arg(pdfTexts_.size()));
+      r.exportTo(ExportFormat::Pdf, pdf);
+      pdfTexts_ << yearly::PdfText(pdf);
+      conditions_ << r.memo(S("memoFeltetel"))->text();
+      QStringList shown;
+      for (const char* name : {"memoSorszam", "memoNYILVANTARTASI_SZAM"})
+        if (r.findObject(S(name))->isVisible()) shown << S(name);
+      columnsShown_ << shown.join(u',');
+      return true;
+    };
+    watchModals();
+  }
+
+  void init() {
+    ++generation;  // polls of an earlier test stop
+    messages_.clear();
+    pdfTexts_.clear();
+    conditions_.clear();
+    columnsShown_.clear();
+  }
+
+  void cleanupTestCase() {
+    TformInformacio::interceptor = nullptr;
+    TformNyomtatasBeallit::outputInterceptor = nullptr;
+    TformNyomtatasBeallit::programDir.clear();
+    form_.reset();
+    print_.reset();
+    progress_.reset();
+    wait_.reset();
+    dmfr_.reset();
+    dml_.reset();
+    QVERIFY(!unansweredModal);
+  }
+
+  // A few days: who was in care each day, by name within a day; the
+  // register number from the column the options name, never both.
+  void fewDays_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<bool>("textual");
+    QTest::addColumn<QStringList>("expected");
+    // Bodó Béla came on the last day
+    QTest::newRow("admitted on the last day")
+        << QDate(2024, 2, 8) << QDate(2024, 2, 10) << false
+        << QStringList{"2024. 02. 08.|11|Ács Anna|111 111 110|Kiss Anna",
+                       "2024. 02. 08.|13|Cseh Cecília||",
+                       "2024. 02. 09.|11|Ács Anna|111 111 110|Kiss Anna",
+                       "2024. 02. 09.|13|Cseh Cecília||",
+                       "2024. 02. 10.|11|Ács Anna|111 111 110|Kiss Anna",
+                       "2024. 02. 10.|12|Bodó Béla|222 222 220|Bodó Béla",
+                       "2024. 02. 10.|13|Cseh Cecília||"};
+    // Cseh Cecília left on the first day
+    QTest::newRow("left on the first day, textual numbers")
+        << QDate(2024, 2, 29) << QDate(2024, 3, 2) << true
+        << QStringList{"2024. 02. 29.|N-011|Ács Anna|111 111 110|Kiss Anna",
+                       "2024. 02. 29.|N-012|Bodó Béla|222 222 220|Bodó Béla",
+                       "2024. 02. 29.|N-013|Cseh Cecília||",
+                       "2024. 03. 01.|N-011|Ács Anna|111 111 110|Kiss Anna",
+                       "2024. 03. 01.|N-012|Bodó Béla|222 222 220|Bodó Béla",
+                       "2024. 03. 02.|N-011|Ács Anna|111 111 110|Kiss Anna",
+                       "2024. 03. 02.|N-012|Bodó Béla|222 222 220|Bodó Béla"};
+    QTest::newRow("one day") << QDate(2024, 11, 30) << QDate(2024, 11, 30) << false
+                             << QStringList{"2024. 11. 30.|11|Ács Anna|111 111 110|Kiss Anna",
+                                            "2024. 11. 30.|14|Dénes Dóra|444 444 440|Vég Dóra"};
+  }
+  void fewDays() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(bool, textual);
+    QFETCH(QStringList, expected);
+    setTextual(textual);
+    QList<yearly::Sheet> sheets;
+    QString counter;
+    static int run = 0;  // the same form left by each of its ways in turn
+    withForm(from, to, [&](QDialog* d) {
+      screenshot(d, S("aktivellatottlista"));
+      sheets = exportList(d);
+      QVERIFY(!formFolyamatjelzo->isVisible());
+      QVERIFY(!formPleaseWait->isVisible());
+      counter = child<QLabel>(formFolyamatjelzo, "labelFolyamat")->text();
+      // and the printout of the same days
+      whenModal("TformNyomtatasBeallit", [](QDialog* p) { click(p, "bRendben"); });
+      click(d, "BitBtn1");
+    }, run++ % 3);
+    const int days = int(from.daysTo(to)) + 1;
+    QCOMPARE(counter, QStringLiteral("Adatok generálása (%1/%1)").arg(days));
+    QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});
+    QCOMPARE(sheets.size(), 1);
+    const yearly::Sheet& s = sheets[0];
+    QStringList labels;
+    for (const QVariant& v : s.cells[0]) labels << v.toString();
+    QCOMPARE(labels, (QStringList{"Dátum", "Nyilv.szám", "Név", "TAJ szám", "Születési név"}));
+    QStringList rows;
+    for (int r = 1; r < s.rows(); ++r) {
+      QStringList v;
+      for (const QVariant& c : s.cells[r]) v << cellText(c);
+      rows << v.join(u'|');
+    }
+    QCOMPARE(rows, expected);
+    // report 10: the period as its condition, the register number as the
+    // options say
+    QCOMPARE(conditions_, QStringList{S("Időszak : ") +
+                                      from.toString(QStringLiteral("yyyy. MM. dd.")) + S(" - ") +
+                                      to.toString(QStringLiteral("yyyy. MM. dd."))});
+    QCOMPARE(columnsShown_,
+             QStringList{textual ? S("memoNYILVANTARTASI_SZAM") : S("memoSorszam")});
+    const QString text = pdfTexts_.value(0);
+    for (const QString& line : expected) {
+      const QStringList parts = line.split(u'|');
+      QVERIFY2(text.contains(parts[1]) && text.contains(parts[2]), qPrintable(line + "\n" + text));
+    }
+    QCOMPARE(text.contains(S("N-011")), textual);
+  }
+
+  // A period that ends before it starts is refused; nothing is listed.
+  void periodEndingBeforeItStarts() {
+    setTextual(false);
+    int rowsAfter = -1;
+    withForm(QDate(2024, 2, 10), QDate(2024, 2, 8), [&](QDialog* d) {
+      dml->cdsAktivEllatottak->close();
+      dml->cdsAktivEllatottak->open();
+      exportPath_ = dir_.filePath(QStringLiteral("nincs.xls"));
+      click(d, "btnMasolat");
+      click(d, "BitBtn1");
+      rowsAfter = dml->cdsAktivEllatottak->recordCount();
+    });
+    QCOMPARE(messages_, (QStringList{S(TformAktivEllatottLista::BadPeriodText),
+                                     S(TformAktivEllatottLista::BadPeriodText)}));
+    QCOMPARE(rowsAfter, 0);
+    QVERIFY(!QFile::exists(exportPath_));
+    QVERIFY(pdfTexts_.isEmpty());
+  }
+
+  // More lines than a sheet holds go on in a second sheet, the labels
+  // repeated; none is lost.
+  void longerThanASheet() {
+    QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
+                          "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
+                          "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
+    QList<yearly::Sheet> sheets;
+    int rows = 0;
+    QString firstOfSecond;
+    withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {
+      sheets = exportList(d);
+      ClientDataSet& ds = *dml->cdsAktivEllatottak;
+      rows = ds.recordCount();
+      firstOfSecond = ds.valueAt(65535, 4).toString();
+    });
+    QVERIFY(dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")));
+    QCOMPARE(rows, 23 * 3001);  // Ács Anna and the 3000
+    QCOMPARE(sheets.size(), 2);
+    QCOMPARE(sheets[0].name, S("Munkalap1"));
+    QCOMPARE(sheets[1].name, S("Munkalap2"));
+    QCOMPARE(sheets[0].rows(), 65536);
+    QCOMPARE(sheets[1].rows(), rows - 65535 + 1);
+    QCOMPARE(sheets[1].cells[0][2].toString(), S("Név"));
+    QCOMPARE(sheets[1].cells[1][2].toString(), firstOfSecond);
+    QCOMPARE(sheets[1].cells.last()[2].toString(), S("Z3999"));  // the last of the last day
+  }
+
+  // The database gone half way: the failure is told, both windows are
+  // closed and the list works again.
+  void databaseGone() {
+    bool enabled = false;
+    withForm(QDate(2024, 2, 1), QDate(2024, 2, 29), [&](QDialog* d) {
+      QSqlDatabase db = dm->database();
+      db.close();
+      click(d, "btnMasolat");
+      db.open();
+      enabled = !dml->cdsAktivEllatottak->controlsDisabled();
+    });
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(!formFolyamatjelzo->isVisible());
+    QVERIFY(!formPleaseWait->isVisible());
+    QVERIFY(enabled);
+  }
+};
+
+QTEST_MAIN(TestAktivEllatottLista)
+#include "tst_aktivellatottlista.moc"

@@ -1,0 +1,387 @@
+// List results and the quarterly report against the hand-worked year of
+// YearlyTestData.h, under the program's decimal-comma locale: list 1 with
+// the computed and with a typed headcount, rows that fail or try to write
+// (refused, told in one message, the records unchanged), the quarterly
+// dialog's ways in and out, and report 8's text.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "ClientDataSet.h"
+#include "DateTimePicker.h"
+#include "DmFixture.h"
+#include "Informacio.h"
+#include "Listaeredmeny.h"
+#include "ModalTest.h"
+#include "Negyedeveskimutatas.h"
+#include "NumericEdit.h"
+#include "Nyomtatasbeallit.h"
+#include "Pleasewait.h"
+#include "ReadOnlyQuery.h"
+#include "Rutin.h"
+#include "Udm.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "YearlyTestData.h"
+#include "report/Report.h"
+
+using platform::ClientDataSet;
+using platform::report::ExportFormat;
+using platform::report::Report;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The result as the grid shows it: "caption = value text", row by row.
+QStringList shown() {
+  QStringList out;
+  ClientDataSet& ds = *dml->cdsListaEredmeny;
+  for (int p = 0; p < ds.recordCount(); ++p)
+    out << ds.valueAt(p, 0).toString() + S(" = ") + ds.valueAt(p, 4).toString();
+  return out;
+}
+
+// List 1 for the first quarter of 2024 with a headcount of 2 and of 3 (the
+// rows' captions shortened to their numbers).
+QStringList quarter(const QString& perHead) {
+  return {S("Az összes ellátott vonatkozásában =  "),
+          S("1.1.8.1 = 3"),
+          S("1.1.8.2. = 3"),
+          S("- új igénybevevő = 2"),
+          S("- régi igénybevevő = 1"),
+          S("1.1.8.3 = 4,76"),
+          S("1.1.8.4 = ") + perHead,
+          S("1.1.8.5 = 0"),
+          S("1.1.8.6 = 4"),
+          S("- F20-29 és F31-32 / fő = 2 Fő"),
+          S("- F40-42 diagnóziskód = 0 Fő"),
+          S("- Egyéb diagnóziskód = 2 Fő")};
+}
+
+// The seeded captions start with their numbers; the rest is cut off.
+QStringList shortened(const QStringList& rows) {
+  QStringList out;
+  for (const QString& r : rows) {
+    const int eq = int(r.indexOf(S(" = ")));
+    QString caption = r.left(eq);
+    if (caption.startsWith(u'1')) caption = caption.section(u' ', 0, 0);
+    out << caption + r.mid(eq);
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestListaEredmeny : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;
+  std::unique_ptr<Tdmfr> dmfr_;
+  std::unique_ptr<TformPleaseWait> wait_;
+  std::unique_ptr<TformNyomtatasBeallit> print_;
+  std::unique_ptr<TformListaEredmeny> result_;
+  std::unique_ptr<TformNegyedevesKimutatas> quarterly_;
+  QStringList messages_;
+  QStringList pdfTexts_;
+
+  // Runs `inside` while the result form shows the list.
+  bool showList(const QString& title, int listId, const QDate& from, const QDate& to,
+                const std::function<void(QDialog*)>& inside) {
+    bool shown = false;
+    whenModal("TformListaEredmeny", [&](QDialog* d) {
+      shown = true;
+      QCOMPARE(d->windowTitle(), title);
+      inside(d);
+      click(d, "btnClose");
+    });
+    result_->Execute(title, listId, from, to);
+    return shown;
+  }
+
+  void typeHeadcount(QDialog* d, const QString& text) {
+    auto* edit = child<TNumericEdit>(d, "editLetszam");
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar ch : text)
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("listaeredmeny")));
+    QVERIFY(yearly::Fill(*dm_));
+    dml_ = std::make_unique<Tdml>(dm_.get());
+    dml = dml_.get();
+    dml->DataModuleCreate();
+    dmfr_ = std::make_unique<Tdmfr>();
+    dmfr = dmfr_.get();
+    wait_ = std::make_unique<TformPleaseWait>();
+    formPleaseWait = wait_.get();
+    print_ = std::make_unique<TformNyomtatasBeallit>();
+    formNyomtatasBeallit = print_.get();
+    result_ = std::make_unique<TformListaEredmeny>();
+    formListaEredmeny = result_.get();
+    quarterly_ = std::make_unique<TformNegyedevesKimutatas>();
+    formNegyedevesKimutatas = quarterly_.get();
+    TformNyomtatasBeallit::programDir = dir_.path();
+    QVERIFY(yearly::CopyReports(dir_.path()));
+    TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+    TformNyomtatasBeallit::outputInterceptor = [this](Report& r, int) {
+      const QString pdf = dir_.filePath(QStringLiteral("lista%1.pdf").arg(pdfTexts_.size()));
+      r.exportTo(ExportFormat::Pdf, pdf);
+      pdfTexts_ << yearly::PdfText(pdf);
+      return true;
+    };
+    watchModals();
+  }
+
+  void init() {
+    ++generation;  // polls of an earlier test stop
+    messages_.clear();
+    pdfTexts_.clear();
+  }
+
+  void cleanupTestCase() {
+    TformInformacio::interceptor = nullptr;
+    TformNyomtatasBeallit::outputInterceptor = nullptr;
+    TformNyomtatasBeallit::programDir.clear();
+    quarterly_.reset();
+    result_.reset();
+    print_.reset();
+    dmfr_.reset();
+    dml_.reset();
+    QVERIFY(!unansweredModal);
+  }
+
+  // The headcount written into a row's query: with a decimal point
+  // whatever the locale; only the first " / :LETSZAM", exactly so.
+  void queryText_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<double>("headcount");
+    QTest::addColumn<QString>("runs");
+    QTest::newRow("whole") << "SUM(N.MENNYISEG / 60.0) / :LETSZAM) + :LETSZAM" << 4.0
+                           << "SUM(N.MENNYISEG / 60.0) / 4) + :LETSZAM";
+    QTest::newRow("decimal") << "X / :LETSZAM" << 2.5 << "X / 2.5";
+    QTest::newRow("third") << "X / :LETSZAM" << 1.0 / 3 << "X / 0.333333333333333";
+    QTest::newRow("zero") << "X / :LETSZAM" << 0.0 << "X / 0";
+    QTest::newRow("second left") << "A / :LETSZAM / :LETSZAM" << 7.0 << "A / 7 / :LETSZAM";
+    QTest::newRow("case matters") << "X / :letszam" << 4.0 << "X / :letszam";
+    QTest::newRow("no blank") << "X /:LETSZAM" << 4.0 << "X /:LETSZAM";
+  }
+  void queryText() {
+    QFETCH(QString, sql);
+    QFETCH(double, headcount);
+    QFETCH(QString, runs);
+    QCOMPARE(TformListaEredmeny::QueryText(sql, headcount), runs);
+  }
+
+  void valueText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("persons") << 12.0 << "#0 Fő" << "12 Fő";
+    QTest::newRow("two decimals") << 0.0 << "#0.00" << "0,00";
+    QTest::newRow("no format") << 1.5 << "" << "1,5";
+    QTest::newRow("quoted literal") << 3.0 << "#0 \"db\"" << "3 db";
+    QTest::newRow("sections") << 0.0 << "#0;-#0;nincs" << "nincs";
+  }
+  void valueText() {
+    QFETCH(double, value);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(TformListaEredmeny::ValueText(value, format), text);
+  }
+
+  // The quarterly report through its dialog, as the main window opens it:
+  // the first result already has the period's headcount (2 workers);
+  // a typed headcount and "Újraszámol" compute list 1 again, a decimal one
+  // written into the query with a point; " Nyomtatás" prints report 8.
+  void quarterlyReport() {
+    QStringList first, typed, decimal, zero;
+    double headcount = -1;
+    bool resultShown = false;
+    whenModal("TformNegyedevesKimutatas", [&](QDialog* dialog) {
+      auto* from = child<TDateTimePicker>(dialog, "datumKezd");
+      auto* to = child<TDateTimePicker>(dialog, "datumVege");
+      const QDate today = QDate::currentDate();
+      QCOMPARE(from->date(), rutin::QuarterStart(today));
+      QCOMPARE(to->date(), rutin::QuarterEnd(today));
+      from->setDate(QDate(2024, 1, 1));
+      to->setDate(QDate(2024, 3, 31));
+      whenModal("TformListaEredmeny", [&](QDialog* d) {
+        resultShown = true;
+        QCOMPARE(d->windowTitle(), S("NEGYEDÉVES KIMUTATÁS"));
+        headcount = child<TNumericEdit>(d, "editLetszam")->Ertek();
+        first = shown();
+        typeHeadcount(d, S("3"));
+        click(d, "BitBtn1");
+        typed = shown();
+        typeHeadcount(d, S("2,5"));
+        click(d, "BitBtn1");
+        decimal = shown();
+        typeHeadcount(d, S("0"));
+        click(d, "BitBtn1");
+        zero = shown();
+        // report 8 through the print dialog
+        whenModal("TformNyomtatasBeallit", [](QDialog* p) { click(p, "bRendben"); });
+        click(d, "BitBtn2");
+        screenshot(d, S("listaeredmeny"));
+        click(d, "btnClose");
+      });
+      // Enter in the period is "Rendben"
+      to->setFocus();
+      QTest::keyClick(to, Qt::Key_Return);
+    });
+    quarterly_->Execute();
+    QVERIFY(resultShown);
+    QVERIFY(!quarterly_->isVisible());  // closes with the result form
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(headcount, 2.0);
+    QCOMPARE(shortened(first), quarter(S("2,38")));
+    QCOMPARE(shortened(typed), quarter(S("1,59")));
+    QCOMPARE(shortened(decimal), quarter(S("1,90")));
+    // 0: the row divides by nothing, as its query says
+    QCOMPARE(shortened(zero), quarter(S("2,38")));
+    QCOMPARE(pdfTexts_.size(), 1);
+    const QString text = pdfTexts_[0];
+    // the list's name, the period and the headcount the values were
+    // computed with (the last: 0)
+    for (const QString& t : {S("Negyedéves kimutatás"), S("Időszak : 2024. 01. 01. - 2024. 03. 31."),
+                             S("személyi segítők létszáma: 0"), S("1.1.8.3"), S("4,76"), S("2 Fő"),
+                             S("- régi igénybevevő")})
+      QVERIFY2(text.contains(t), qPrintable(t + S("\n") + text));
+  }
+
+  // Mégse, Esc and the close button run nothing; a period that ends before
+  // it starts is refused and the dialog stays.
+  void quarterlyWaysOut_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Mégse") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close button") << 2;
+  }
+  void quarterlyWaysOut() {
+    QFETCH(int, way);
+    bool stayed = false;
+    whenModal("TformNegyedevesKimutatas", [&](QDialog* dialog) {
+      screenshot(dialog, S("negyedeveskimutatas"));
+      child<TDateTimePicker>(dialog, "datumKezd")->setDate(QDate(2024, 4, 1));
+      child<TDateTimePicker>(dialog, "datumVege")->setDate(QDate(2024, 3, 31));
+      click(dialog, "btnOk");
+      stayed = dialog->isVisible();
+      if (way == 0) click(dialog, "btnCancel");
+      if (way == 1) QTest::keyClick(dialog, Qt::Key_Escape);
+      if (way == 2) dialog->close();
+    });
+    dml->cdsListaEredmeny->close();
+    dml->cdsListaEredmeny->open();
+    quarterly_->Execute();
+    QVERIFY(stayed);
+    QCOMPARE(messages_, QStringList{S(TformNegyedevesKimutatas::BadPeriodText)});
+    QCOMPARE(dml->cdsListaEredmeny->recordCount(), 0);
+  }
+
+  // Rows that fail are 0 and told, all in one message after the rest was
+  // computed; rows that try to write are refused and the records stay.
+  void failingAndWritingRows() {
+    const QStringList rows = {
+        "(500, 'Öt', 1, 'SELECT 5 FROM RDB$DATABASE', '#0 Fő')",
+        "(501, 'Hibás', 1, 'SELECT FROM', NULL)",
+        "(502, 'Író', 1, 'UPDATE UGYFEL SET NEV = ''X''', NULL)",
+        "(503, 'Író blokk', 1, 'EXECUTE BLOCK RETURNS (X INTEGER) AS BEGIN DELETE FROM NAPLO; X = "
+        "1; SUSPEND; END', NULL)",
+        "(504, 'Visszaadó', 1, 'UPDATE UGYFEL SET NEV = ''Y'' WHERE ID_UGYFEL = 1 RETURNING "
+        "ID_UGYFEL', NULL)",
+        "(505, 'Szöveg', 1, 'SELECT ''abc'' FROM RDB$DATABASE', NULL)",
+        "(506, 'Üres', 1, NULL, '#0.00')",
+        "(507, 'Semmi', 1, 'SELECT NULL FROM RDB$DATABASE', '#0.00')",
+        "(508, 'Nincs sor', 1, 'SELECT 1 FROM RDB$DATABASE WHERE 1 = 0', NULL)",
+        "(509, 'Tagoló', 0, 'SELECT 9 FROM RDB$DATABASE', NULL)",
+        "(510, 'Paraméteres', 1, 'SELECT COUNT(*) FROM NAPLO WHERE DATUM BETWEEN :P_DATUM1 AND "
+        ":P_DATUM2 AND :LETSZAM = 2', NULL)"};
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTA (ID_LISTA, NEV) VALUES (50, 'Próba')")));
+    for (const QString& r : rows)
+      QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL, "
+                            "FORMATUM) VALUES ") +
+                          QString(r).insert(r.indexOf(u',') + 1, S(" 50,"))));
+    const int naplo = dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt();
+    QStringList result;
+    QVERIFY(showList(S("PRÓBA"), 50, QDate(2024, 2, 1), QDate(2024, 2, 29),
+                     [&](QDialog*) { result = shown(); }));
+    QCOMPARE(result, (QStringList{S("Öt = 5 Fő"), S("Hibás = 0"), S("Író = 0"), S("Író blokk = 0"),
+                                  S("Visszaadó = 0"), S("Szöveg = 0"), S("Üres = 0,00"),
+                                  S("Semmi = 0,00"), S("Nincs sor = 0"), S("Tagoló =  "),
+                                  S("Paraméteres = 4")}));
+    QCOMPARE(messages_.size(), 1);
+    const QString m = messages_[0];
+    QVERIFY(m.startsWith(S("A lista alábbi sorai nem számíthatók ki, értékük 0 lett:")));
+    for (const char* failed : {"\nHibás: ", "\nÍró: ", "\nÍró blokk: ", "\nVisszaadó: ", "\nSzöveg: "})
+      QVERIFY2(m.contains(S(failed)), qPrintable(m));
+    for (const char* fine : {"Öt", "Üres", "Semmi", "Nincs sor", "Tagoló", "Paraméteres"})
+      QVERIFY2(!m.contains(S("\n") + S(fine) + S(":")), qPrintable(m));
+    QVERIFY2(m.contains(S("read-only")), qPrintable(m));
+    // the records as they were
+    QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt(), naplo);
+    QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM UGYFEL WHERE NEV IN ('X', 'Y')"), -1).toInt(),
+             0);
+    // the read-only query itself refuses a write
+    QVERIFY_THROWS_EXCEPTION(platform::DataSetError,
+                             platform::selectValueReadOnly(dm->database(),
+                                                           S("DELETE FROM NAPLO"), {}));
+    QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt(), naplo);
+  }
+
+  // A headcount that cannot be read (the database gone) is told; the
+  // busy window closes and no result is shown.
+  void headcountFails() {
+    QSqlDatabase db = dm->database();
+    db.close();
+    // were the form shown, nobody would answer it (the watchdog notes that)
+    result_->Execute(S("HIBA"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31));
+    db.open();
+    QVERIFY(!result_->isVisible());
+    QVERIFY(!formPleaseWait->isVisible());
+    QCOMPARE(messages_.size(), 1);
+  }
+
+  // The one form shows a second and a third list afresh: each run takes
+  // the headcount of its own period, whatever was typed before.
+  void secondAndThirdRun() {
+    QStringList q1, q2;
+    double typedBefore = -1, second = -1, third = -1;
+    const bool firstShown = showList(S("ELSŐ"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
+      typeHeadcount(d, S("9"));
+      click(d, "BitBtn1");
+      typedBefore = child<TNumericEdit>(d, "editLetszam")->Ertek();
+    });
+    QVERIFY2(firstShown, qPrintable(messages_.join('\n')));
+    QVERIFY(showList(S("MÁSODIK"), 1, QDate(2024, 11, 1), QDate(2024, 12, 31), [&](QDialog* d) {
+      second = child<TNumericEdit>(d, "editLetszam")->Ertek();
+      q1 = shown();
+    }));
+    QVERIFY(showList(S("HARMADIK"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
+      third = child<TNumericEdit>(d, "editLetszam")->Ertek();
+      q2 = shown();
+    }));
+    QCOMPARE(typedBefore, 9.0);
+    QCOMPARE(second, 1.0);  // only worker 1 in November and December
+    QCOMPARE(third, 2.0);
+    QCOMPARE(shortened(q2), quarter(S("2,38")));
+    // client 4 alone, admitted in the year: new
+    QCOMPARE(shortened(q1).mid(1, 4), (QStringList{S("1.1.8.1 = 1"), S("1.1.8.2. = 1"),
+                                                   S("- új igénybevevő = 1"),
+                                                   S("- régi igénybevevő = 0")}));
+    QVERIFY(messages_.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestListaEredmeny)
+#include "tst_listaeredmeny.moc"

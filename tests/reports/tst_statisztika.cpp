@@ -1,0 +1,773 @@
+// The general query driven as the staff drive it: the period, the filters
+// and the breakdowns set on the form, " Tovább", and the result window
+// read back (rows, totals, search, spreadsheet and printout), on the small
+// diary of StatFixture.h whose figures are worked out by hand.
+
+#include <freexl.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "DateTimePicker.h"
+#include "DBGrid.h"
+#include "DmFixture.h"
+#include "Informacio.h"
+#include "ModalTest.h"
+#include "Nyomtatasbeallit.h"
+#include "NumericEdit.h"
+#include "Pleasewait.h"
+#include "StatFixture.h"
+#include "Statisztika.h"
+#include "Statisztikaeredmeny.h"
+#include "StatisztikaSql.h"
+#include "Udm.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "report/Report.h"
+
+using namespace statfixture;
+using platform::ClientDataSet;
+using S = QString;
+
+namespace {
+
+// What the result window showed.
+struct Shown {
+  // One line a row, in the grid's order: "NEV = minutes (clients)", with
+  // " / NEV2" after the name for a second breakdown and without the
+  // clients where that column is hidden.
+  QStringList rows;
+  QStringList headers;  // the grid's column titles
+  QString count, minutes, hours, rest, affected;  // the totals as shown
+  QString caption;
+  bool secondBreakdown = false;
+  QString description;
+  QString sql;
+};
+
+QString Int(const QVariant& v) { return QString::number(qRound64(v.toDouble())); }
+
+// The user's input on the query form.
+using Setup = std::function<void(QDialog*)>;
+
+void Period(QDialog* w, const QDate& from, const QDate& to) {
+  child<TDateTimePicker>(w, "pickerDatum1")->setDate(from);
+  child<TDateTimePicker>(w, "pickerDatum2")->setDate(to);
+}
+
+// Picks a combo's entry as a user does: focus, then its first letters.
+void Pick(QDialog* w, const char* combo, const QString& letters) {
+  auto* c = child<QComboBox>(w, combo);
+  c->setFocus();
+  QTest::qWait(QApplication::keyboardInputInterval() + 20);
+  typeText(c, letters);
+}
+
+// Chooses a drop-down list's entry with the arrow keys, as from its top.
+void Choose(QDialog* w, const char* combo, int index) {
+  auto* c = child<QComboBox>(w, combo);
+  c->setFocus();
+  QTest::keyClick(c, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(c, Qt::Key_Down);
+}
+
+void Type(QDialog* w, const char* edit, const QString& text) {
+  auto* e = child<QLineEdit>(w, edit);
+  e->setFocus();
+  e->selectAll();
+  typeText(e, text);
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+void Tick(QDialog* w, const char* picker, const QDate& date) {
+  auto* p = child<TDateTimePicker>(w, picker);
+  p->checkBox()->click();
+  p->setDate(date);
+}
+
+void Breakdowns(QDialog* w, int first, int second = -1) {
+  child<QTabWidget>(w, "pc")->setCurrentIndex(1);
+  child<QRadioButton>(w, qPrintable(S("radioBontas1_%1").arg(first)))->click();
+  if (second >= 0) {
+    child<QCheckBox>(w, "checkBontas")->click();
+    child<QRadioButton>(w, qPrintable(S("radioBontas2_%1").arg(second)))->click();
+  }
+  child<QTabWidget>(w, "pc")->setCurrentIndex(0);
+}
+
+const QDate k2023Start(2023, 1, 1), k2023End(2023, 12, 31);
+
+}  // namespace
+
+class TstStatisztika : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;
+  std::unique_ptr<Tdmfr> dmfr_;
+  std::unique_ptr<TformPleaseWait> busy_;
+  std::unique_ptr<TformNyomtatasBeallit> print_;
+  std::unique_ptr<TformStatisztikaEredmeny> results_;
+  std::unique_ptr<TformStatisztika> form_;
+  QStringList messages_;
+
+  static Shown Read(QDialog* e) {
+    Shown s;
+    ClientDataSet& r = *dm->cdsStat;
+    const int nev = r.fieldIndex(S("NEV")), nev2 = r.fieldIndex(S("NEV2"));
+    const int mennyi = r.fieldIndex(S("MENNYI")), szam = r.fieldIndex(S("UGYFELSZAM"));
+    const bool second = nev2 >= 0 && r.field(nev2).isVisible();
+    for (int pos = 0; pos < r.recordCount(); ++pos) {
+      // Names as the grid shows them (the statement's CHAR texts come
+      // padded with blanks).
+      QString line = r.valueAt(pos, nev).toString().trimmed();
+      if (second) line += S(" / ") + r.valueAt(pos, nev2).toString().trimmed();
+      line += S(" = ") + Int(r.valueAt(pos, mennyi));
+      if (r.field(szam).isVisible()) line += S(" (") + Int(r.valueAt(pos, szam)) + S(")");
+      s.rows << line;
+    }
+    auto* grid = child<platform::DBGrid>(e, "grid");
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+      s.headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+    s.count = child<QLineEdit>(e, "numTetelszam")->text();
+    s.minutes = child<QLineEdit>(e, "oMennyi")->text();
+    s.hours = child<QLineEdit>(e, "oOra")->text();
+    s.rest = child<QLineEdit>(e, "oPerc")->text();
+    s.affected = child<QLineEdit>(e, "editErintett")->text();
+    s.caption = e->windowTitle();
+    return s;
+  }
+
+  // Opens the query form, lets `setup` fill it, presses " Tovább" and
+  // reads the result window; `inResult` may act on the result window
+  // before it is closed with " Bezárás". The query form is closed with
+  // "Bezárás" afterwards.
+  Shown Run(const Setup& setup, const std::function<void(QDialog*)>& inResult = nullptr) {
+    Shown s;
+    bool resultShown = false;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      setup(w);
+      whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+        resultShown = true;
+        s = Read(e);
+        if (inResult) inResult(e);
+        if (e->isVisible()) QTest::mouseClick(child<QPushButton>(e, "btnClose"), Qt::LeftButton);
+      });
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+      s.secondBreakdown = form_->SecondBreakdown;
+      s.description = form_->FilterDescription;
+      s.sql = dm->cdsStat->commandText();
+      QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
+    });
+    form_->Execute(0);
+    if (!resultShown) qWarning("the result window did not open");
+    return s;
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    watchModals();
+    // A combo's type-ahead starts again after this pause.
+    QApplication::setKeyboardInputInterval(60);
+    dm_ = testdb::openDm(testdb::copyOfUpgraded(S("statisztika")));
+    Seed();
+    dml_ = std::make_unique<Tdml>(dm_.get());
+    dml = dml_.get();
+    dmfr_ = std::make_unique<Tdmfr>();
+    dmfr = dmfr_.get();
+    dml->DataModuleCreate();
+    busy_ = std::make_unique<TformPleaseWait>();
+    formPleaseWait = busy_.get();
+    print_ = std::make_unique<TformNyomtatasBeallit>();
+    formNyomtatasBeallit = print_.get();
+    results_ = std::make_unique<TformStatisztikaEredmeny>();
+    formStatisztikaEredmeny = results_.get();
+    form_ = std::make_unique<TformStatisztika>();
+    formStatisztika = form_.get();
+    TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+    // The program's folder: the report templates as the build delivers
+    // them.
+    TformNyomtatasBeallit::programDir = dir_.path();
+    QDir().mkpath(dir_.filePath(S("Reports")));
+    for (const char* file : {"statisztika.fr3", "hazstilus.xml"})
+      QVERIFY(QFile::copy(S(RADEZID_SOURCE_DIR "/Reports/") + QString::fromLatin1(file),
+                          dir_.filePath(S("Reports/") + QString::fromLatin1(file))));
+  }
+  void cleanupTestCase() {
+    TformInformacio::interceptor = nullptr;
+    TformNyomtatasBeallit::programDir.clear();
+    platform::report::Report::setFileNameProvider(nullptr);
+    dm->askSaveFileName = nullptr;
+    formStatisztika = nullptr;
+    formStatisztikaEredmeny = nullptr;
+    formNyomtatasBeallit = nullptr;
+    formPleaseWait = nullptr;
+    form_.reset();
+    results_.reset();
+    print_.reset();
+    busy_.reset();
+    dmfr = nullptr;
+    dml = nullptr;
+    dmfr_.reset();
+    dml_.reset();
+    dm_.reset();
+  }
+  void init() {
+    unansweredModal = false;
+    messages_.clear();
+  }
+  void cleanup() {
+    QVERIFY2(!unansweredModal, "a window was left unanswered");
+    QVERIFY(!dm->cdsStat->isActive());
+    QVERIFY(!busy_->isVisible());
+  }
+
+  // The statement for one breakdown by service and one worker over 2018,
+  // as the staff's funders read it back from the program's log of
+  // statements: the pieces in their order, each with its blank.
+  void statementText() {
+    statisztika::Filters f;
+    f.periodStart = QDate(2018, 1, 1);
+    f.periodEnd = QDate(2018, 12, 31);
+    f.breakdown1 = statisztika::Service;
+    f.workerId = 5;
+    f.workerText = S("Ötödik Őr");
+    const statisztika::Query q = statisztika::BuildQuery(f);
+    QCOMPARE(q.sql,
+             S("SELECT N.ID_SZOLGALTATAS, MAX(SZ.NEV) NEV , SUM(N.MENNYISEG) MENNYI, "
+               "FLOOR(SUM(N.MENNYISEG) / 60.0) AS ORA, (SUM(N.MENNYISEG) - FLOOR(SUM(N.MENNYISEG) "
+               "/ 60.0) * 60.0) AS PERC , COUNT(DISTINCT N.ID_UGYFEL) AS UGYFELSZAM FROM NAPLO N "
+               ", SZOLGALTATAS SZ , ALKALMAZOTT A WHERE N.DATUM >= '1/1/2018' AND DATUM <= "
+               "'12/31/2018' AND N.ID_SZOLGALTATAS = SZ.ID_SZOLGALTATAS AND N.ID_ALKALMAZOTT = "
+               "A.ID_ALKALMAZOTT AND N.ID_ALKALMAZOTT = 5 GROUP BY N.ID_SZOLGALTATAS "));
+    QCOMPARE(q.countSql,
+             S("SELECT COUNT(DISTINCT N.ID_UGYFEL) AS UGYFELSZAM FROM NAPLO N , SZOLGALTATAS SZ , "
+               "ALKALMAZOTT A WHERE N.DATUM >= '1/1/2018' AND DATUM <= '12/31/2018' AND "
+               "N.ID_SZOLGALTATAS = SZ.ID_SZOLGALTATAS AND N.ID_ALKALMAZOTT = A.ID_ALKALMAZOTT "
+               "AND N.ID_ALKALMAZOTT = 5 "));
+    QVERIFY(!q.secondBreakdown);
+    QCOMPARE(q.filterDescription,
+             S("Időszak: 2018. 01. 01. - 2018. 12. 31.\nAlkalmazott: Ötödik Őr\n"));
+
+    // A quarter under a service groups on the third column.
+    f.secondChecked = true;
+    f.breakdown2 = statisztika::Quarter;
+    QVERIFY(statisztika::BuildQuery(f).sql.endsWith(S("GROUP BY N.ID_SZOLGALTATAS , 3")));
+    // Only the upper age: the lower bound 0 is written too.
+    f.ageTo = 70;
+    QVERIFY(statisztika::BuildQuery(f).sql.contains(
+        S("AND U.ELETKOR >= 0 AND U.ELETKOR <= 70 ")));
+  }
+
+  // Each breakdown alone and two together, on the hand-worked diary.
+  void breakdowns_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");  // -1: none
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("affected");
+    using L = QStringList;
+    const QDate y22(2022, 1, 1);
+    QTest::newRow("client") << k2023Start << k2023End << 0 << -1
+                            << L{"Kiss Anna = 135", "Szabó Cecília = 60", "Tóth Béla = 75"}
+                            << "270 perc" << "3 db";
+    QTest::newRow("client, name on the period end")
+        << y22 << QDate(2022, 12, 31) << 0 << -1 << L{"Nagy Anna = 35", "Szabó Cecília = 15"}
+        << "50 perc" << "2 db";
+    QTest::newRow("code") << k2023Start << k2023End << 1 << -1
+                          << L{"Depresszió = 120 (2)", "Skizofrénia = 150 (2)"} << "270 perc"
+                          << "3 db";
+    QTest::newRow("service") << k2023Start << k2023End << 2 << -1
+                             << L{"Házi segítség = 95 (3)", "Lelki támogatás = 175 (3)"}
+                             << "270 perc" << "3 db";
+    QTest::newRow("worker") << k2023Start << k2023End << 3 << -1
+                            << L{"Kovács Ottó = 165 (2)", "Lengyel Petra = 105 (2)"}
+                            << "270 perc" << "3 db";
+    QTest::newRow("day") << QDate(2023, 1, 1) << QDate(2023, 6, 30) << 4 << -1
+                         << L{"2023-01-10 = 60 (1)", "2023-02-15 = 30 (1)", "2023-02-20 = 50 (1)",
+                              "2023-04-12 = 40 (1)"}
+                         << "180 perc" << "3 db";
+    // Months and quarters of two years fall together; names sort as text.
+    QTest::newRow("month over two years")
+        << y22 << k2023End << 5 << -1
+        << L{"1. hó = 95 (1)", "10. hó = 60 (2)", "11. hó = 25 (1)", "2. hó = 80 (2)",
+             "4. hó = 40 (1)", "7. hó = 20 (1)"}
+        << "320 perc" << "3 db";
+    QTest::newRow("year") << y22 << k2023End << 6 << -1
+                          << L{"2022. év = 50 (2)", "2023. év = 270 (3)"} << "320 perc" << "3 db";
+    QTest::newRow("quarter over two years")
+        << y22 << k2023End << 7 << -1
+        << L{"1. negyedév = 175 (2)", "2. negyedév = 40 (1)", "3. negyedév = 20 (1)",
+             "4. negyedév = 85 (3)"}
+        << "320 perc" << "3 db";
+    QTest::newRow("sex") << k2023Start << k2023End << 8 << -1
+                         << L{"Férfi = 75 (1)", "Nő = 195 (2)"} << "270 perc" << "3 db";
+    QTest::newRow("status") << k2023Start << k2023End << 9 << -1
+                            << L{"Régi = 195 (2)", "Új = 75 (1)"} << "270 perc" << "3 db";
+    QTest::newRow("age range on 31 December")
+        << k2023Start << k2023End << 10 << -1 << L{"Fiatal = 60 (1)", "Idős = 210 (2)"}
+        << "270 perc" << "3 db";
+    // Béla is 64 on 19 December, 65 from the 20th.
+    QTest::newRow("age range on 19 December")
+        << k2023Start << QDate(2023, 12, 19) << 10 << -1
+        << L{"Fiatal = 135 (2)", "Idős = 135 (1)"} << "270 perc" << "3 db";
+    QTest::newRow("service and worker")
+        << k2023Start << k2023End << 2 << 3
+        << L{"Házi segítség / Kovács Ottó = 40 (1)", "Házi segítség / Lengyel Petra = 55 (2)",
+             "Lelki támogatás / Kovács Ottó = 125 (2)", "Lelki támogatás / Lengyel Petra = 50 (1)"}
+        << "270 perc" << "3 db";
+    QTest::newRow("service and quarter")
+        << k2023Start << k2023End << 2 << 7
+        << L{"Házi segítség / 1. negyedév = 30 (1)", "Házi segítség / 2. negyedév = 40 (1)",
+             "Házi segítség / 4. negyedév = 25 (1)", "Lelki támogatás / 1. negyedév = 110 (2)",
+             "Lelki támogatás / 3. negyedév = 20 (1)", "Lelki támogatás / 4. negyedév = 45 (1)"}
+        << "270 perc" << "3 db";
+    QTest::newRow("client and quarter")
+        << k2023Start << k2023End << 0 << 7
+        << L{"Kiss Anna / 1. negyedév = 90", "Kiss Anna / 4. negyedév = 45",
+             "Szabó Cecília / 2. negyedév = 40", "Szabó Cecília / 3. negyedév = 20",
+             "Tóth Béla / 1. negyedév = 50", "Tóth Béla / 4. negyedév = 25"}
+        << "270 perc" << "3 db";
+    QTest::newRow("code and client, names on the period end")
+        << y22 << QDate(2022, 12, 31) << 1 << 0
+        << L{"Skizofrénia / Nagy Anna = 35 (1)", "Skizofrénia / Szabó Cecília = 15 (1)"}
+        << "50 perc" << "2 db";
+    // The same kind twice is one breakdown.
+    QTest::newRow("service twice") << k2023Start << k2023End << 2 << 2
+                                   << L{"Házi segítség = 95 (3)", "Lelki támogatás = 175 (3)"}
+                                   << "270 perc" << "3 db";
+  }
+  void breakdowns() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, minutes);
+    QFETCH(QString, affected);
+    const Shown s = Run([&](QDialog* w) {
+      Period(w, from, to);
+      Breakdowns(w, first, second);
+    });
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(s.rows.join(S("; ")), rows.join(S("; ")));
+    QCOMPARE(s.minutes, minutes);
+    QCOMPARE(s.affected, affected);
+    QCOMPARE(s.count, S("%1 db").arg(rows.size()));
+    QCOMPARE(s.secondBreakdown, second >= 0 && second != first);
+    QCOMPARE(s.caption, S("LEKÉRDEZÉS EREDMÉNYE"));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+  }
+
+  // The columns the grid shows, with their titles.
+  void columns_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("headers");
+    QTest::newRow("client") << 0 << -1
+                            << QStringList{"Radezidtt", "Születési idő", "Időtartam", "Óra", "Perc"};
+    QTest::newRow("code")
+        << 1 << -1
+        << QStringList{"BNO megnevezés", "BNO kód", "Időtartam", "Óra", "Perc", "Létszám"};
+    QTest::newRow("service and age range")
+        << 2 << 10
+        << QStringList{"Szolgáltatás neve", "Életkor", "Időtartam", "Óra", "Perc", "Létszám"};
+  }
+  void columns() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, headers);
+    const Shown s = Run([&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, first, second);
+    });
+    QCOMPARE(s.headers, headers);
+  }
+
+  // The filters, each alone or together, by year: minutes, clients and the
+  // description of the filters.
+  void filters_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("lines");  // after the period's line
+    QTest::newRow("subsidy not taken into account")
+        << 0 << "2023. év = 25 (1)" << "Támogatás: figyelembe NEM vehető\n";
+    QTest::newRow("subsidy taken into account")
+        << 1 << "2023. év = 245 (3)" << "Támogatás: figyelembe vehető\n";
+    QTest::newRow("age from 65") << 2 << "2023. év = 210 (2)" << "Életkor : 65 év felett \n";
+    QTest::newRow("age to 40") << 3 << "2023. év = 60 (1)" << "Életkor : 40 év alatt \n";
+    QTest::newRow("ages 17,9 and 65,5 as 17 and 65")
+        << 4 << "2023. év = 135 (2)" << "Életkor : 17 és 65 év között\n";
+    QTest::newRow("new clients") << 5 << "2023. év = 75 (1)" << "Státusz: Csak az újak\n";
+    QTest::newRow("old clients") << 6 << "2023. év = 195 (2)" << "Státusz: Csak a régiek\n";
+    QTest::newRow("women") << 7 << "2023. év = 195 (2)" << "Neme: nő\n";
+    QTest::newRow("men") << 8 << "2023. év = 75 (1)" << "Neme: férfi\n";
+    QTest::newRow("care start from 2020")
+        << 9 << "2023. év = 135 (2)" << "Ellátás kezdete nagyobb egyenlő mint 2020. 01. 01.\n";
+    QTest::newRow("care start to 2019")
+        << 10 << "2023. év = 135 (1)" << "Ellátás kezdete kissebb egyenlő mint 2019. 12. 31.\n";
+    QTest::newRow("client") << 11 << "2023. év = 135 (1)" << "Radezidtt: Kiss Anna\n";
+    QTest::newRow("code") << 12 << "2023. év = 120 (2)" << "BNO: Depresszió\n";
+    QTest::newRow("service") << 13 << "2023. év = 95 (3)" << "Szolgáltatás: Házi segítség\n";
+    QTest::newRow("worker") << 14 << "2023. év = 105 (2)" << "Alkalmazott: Lengyel Petra\n";
+    QTest::newRow("every filter")
+        << 15 << "2023. év = 20 (1)"
+        << "Ellátás kezdete nagyobb egyenlő mint 2020. 01. 01.\n"
+           "Ellátás kezdete kissebb egyenlő mint 2023. 06. 30.\n"
+           "Életkor : 20 és 70 év között\nNeme: nő\nTámogatás: figyelembe vehető\n"
+           "Radezidtt: Szabó Cecília\nBNO: Skizofrénia\nSzolgáltatás: Lelki támogatás\n"
+           "Alkalmazott: Kovács Ottó\nStátusz: Csak a régiek\n";
+  }
+  void filters() {
+    QFETCH(int, filter);
+    QFETCH(QString, rows);
+    QFETCH(QString, lines);
+    const Shown s = Run([&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Year);
+      switch (filter) {
+        case 0: Choose(w, "comboTamogatas", 1); break;
+        case 1: Choose(w, "comboTamogatas", 2); break;
+        case 2: Type(w, "editEletkor1", S("65")); break;
+        case 3: Type(w, "editEletkor2", S("40")); break;
+        case 4:
+          Type(w, "editEletkor1", S("17,9"));
+          Type(w, "editEletkor2", S("65,5"));
+          break;
+        case 5: Choose(w, "comboStatusz", 1); break;
+        case 6: Choose(w, "comboStatusz", 2); break;
+        case 7: Pick(w, "comboNeme", S("n")); break;
+        case 8: Pick(w, "comboNeme", S("f")); break;
+        case 9: Tick(w, "pickerEllatas1", QDate(2020, 1, 1)); break;
+        case 10: Tick(w, "pickerEllatas2", QDate(2019, 12, 31)); break;
+        case 11: Pick(w, "comboUgyfel", S("Kiss")); break;
+        case 12: Pick(w, "comboBNO", S("Dep")); break;
+        case 13: Pick(w, "comboSzolgaltatas", S("Házi")); break;
+        case 14: Pick(w, "comboAlkalmazott", S("Leng")); break;
+        case 15:
+          Tick(w, "pickerEllatas1", QDate(2020, 1, 1));
+          Tick(w, "pickerEllatas2", QDate(2023, 6, 30));
+          Type(w, "editEletkor1", S("20"));
+          Type(w, "editEletkor2", S("70"));
+          Pick(w, "comboNeme", S("n"));
+          Choose(w, "comboTamogatas", 2);
+          Pick(w, "comboUgyfel", S("Szab"));
+          Pick(w, "comboBNO", S("Skiz"));
+          Pick(w, "comboSzolgaltatas", S("Lelki"));
+          Pick(w, "comboAlkalmazott", S("Kov"));
+          Choose(w, "comboStatusz", 2);
+          break;
+      }
+    });
+    QCOMPARE(s.rows, QStringList{rows});
+    QCOMPARE(s.description, S("Időszak: 2023. 01. 01. - 2023. 12. 31.\n") + lines);
+    // Only ids, dates and whole numbers reach the statement.
+    for (const char* typed : {"Kiss", "Depresszió", "Házi", "Lengyel", "figyelembe", "nő", "Szab"})
+      QVERIFY2(!s.sql.contains(QString::fromUtf8(typed)), qPrintable(s.sql));
+  }
+
+  // Every opening starts from the defaults, whatever the last run left.
+  void openingResets() {
+    Run([&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Worker, statisztika::Service);
+      Tick(w, "pickerEllatas1", QDate(2020, 1, 1));
+      Type(w, "editEletkor2", S("70"));
+      Pick(w, "comboNeme", S("n"));
+      Pick(w, "comboAlkalmazott", S("Kov"));
+      Choose(w, "comboStatusz", 1);
+      screenshot(w, S("statisztika-feltetelek"));
+      child<QTabWidget>(w, "pc")->setCurrentIndex(1);
+      screenshot(w, S("statisztika-bontas"));
+    });
+    bool checked = true;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      const QDate today = QDate::currentDate();
+      QCOMPARE(child<TDateTimePicker>(w, "pickerDatum1")->date(), QDate(today.year(), 1, 1));
+      QCOMPARE(child<TDateTimePicker>(w, "pickerDatum2")->date(), QDate(today.year(), 12, 31));
+      QVERIFY(!child<TDateTimePicker>(w, "pickerEllatas1")->Checked());
+      QCOMPARE(child<TNumericEdit>(w, "editEletkor2")->Ertek(), 0.0);
+      QCOMPARE(child<QComboBox>(w, "comboNeme")->currentIndex(), 0);
+      QCOMPARE(child<QComboBox>(w, "comboStatusz")->currentIndex(), 0);
+      QCOMPARE(child<QComboBox>(w, "comboAlkalmazott")->currentText(), S("-- minden --"));
+      QVERIFY(child<QRadioButton>(w, "radioBontas1_0")->isChecked());
+      QVERIFY(!child<QCheckBox>(w, "checkBontas")->isChecked());
+      QVERIFY(!child<QWidget>(w, "radioBontas2")->isEnabled());
+      QCOMPARE(child<QTabWidget>(w, "pc")->currentIndex(), 0);
+      checked = false;
+      // Esc closes the form.
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    form_->Execute(0);
+    QVERIFY(!checked);
+    QVERIFY(!form_->isVisible());
+  }
+
+  // The form stays open over several runs; Enter in a box runs the query
+  // (the default button), and each run shows its own result.
+  void severalRunsInOneOpening() {
+    QStringList seen;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Service);
+      for (const char* age : {"65", "0"}) {
+        whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+          seen << Read(e).rows.join(S("; "));
+          QTest::keyClick(e, Qt::Key_Escape);
+        });
+        auto* edit = child<QLineEdit>(w, "editEletkor1");
+        edit->setFocus();
+        edit->selectAll();
+        typeText(edit, QString::fromLatin1(age));
+        QTest::keyClick(edit, Qt::Key_Return);
+      }
+      whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+        seen << Read(e).rows.join(S("; "));
+        e->close();  // the window's close button
+      });
+      QTest::keyClick(child<QComboBox>(w, "comboNeme"), Qt::Key_Return);
+      QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
+    });
+    form_->Execute(0);
+    QCOMPARE(seen, (QStringList{"Házi segítség = 55 (2); Lelki támogatás = 155 (2)",
+                                "Házi segítség = 95 (3); Lelki támogatás = 175 (3)",
+                                "Házi segítség = 95 (3); Lelki támogatás = 175 (3)"}));
+  }
+
+  // A run with one breakdown after a run with two: the order of the
+  // earlier result (name, then second name) does not outlive it.
+  void oneBreakdownAfterTwo() {
+    QStringList seen;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Service, statisztika::Worker);
+      for (int run = 0; run < 2; ++run) {
+        whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+          seen << QString::number(Read(e).rows.size());
+          QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+        child<QCheckBox>(w, "checkBontas")->click();
+      }
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    form_->Execute(0);
+    QCOMPARE(seen, (QStringList{"4", "2"}));
+  }
+
+  // The totals under the grid: minutes, hours and minutes, and what the
+  // printout's time line reads.
+  void totals_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("shown");  // rows, minutes, hours, rest, affected
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("270 minutes") << 0 << QStringList{"3 db", "270 perc", "4 óra", "30 perc", "3 db"}
+                                 << "4 óra 30 perc";
+    QTest::newRow("125 minutes") << 1 << QStringList{"2 db", "125 perc", "2 óra", "5 perc", "2 db"}
+                                 << "2 óra 5 perc";
+    QTest::newRow("25 minutes") << 2 << QStringList{"1 db", "25 perc", "0 óra", "25 perc", "1 db"}
+                                << "25 perc";
+    QTest::newRow("nothing") << 3 << QStringList{"0 db", "0 perc", "0 óra", "0 perc", "0 db"}
+                             << "0 perc";
+  }
+  void totals() {
+    QFETCH(int, filter);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, printed);
+    QVariantList values;
+    const Shown s = Run(
+        [&](QDialog* w) {
+          Period(w, k2023Start, k2023End);
+          if (filter == 1) {
+            Pick(w, "comboSzolgaltatas", S("Lelki"));
+            Pick(w, "comboAlkalmazott", S("Kov"));
+          }
+          if (filter == 2) Choose(w, "comboTamogatas", 1);
+          if (filter == 3) Period(w, QDate(2021, 1, 1), QDate(2021, 12, 31));
+        },
+        [&](QDialog*) { values = results_->PrintValues(); });
+    QCOMPARE((QStringList{s.count, s.minutes, s.hours, s.rest, s.affected}), shown);
+    QCOMPARE(values.size(), 3);
+    QCOMPARE(values[0].toBool(), false);
+    QCOMPARE(values[1].toString(), printed);
+    QCOMPARE(values[2].toString(), s.description);
+  }
+
+  // Typing into the grid searches the names: the search box gets the
+  // text and the grid stands on the first name that begins with it.
+  void searchByTyping() {
+    QStringList found;
+    Run(
+        [&](QDialog* w) {
+          Period(w, k2023Start, k2023End);
+          Breakdowns(w, statisztika::Client);
+        },
+        [&](QDialog* e) {
+          auto* grid = child<platform::DBGrid>(e, "grid");
+          auto* box = child<QLineEdit>(e, "editKeres");
+          screenshot(e, S("statisztika-eredmeny"));
+          const auto name = [] { return dm->cdsStat->fieldByName(S("NEV")).asString(); };
+          found << box->text() + S(":") + name();
+          typeText(grid, S("sz"));
+          found << box->text() + S(":") + name();
+          QTest::keyClick(grid, Qt::Key_Backspace);
+          QTest::keyClick(grid, Qt::Key_Backspace);
+          typeText(grid, S("TÓ"));
+          found << box->text() + S(":") + name();
+          // No match leaves the row.
+          typeText(grid, S("x"));
+          found << box->text() + S(":") + name();
+        });
+    QCOMPARE(found, (QStringList{":Kiss Anna", "sz:Szabó Cecília", "TÓ:Tóth Béla",
+                                 "TÓx:Tóth Béla"}));
+  }
+
+  // " Mentés": the visible columns with their titles, read back by an
+  // independent reader.
+  void spreadsheet() {
+    const QString path = dir_.filePath(S("statisztika-teszt.xls"));
+    QString proposed;
+    dm->askSaveFileName = [&](const QString& p) {
+      proposed = p;
+      return path;
+    };
+    Run(
+        [&](QDialog* w) {
+          Period(w, k2023Start, k2023End);
+          Breakdowns(w, statisztika::Service);
+        },
+        [&](QDialog* e) { QTest::mouseClick(child<QPushButton>(e, "btnMasolat"), Qt::LeftButton); });
+    dm->askSaveFileName = nullptr;
+    QCOMPARE(proposed, S("statisztika.xls"));
+    QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});
+
+    const void* xls = nullptr;
+    QCOMPARE(freexl_open(path.toLocal8Bit().constData(), &xls), FREEXL_OK);
+    freexl_select_active_worksheet(xls, 0);
+    unsigned rows = 0;
+    unsigned short columns = 0;
+    freexl_worksheet_dimensions(xls, &rows, &columns);
+    QStringList lines;
+    for (unsigned r = 0; r < rows; ++r) {
+      QStringList cells;
+      for (unsigned short c = 0; c < columns; ++c) {
+        FreeXL_CellValue v;
+        freexl_get_cell_value(xls, r, c, &v);
+        if (v.type == FREEXL_CELL_INT)
+          cells << QString::number(v.value.int_value);
+        else if (v.type == FREEXL_CELL_DOUBLE)
+          cells << QString::number(v.value.double_value);
+        else if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)
+          cells << QString::fromUtf8(v.value.text_value);
+        else
+          cells << QString();
+      }
+      lines << cells.join(S("|"));
+    }
+    freexl_close(xls);
+    QCOMPARE(lines, (QStringList{"Szolgáltatás neve|Időtartam|Óra|Perc|Létszám",
+                                 "Házi segítség|95|1|35|3", "Lelki támogatás|175|2|55|3"}));
+  }
+
+  // " Nyomtatás": the statistics report saved as PDF and its text read
+  // back; the grid keeps its row.
+  void printout_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("service and worker, women")
+        << int(statisztika::Service) << int(statisztika::Worker)
+        << QStringList{"Statisztika", "Miskolc – Pszichiátriai ellátás",
+                       "Időszak: 2023. 01. 01. - 2023. 12. 31.", "Neme: nő",
+                       "Szolgáltatás neve", "Alkalmazott neve", "Létszám", "Házi segítség",
+                       "Kovács Ottó", "Lengyel Petra", "Lelki támogatás", "125 perc",
+                       "Tételszám: 3", "Összes időtartam: 195 perc", "3 óra 15 perc", "Készítette:",
+                       "1. oldal / 1"}
+        << QStringList{"Tóth Béla", "Depresszió"};
+    QTest::newRow("client") << int(statisztika::Client) << -1
+                            << QStringList{"Radezidtt", "Kiss Anna", "Szabó Cecília", "135 perc",
+                                           "Összes időtartam: 195 perc", "3 óra 15 perc"}
+                            << QStringList{"Létszám", "Alkalmazott neve", "Tóth Béla"};
+  }
+  void printout() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, absent);
+    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    Exec(S("UPDATE OPCIO SET HELYSEG = 'Miskolc', ELLATAS_TIPUS = 0 WHERE ID_OPCIO = 1"));
+    dm->cdsOpcio->refresh();
+    const QString pdf = dir_.filePath(S("statisztika-%1.pdf").arg(QTest::currentDataTag()));
+    platform::report::Report::setFileNameProvider(
+        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
+    QString before, after;
+    Run(
+        [&](QDialog* w) {
+          Period(w, k2023Start, k2023End);
+          Breakdowns(w, first, second);
+          Pick(w, "comboNeme", S("n"));
+        },
+        [&](QDialog* e) {
+          typeText(child<platform::DBGrid>(e, "grid"), S("L"));
+          before = dm->cdsStat->fieldByName(S("NEV")).asString();
+          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
+            child<QAbstractButton>(p, "radioFajl")->click();
+            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
+            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
+          });
+          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+          after = dm->cdsStat->fieldByName(S("NEV")).asString();
+        });
+    platform::report::Report::setFileNameProvider(nullptr);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(after, before);
+    keepFile(pdf);
+
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& t : printed)
+      QVERIFY2(text.contains(t), qPrintable(S("not printed: %1\n%2").arg(t, text)));
+    for (const QString& t : absent)
+      QVERIFY2(!text.contains(t), qPrintable(S("printed: %1\n%2").arg(t, text)));
+  }
+
+  // A query the database refuses: the user is told why, the busy window
+  // goes and the form stays usable.
+  void refusedQuery() {
+    Exec(S("ALTER TABLE ELETKOR_TARTOMANY DROP ELETKOR_IG"));
+    bool stillOpen = false;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::AgeRange);
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+      stillOpen = w->isVisible();
+      QTest::mouseClick(child<QPushButton>(w, "btnCancel"), Qt::LeftButton);
+    });
+    form_->Execute(0);
+    Exec(S("ALTER TABLE ELETKOR_TARTOMANY ADD ELETKOR_IG SMALLINT"));
+    QVERIFY(stillOpen);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains(S("ELETKOR_IG")), qPrintable(messages_.first()));
+  }
+};
+
+QTEST_MAIN(TstStatisztika)
+#include "tst_statisztika.moc"
