@@ -257,14 +257,6 @@ void GoToFirstServiceCell(QAbstractItemView* grid) {
   grid->setCurrentIndex(model->index(0, column));
 }
 
-BusyWindow::BusyWindow() {
-  if (formPleaseWait) formPleaseWait->ShowNow();
-}
-
-BusyWindow::~BusyWindow() {
-  if (formPleaseWait) formPleaseWait->Close();
-}
-
 QSize StoredWindowSize(const QString& section) {
   const int w = rutin::ReadRegistryValue(section, S("Szélesség"), 798).toInt();
   const int h = rutin::ReadRegistryValue(section, S("Magasság"), 534).toInt();

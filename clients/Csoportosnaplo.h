@@ -126,15 +126,6 @@ class ServiceCellDelegate : public QStyledItemDelegate {
 // (the first cell when there is no service column).
 void GoToFirstServiceCell(QAbstractItemView* grid);
 
-// The busy window, shown while it lives (when the program has one).
-class BusyWindow {
- public:
-  BusyWindow();
-  ~BusyWindow();
-  BusyWindow(const BusyWindow&) = delete;
-  BusyWindow& operator=(const BusyWindow&) = delete;
-};
-
 // Window sizes of the group-entry forms, kept under the user's program
 // key in the section given ("\formGondozasCsoportosNapiAdatlap\Form"):
 // "Szélesség" and "Magasság", 798 and 534 when missing or unreadable. The

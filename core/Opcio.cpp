@@ -145,9 +145,6 @@ void TformOpcio::Button3Click() {
 
 void TformOpcio::Button2Click() {
   if (!uzenet::Confirm(QString::fromUtf8(RestoreQuestion))) return;
-  if (formPleaseWait) formPleaseWait->ShowNow();
-  const auto closeBusy = qScopeGuard([] {
-    if (formPleaseWait) formPleaseWait->Close();
-  });
+  BusyWindow busy;
   uzenet::Guarded([] { dm->RestoreAllDiaryCodes(); });
 }

@@ -1218,7 +1218,7 @@ void ClientDataSet::appendRow(const QVariantList& values) {
   for (int f = 0; f < nf_; ++f) cells[f] = std::move(conv[size_t(f)]);
   if (hasComputedFields()) computeRow(row);
   base_.push_back(row);
-  updateKeysForRow(row);
+  updateKeysForRow(row, nullptr);
   if (sortFields_.empty() && !(filtered_ && (filterExpr_ || onFilterRecord_))) {
     // the query's order, nothing filtered: the row simply comes last
     order_.push_back(row);

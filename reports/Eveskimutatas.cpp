@@ -38,14 +38,6 @@ ClientDataSet* UjTabla(const QString& name, QObject* owner) {
   return ds;
 }
 
-// The busy window for the length of a block, closed on every way out.
-auto BusyWindow() {
-  if (formPleaseWait) formPleaseWait->ShowNow();
-  return qScopeGuard([] {
-    if (formPleaseWait) formPleaseWait->Close();
-  });
-}
-
 // A table printed without its total row; the grid and the table are back
 // as they were when the block ends, whatever happens on the way.
 auto OsszesenNelkul(ClientDataSet& ds, const QString& filter) {
@@ -173,7 +165,7 @@ void TfromEvesKimutatas::btnOkClick() {
   if (!IdoszakRendben()) return;
   const TEvesKimutatasSzamitas::Beallitas b = Valasztas();
   uzenet::Guarded([&] {
-    const auto busy = BusyWindow();
+    BusyWindow busy;
     TEvesKimutatasSzamitas::Tabla t;
     // The printout follows what made the table, whatever the choices say
     // later.
@@ -242,7 +234,7 @@ void TfromEvesKimutatas::BitBtn1Click() {
   const bool tamogatas = ui->checkTamogatas->isChecked();
   try {
     {
-      const auto busy = BusyWindow();
+      BusyWindow busy;
       std::array<TEvesKimutatasSzamitas::Tabla, 4> t;
       const auto kiir = [&] {
         for (size_t i = 0; i < 4; ++i) TEvesKimutatasSzamitas::Kiir(t[i], *cdsAdatokN[i]);

@@ -101,10 +101,7 @@ bool TformListaEredmeny::Run(const QString& title, int listId, const QDate& from
   to_ = to;
   bool ready = false;
   {
-    if (formPleaseWait) formPleaseWait->ShowNow();
-    const auto busy = qScopeGuard([] {
-      if (formPleaseWait) formPleaseWait->Close();
-    });
+    BusyWindow busy;
     ready = uzenet::Guarded([&] {
       platform::SqlParams p;
       p.set(S("P_DATUM1"), from, QMetaType::QDate);

@@ -30,18 +30,6 @@ namespace {
 using platform::ClientDataSet;
 using S = QString;
 
-// The busy window for the length of a block, closed on every path.
-struct BusyWindow {
-  BusyWindow() {
-    if (formPleaseWait) formPleaseWait->ShowNow();
-  }
-  ~BusyWindow() {
-    if (formPleaseWait) formPleaseWait->Close();
-  }
-  BusyWindow(const BusyWindow&) = delete;
-  BusyWindow& operator=(const BusyWindow&) = delete;
-};
-
 QString ShortDate(const QDate& d) { return d.toString(platform::formatter::shortDateFormat()); }
 
 void OpenIfClosed(ClientDataSet& ds) {

@@ -445,7 +445,7 @@ class TstNaplo : public QObject {
                          [&] { busyAtFetch << formPleaseWait->isVisible(); });
       if (button == QStringLiteral("btnNew")) ChooseInPicker(QStringLiteral("Nagy"));
       if (button != QStringLiteral("btnDelete"))
-        whenModal(QStringLiteral("TformNaploAdatlap"),
+        whenModal("TformNaploAdatlap",
                   [](QWidget* s) { FillSheet(s, QStringLiteral("35")); });
       child<QPushButton>(w, qPrintable(button))->click();
       disconnect(spy);
