@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <freexl.h>
-
 #include "ClientDataSet.h"
 #include "Formatter.h"
 #include "report/Render.h"
@@ -22,6 +20,7 @@
 #include "report/Rtf.h"
 #include "tst_report_data.h"
 #include "ModalTest.h"
+#include "XlsRead.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -45,40 +44,15 @@ int pdfPages(const QByteArray& pdf) {
 // The cells of the first sheet of an .xls file as text ("" when empty);
 // numbers as "#<value>".
 QList<QStringList> xlsCells(const QString& path, QString* error) {
-  const void* h = nullptr;
+  xlsread::Sheet sheet;
   QList<QStringList> rows;
-  if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
-    *error = QStringLiteral("freexl_open failed");
-    return rows;
-  }
-  unsigned nrows = 0;
-  unsigned short ncols = 0;
-  if (freexl_select_active_worksheet(h, 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(h, &nrows, &ncols) != FREEXL_OK) {
-    *error = QStringLiteral("no sheet");
-    freexl_close(h);
-    return rows;
-  }
-  for (unsigned r = 0; r < nrows; ++r) {
+  if (!xlsread::ReadFirstSheet(path, sheet, error)) return rows;
+  for (const QList<QVariant>& cells : sheet.cells) {
     QStringList row;
-    for (unsigned short c = 0; c < ncols; ++c) {
-      FreeXL_CellValue v;
-      if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) {
-        row << QStringLiteral("<error>");
-        continue;
-      }
-      switch (v.type) {
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: row << QString::fromUtf8(v.value.text_value); break;
-        case FREEXL_CELL_INT: row << u'#' + QString::number(v.value.int_value); break;
-        case FREEXL_CELL_DOUBLE: row << u'#' + QString::number(v.value.double_value); break;
-        case FREEXL_CELL_NULL: row << QString(); break;
-        default: row << QStringLiteral("<type>"); break;
-      }
-    }
+    for (const QVariant& v : cells)
+      row << (v.typeId() == QMetaType::Double ? u'#' + xlsread::CellText(v) : xlsread::CellText(v));
     rows << row;
   }
-  freexl_close(h);
   return rows;
 }
 

@@ -3,8 +3,6 @@
 // read back (rows, totals, search, spreadsheet and printout), on the small
 // diary of StatFixture.h whose figures are worked out by hand.
 
-#include <freexl.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -34,6 +32,7 @@
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
+#include "XlsRead.h"
 #include "report/Report.h"
 
 using namespace statfixture;
@@ -655,30 +654,10 @@ class TstStatisztika : public QObject {
     QCOMPARE(proposed, S("statisztika.xls"));
     QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});
 
-    const void* xls = nullptr;
-    QCOMPARE(freexl_open(path.toLocal8Bit().constData(), &xls), FREEXL_OK);
-    freexl_select_active_worksheet(xls, 0);
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    freexl_worksheet_dimensions(xls, &rows, &columns);
-    QStringList lines;
-    for (unsigned r = 0; r < rows; ++r) {
-      QStringList cells;
-      for (unsigned short c = 0; c < columns; ++c) {
-        FreeXL_CellValue v;
-        freexl_get_cell_value(xls, r, c, &v);
-        if (v.type == FREEXL_CELL_INT)
-          cells << QString::number(v.value.int_value);
-        else if (v.type == FREEXL_CELL_DOUBLE)
-          cells << QString::number(v.value.double_value);
-        else if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)
-          cells << QString::fromUtf8(v.value.text_value);
-        else
-          cells << QString();
-      }
-      lines << cells.join(S("|"));
-    }
-    freexl_close(xls);
+    xlsread::Sheet sheet;
+    QString error;
+    QVERIFY2(xlsread::ReadFirstSheet(path, sheet, &error), qPrintable(error));
+    const QStringList lines = sheet.lines();
     QCOMPARE(lines, (QStringList{"Szolgáltatás neve|Időtartam|Óra|Perc|Létszám",
                                  "Házi segítség|95|1|35|3", "Lelki támogatás|175|2|55|3"}));
   }
