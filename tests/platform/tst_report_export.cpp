@@ -4,8 +4,6 @@
 // template over a few pages of diary rows.
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 #include "report/Rtf.h"
 #include "tst_report_data.h"
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "XlsRead.h"
 
 using namespace platform;
@@ -140,16 +139,8 @@ void TstReportExport::preparedAsExpected() {
 
 // The text of a PDF file as pdftotext lays it out, one string a page.
 QStringList pdfText(const QString& path) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) qFatal("pdftotext (poppler-utils) is not installed");
-  QProcess p;
-  p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  QString text = QString::fromUtf8(p.readAllStandardOutput());
-  text.replace(QChar(0x00a0), u' ');
-  QStringList pages = text.split(u'\f');
-  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  return pages;
+  if (!pdftext::Available()) qFatal("pdftotext (poppler-utils) is not installed");
+  return pdftext::Pages(path);
 }
 
 // The boxes of a PDF file's pages, "width x height" in points.

@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,6 +36,7 @@
 #include <QtTest>
 
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "Udm.h"
 #include "XlsRead.h"
 
@@ -101,10 +101,7 @@ inline QString PdfText(const QString& pdf) {
   static int kept = 0;
   keepFile(pdf, QStringLiteral("%1_").arg(++kept, 2, 10, QLatin1Char('0')) +
                     QFileInfo(pdf).fileName());
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  if (!p.waitForFinished(30000)) return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return pdftext::Run(pdf);
 }
 
 // The program's folder for the report tests: Reports/ as the build

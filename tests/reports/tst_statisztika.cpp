@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -22,6 +21,7 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "Nyomtatasbeallit.h"
 #include "NumericEdit.h"
 #include "Pleasewait.h"
@@ -688,7 +688,7 @@ class TstStatisztika : public QObject {
     QFETCH(int, second);
     QFETCH(QStringList, printed);
     QFETCH(QStringList, absent);
-    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
+    if (!pdftext::Available())
       QSKIP("pdftotext (poppler-utils) is not installed");
     Exec(S("UPDATE OPCIO SET HELYSEG = 'Miskolc', ELLATAS_TIPUS = 0 WHERE ID_OPCIO = 1"));
     dm->cdsOpcio->refresh();
@@ -718,10 +718,9 @@ class TstStatisztika : public QObject {
     QCOMPARE(after, before);
     keepFile(pdf);
 
-    QProcess p;
-    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QString error;
+    const QString text = pdftext::Run(pdf, {S("-layout")}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     for (const QString& t : printed)
       QVERIFY2(text.contains(t), qPrintable(S("not printed: %1\n%2").arg(t, text)));
     for (const QString& t : absent)
