@@ -235,6 +235,13 @@ inline void retype(QWidget* edit, const QString& text) {
   typeText(edit, text);
 }
 
+// A key pressed on the widget, given the focus first as a user does by
+// tabbing to it (a focused button, the grid, a box).
+inline void pressOn(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  w->setFocus();
+  QTest::keyClick(w, key, modifiers);
+}
+
 // A key pressed where the keyboard focus is in the window (the window
 // itself when the focus is elsewhere).
 inline void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
