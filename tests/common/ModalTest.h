@@ -217,6 +217,17 @@ inline void click(QObject* form, const char* name) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Leaves a dialog without its main action in one of the ways a user can:
+// the button of that name (way 0), Esc (1) or the window's close button (2).
+inline void leaveBy(QDialog* d, int way, const char* button) {
+  if (way == 1)
+    QTest::keyClick(d, Qt::Key_Escape);
+  else if (way == 2)
+    d->close();
+  else
+    click(d, button);
+}
+
 // Types the text key by key into the widget (given the focus first), each
 // character as the text of a key press: Hungarian letters included, which
 // QTest::keyClicks cannot send; a line break is the Enter key.

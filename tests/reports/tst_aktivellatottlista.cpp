@@ -74,12 +74,7 @@ class TestAktivEllatottLista : public QObject {
       child<TDateTimePicker>(d, "datumKezd")->setDate(from);
       child<TDateTimePicker>(d, "datumVege")->setDate(to);
       inside(d);
-      if (way == 1)
-        QTest::keyClick(d, Qt::Key_Escape);
-      else if (way == 2)
-        d->close();
-      else
-        click(d, "btnClose");
+      leaveBy(d, way, "btnClose");
     });
     form_->Execute();
     QVERIFY(ran);

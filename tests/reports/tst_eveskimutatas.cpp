@@ -106,12 +106,7 @@ class TestEvesKimutatas : public QObject {
     whenModal("TfromEvesKimutatas", [&](QDialog* d) {
       ran = true;
       inside();
-      if (way == 1)
-        QTest::keyClick(d, Qt::Key_Escape);
-      else if (way == 2)
-        d->close();
-      else
-        click("btnClose");
+      leaveBy(d, way, "btnClose");
     });
     form()->Execute();
     QVERIFY(ran);
