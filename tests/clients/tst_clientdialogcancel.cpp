@@ -42,69 +42,12 @@
 #include "Ugyfelinput.h"
 #include "Ugyfelinputcheck.h"
 #include "Ugyfeltamadatlap.h"
+#include "DialogCases.h"
 #include "ModalTest.h"
 
 using namespace diarytest;
+using namespace dialogcases;
 using platform::ClientDataSet;
-
-namespace {
-
-// The rows a statement returns, as text.
-QString Rows(const QString& sql) {
-  QSqlQuery q(dm->database());
-  q.setForwardOnly(true);
-  if (!q.exec(sql)) return QStringLiteral("error: ") + sql;
-  QStringList rows;
-  while (q.next()) {
-    QStringList cells;
-    for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-    rows << cells.join(u'|');
-  }
-  return rows.join(u'\n');
-}
-
-// Types into a line edit as a user does, replacing what it holds.
-void Retype(QWidget* dialog, const char* name, const QString& text) {
-  auto* edit = child<QLineEdit>(dialog, name);
-  edit->setFocus();
-  edit->selectAll();
-  for (QChar ch : text) {
-    if (ch.unicode() < 128)
-      QTest::keyClick(edit, char(ch.unicode()));
-    else
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
-}
-
-// What a caller does after a sheet on a dataset row: post and apply on
-// "Rendben", cancel otherwise.
-void Finish(ClientDataSet& ds, bool chosen) {
-  if (!chosen) {
-    ds.cancel();
-    return;
-  }
-  ds.post();
-  QCOMPARE(ds.applyUpdates(-1), 0);
-}
-
-// One dialog: how its caller puts the record in place and opens it, what
-// "Rendben" needs, what its caller does afterwards, and what of the
-// database it may change.
-struct Case {
-  QDialog* dialog = nullptr;
-  const char* cancelButton = "btnCancel";
-  const char* okButton = "btnOk";
-  std::function<void()> prepare = [] {};
-  std::function<bool()> open;
-  std::function<void()> fill = [] {};  // types a change, and what "Rendben" needs
-  std::function<void(bool chosen)> finish = [](bool) {};
-  std::function<QString()> probe = [] { return QString(); };
-  bool hasResult = true;      // the group entries answer only by what they write
-  bool okWrites = true;       // "Rendben" stores something
-  bool enterConfirms = true;  // Enter in the box with the focus is "Rendben"
-};
-
-}  // namespace
 
 class TestClientDialogCancel : public QObject {
   Q_OBJECT
@@ -385,19 +328,7 @@ class TestClientDialogCancel : public QObject {
     dml = nullptr;
   }
 
-  void leavingTheDialog_data() {
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("chosen");
-    for (const QString& name : cases_.keys()) {
-      const QByteArray n = name.toUtf8();
-      QTest::newRow(n + ": Esc") << name << "esc" << false;
-      QTest::newRow(n + ": close button") << name << "close" << false;
-      QTest::newRow(n + ": Enter on Mégse") << name << "enter cancel" << false;
-      if (cases_[name].enterConfirms) QTest::newRow(n + ": Enter") << name << "enter" << true;
-      QTest::newRow(n + ": Rendben") << name << "ok" << true;
-    }
-  }
+  void leavingTheDialog_data() { AddWaysOut(cases_); }
   void leavingTheDialog() {
     QFETCH(QString, dialog);
     QFETCH(QString, how);
@@ -410,22 +341,7 @@ class TestClientDialogCancel : public QObject {
     whenModal([&](QWidget*) {
       seen = true;
       c.fill();
-      QWidget* focus = QApplication::focusWidget();
-      if (!focus || focus->window() != c.dialog) focus = c.dialog;
-      if (how == QStringLiteral("esc")) {
-        QTest::keyClick(focus, Qt::Key_Escape);
-      } else if (how == QStringLiteral("close")) {
-        c.dialog->close();
-      } else if (how == QStringLiteral("enter cancel")) {
-        auto* cancel = child<QAbstractButton>(c.dialog, c.cancelButton);
-        cancel->setFocus();
-        QTest::keyClick(cancel, Qt::Key_Return);
-      } else if (how == QStringLiteral("enter")) {
-        QTest::keyClick(focus, Qt::Key_Return);
-      } else {
-        child<QAbstractButton>(c.dialog, c.okButton)->click();
-      }
-      QVERIFY2(!c.dialog->isVisible(), "the dialog is closed");
+      Leave(c, how);
     }, c.dialog);
     const bool result = c.open();
     c.finish(result);

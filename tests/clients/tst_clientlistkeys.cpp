@@ -28,10 +28,6 @@
 
 using namespace diarytest;
 
-namespace {
-
-}  // namespace
-
 class TestClientListKeys : public QObject {
   Q_OBJECT
 
@@ -149,10 +145,6 @@ class TestClientListKeys : public QObject {
       QTest::keyClick(order, Qt::Key_Down);
       auto* search = child<QLineEdit>(w, "keresMezo");
       auto* grid = child<QTableView>(w, "grid");
-      auto press = [](QWidget* target, Qt::Key key) {
-        target->setFocus();
-        QTest::keyClick(target, key);
-      };
       if (action == QStringLiteral("delete, enter search"))
         QTest::mouseClick(child<QAbstractButton>(w, "btnDelete"), Qt::LeftButton);
       if (action.endsWith(QStringLiteral("search"))) {
@@ -161,16 +153,15 @@ class TestClientListKeys : public QObject {
         QTest::keyClick(search, Qt::Key_Return);
         searched = search->text();
       } else if (action == QStringLiteral("enter delete")) {
-        press(child<QWidget>(w, "btnDelete"), Qt::Key_Return);
+        pressOn(child<QWidget>(w, "btnDelete"), Qt::Key_Return);
       } else if (action == QStringLiteral("space delete")) {
-        press(child<QWidget>(w, "btnDelete"), Qt::Key_Space);
+        pressOn(child<QWidget>(w, "btnDelete"), Qt::Key_Space);
       } else if (action == QStringLiteral("enter close")) {
-        press(child<QWidget>(w, "btnClose"), Qt::Key_Return);
+        pressOn(child<QWidget>(w, "btnClose"), Qt::Key_Return);
       } else if (action == QStringLiteral("enter new")) {
-        press(child<QWidget>(w, "btnNew"), Qt::Key_Return);
+        pressOn(child<QWidget>(w, "btnNew"), Qt::Key_Return);
       } else {
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Return);
+        pressOn(grid, Qt::Key_Return);
       }
       QCoreApplication::processEvents();
       stillOpen = w->isVisible();

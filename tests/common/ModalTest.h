@@ -217,6 +217,17 @@ inline void click(QObject* form, const char* name) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Leaves a dialog without its main action in one of the ways a user can:
+// the button of that name (way 0), Esc (1) or the window's close button (2).
+inline void leaveBy(QDialog* d, int way, const char* button) {
+  if (way == 1)
+    QTest::keyClick(d, Qt::Key_Escape);
+  else if (way == 2)
+    d->close();
+  else
+    click(d, button);
+}
+
 // Types the text key by key into the widget (given the focus first), each
 // character as the text of a key press: Hungarian letters included, which
 // QTest::keyClicks cannot send; a line break is the Enter key.
@@ -233,6 +244,13 @@ inline void retype(QWidget* edit, const QString& text) {
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_Delete);
   typeText(edit, text);
+}
+
+// A key pressed on the widget, given the focus first as a user does by
+// tabbing to it (a focused button, the grid, a box).
+inline void pressOn(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  w->setFocus();
+  QTest::keyClick(w, key, modifiers);
 }
 
 // A key pressed where the keyboard focus is in the window (the window

@@ -192,11 +192,7 @@ class TestCoreListKeys : public QObject {
     bool ran = false, stillOpen = false;
     whenModal([&](QWidget*) {
       ran = true;
-      auto press = [form](const char* name, Qt::Key key) {
-        auto* w = child<QWidget>(form, name);
-        w->setFocus();
-        QTest::keyClick(w, key);
-      };
+      auto press = [form](const char* name, Qt::Key key) { pressOn(child<QWidget>(form, name), key); };
       if (action == QStringLiteral("enter delete")) press(parts.remove, Qt::Key_Return);
       else if (action == QStringLiteral("space delete")) press(parts.remove, Qt::Key_Space);
       else if (action == QStringLiteral("enter close")) press(parts.close, Qt::Key_Return);

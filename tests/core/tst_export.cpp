@@ -1,8 +1,6 @@
 // The spreadsheet export of a dataset, read back with libfreexl (an
 // independent reader), and its file naming.
 
-#include <freexl.h>
-
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,44 +9,10 @@
 #include "Informacio.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "XlsRead.h"
 
-namespace {
-// One sheet read back: cells as text ("" for an empty cell), numbers as
-// numbers.
-struct Sheet {
-  QString name;
-  unsigned rows = 0;
-  unsigned short columns = 0;
-  QList<QList<QVariant>> cells;
-};
-
-bool readXls(const QString& path, Sheet& out) {
-  const void* handle = nullptr;
-  if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK) return false;
-  const char* name = nullptr;
-  freexl_get_worksheet_name(handle, 0, &name);
-  out.name = QString::fromUtf8(name);
-  freexl_select_active_worksheet(handle, 0);
-  freexl_worksheet_dimensions(handle, &out.rows, &out.columns);
-  for (unsigned r = 0; r < out.rows; ++r) {
-    QList<QVariant> row;
-    for (unsigned short c = 0; c < out.columns; ++c) {
-      FreeXL_CellValue v;
-      freexl_get_cell_value(handle, r, c, &v);
-      switch (v.type) {
-        case FREEXL_CELL_INT: row << QVariant(double(v.value.int_value)); break;
-        case FREEXL_CELL_DOUBLE: row << QVariant(v.value.double_value); break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: row << QVariant(QString::fromUtf8(v.value.text_value)); break;
-        default: row << QVariant();
-      }
-    }
-    out.cells << row;
-  }
-  freexl_close(handle);
-  return true;
-}
-}  // namespace
+using xlsread::ReadFirstSheet;
+using xlsread::Sheet;
 
 class TestExport : public QObject {
   Q_OBJECT
@@ -90,9 +54,9 @@ class TestExport : public QObject {
     QVERIFY(!m_->cdsUgyfel->controlsDisabled());
 
     Sheet s;
-    QVERIFY(readXls(path, s));
+    QVERIFY(ReadFirstSheet(path, s));
     QCOMPARE(s.name, QString("Munkalap1"));
-    QCOMPARE(s.rows, 3u);
+    QCOMPARE(s.rows(), 3);
     // Visible fields only, in field order.
     QStringList labels;
     for (const QVariant& v : s.cells[0]) labels << v.toString();
@@ -127,8 +91,8 @@ class TestExport : public QObject {
     const QString path = dir_.filePath("naplo.xls");
     QVERIFY(m_->WriteExcelFile(*n, path));
     Sheet s;
-    QVERIFY(readXls(path, s));
-    QCOMPARE(s.rows, 2u);
+    QVERIFY(ReadFirstSheet(path, s));
+    QCOMPARE(s.rows(), 2);
     QCOMPARE(s.cells[0][2].toString(), QString("Időtartam"));
     QCOMPARE(s.cells[1][2].toDouble(), 2.346);
 
@@ -136,8 +100,8 @@ class TestExport : public QObject {
     n->setParam("DATUM2", QDate(2030, 12, 31));
     n->refresh();
     QVERIFY(m_->WriteExcelFile(*n, path));
-    QVERIFY(readXls(path, s));
-    QCOMPARE(s.rows, 1u);  // the header row only
+    QVERIFY(ReadFirstSheet(path, s));
+    QCOMPARE(s.rows(), 1);  // the header row only
     n->close();
   }
 
@@ -195,8 +159,8 @@ class TestExport : public QObject {
     answer = true;
     m_->ExportToExcel(*m_->cdsUgyfel, "gondozottak.xls");
     Sheet s;
-    QVERIFY(readXls(path, s));
-    QCOMPARE(s.rows, 3u);
+    QVERIFY(ReadFirstSheet(path, s));
+    QCOMPARE(s.rows(), 3);
     QCOMPARE(shown, QStringList{"A mentés befejeződött!"});
 
     // Cancelling the save dialog writes and says nothing.

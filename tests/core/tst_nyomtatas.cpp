@@ -7,8 +7,6 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QPrintPreviewWidget>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +26,7 @@
 #include "Rutin.h"
 #include "Udm.h"
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "Udmfr.h"
 #include "Udml.h"
 #include "report/Report.h"
@@ -669,8 +668,7 @@ class TestNyomtatas : public QObject {
   }
   void careDiaryAsPdf() {
     QFETCH(bool, dayCare);
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is not installed");
+    QVERIFY2(pdftext::Available(), "pdftotext (poppler-utils) is not installed");
     openDiary(0);
     setOption("NAPPALI", dayCare ? 1 : 0);
     const QString path = dir_.filePath(dayCare ? "naplo-nappali.pdf" : "naplo.pdf");
@@ -686,11 +684,9 @@ class TestNyomtatas : public QObject {
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     keepFile(path);
 
-    QProcess p;
-    p.start(pdftotext, {"-layout", path, "-"});
-    QVERIFY(p.waitForFinished(20000));
-    QCOMPARE(p.exitCode(), 0);
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QString error;
+    QString text = pdftext::Run(path, {"-layout"}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     text.replace(QChar(0x00a0), ' ');
     const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 2);

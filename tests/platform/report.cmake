@@ -1,10 +1,6 @@
 # Tests of the report engine (platform/report). Included from
 # tests/platform/CMakeLists.txt; the export test reads its .xls files back
-# with libfreexl (Debian: libfreexl-dev), as the .xls writer's test does.
-if(NOT TARGET PkgConfig::FREEXL)
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
-endif()
+# with the tests' spreadsheet reader (tests/common/XlsRead.h).
 
 function(report_test name)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${ARGN})
@@ -17,6 +13,6 @@ endfunction()
 
 report_test(tst_report_engine ${CMAKE_CURRENT_LIST_DIR}/tst_report_data.h)
 report_test(tst_report_export ${CMAKE_CURRENT_LIST_DIR}/tst_report_data.h)
-target_link_libraries(tst_report_export PRIVATE PkgConfig::FREEXL)
+target_link_libraries(tst_report_export PRIVATE testxls)
 report_test(tst_report_rtf)
 report_test(tst_report_housestyle ${CMAKE_CURRENT_LIST_DIR}/tst_report_data.h)

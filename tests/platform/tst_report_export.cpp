@@ -4,15 +4,11 @@
 // template over a few pages of diary rows.
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
-
-#include <freexl.h>
 
 #include "ClientDataSet.h"
 #include "Formatter.h"
@@ -22,6 +18,8 @@
 #include "report/Rtf.h"
 #include "tst_report_data.h"
 #include "ModalTest.h"
+#include "PdfText.h"
+#include "XlsRead.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -45,40 +43,15 @@ int pdfPages(const QByteArray& pdf) {
 // The cells of the first sheet of an .xls file as text ("" when empty);
 // numbers as "#<value>".
 QList<QStringList> xlsCells(const QString& path, QString* error) {
-  const void* h = nullptr;
+  xlsread::Sheet sheet;
   QList<QStringList> rows;
-  if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
-    *error = QStringLiteral("freexl_open failed");
-    return rows;
-  }
-  unsigned nrows = 0;
-  unsigned short ncols = 0;
-  if (freexl_select_active_worksheet(h, 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(h, &nrows, &ncols) != FREEXL_OK) {
-    *error = QStringLiteral("no sheet");
-    freexl_close(h);
-    return rows;
-  }
-  for (unsigned r = 0; r < nrows; ++r) {
+  if (!xlsread::ReadFirstSheet(path, sheet, error)) return rows;
+  for (const QList<QVariant>& cells : sheet.cells) {
     QStringList row;
-    for (unsigned short c = 0; c < ncols; ++c) {
-      FreeXL_CellValue v;
-      if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) {
-        row << QStringLiteral("<error>");
-        continue;
-      }
-      switch (v.type) {
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: row << QString::fromUtf8(v.value.text_value); break;
-        case FREEXL_CELL_INT: row << u'#' + QString::number(v.value.int_value); break;
-        case FREEXL_CELL_DOUBLE: row << u'#' + QString::number(v.value.double_value); break;
-        case FREEXL_CELL_NULL: row << QString(); break;
-        default: row << QStringLiteral("<type>"); break;
-      }
-    }
+    for (const QVariant& v : cells)
+      row << (v.typeId() == QMetaType::Double ? u'#' + xlsread::CellText(v) : xlsread::CellText(v));
     rows << row;
   }
-  freexl_close(h);
   return rows;
 }
 
@@ -166,16 +139,8 @@ void TstReportExport::preparedAsExpected() {
 
 // The text of a PDF file as pdftotext lays it out, one string a page.
 QStringList pdfText(const QString& path) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) qFatal("pdftotext (poppler-utils) is not installed");
-  QProcess p;
-  p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  QString text = QString::fromUtf8(p.readAllStandardOutput());
-  text.replace(QChar(0x00a0), u' ');
-  QStringList pages = text.split(u'\f');
-  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  return pages;
+  if (!pdftext::Available()) qFatal("pdftotext (poppler-utils) is not installed");
+  return pdftext::Pages(path);
 }
 
 // The boxes of a PDF file's pages, "width x height" in points.

@@ -52,6 +52,7 @@
 #include "Riportinditok.h"
 #include "Udm.h"
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "Udmfr.h"
 #include "Udml.h"
 #include "Ugyfelinput.h"
@@ -325,12 +326,7 @@ struct Bench {
 };
 
 // The text of a PDF as pdftotext reads it, the layout kept.
-inline QString PdfText(const QString& path) {
-  QProcess p;
-  p.start(S("pdftotext"), {S("-layout"), S("-enc"), S("UTF-8"), path, S("-")});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+inline QString PdfText(const QString& path) { return pdftext::Run(path); }
 
 // The lines of a text with every blank taken out, so that phrases are
 // compared whatever room the layout left between the columns.

@@ -5,13 +5,14 @@
 // count printed in the wrong day's column reads as another day.
 
 #include <QList>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+
+#include "PdfText.h"
 
 namespace pdftable {
 
@@ -24,10 +25,7 @@ struct Word {
 
 // Every word of the PDF, page by page, top to bottom, left to right.
 inline QList<Word> Words(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QString html = pdftext::Run(pdf, {QStringLiteral("-bbox")});
   static const QRegularExpression page(QStringLiteral("<page "));
   static const QRegularExpression word(QStringLiteral(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));

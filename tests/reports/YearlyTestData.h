@@ -1,7 +1,7 @@
 #pragma once
 // The small year worked out by hand for the yearly and quarterly reports,
 // the lists and the active clients, and the readers the tests check the
-// outputs with (spreadsheets through libfreexl, PDF through pdftotext).
+// outputs with (PDF through pdftotext; spreadsheets through XlsRead.h).
 //
 // 2024, a leap year. Two codes whose ids run against their order: F20 (id
 // 7) and Z73 (id 5); F40 (id 9) has no care rows. Two workers.
@@ -25,13 +25,10 @@
 //   2024-11-30           4      1      Z73   10
 //   2024-12-31           4      1      Z73   90
 
-#include <freexl.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -39,7 +36,9 @@
 #include <QtTest>
 
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "Udm.h"
+#include "XlsRead.h"
 
 namespace yearly {
 
@@ -95,56 +94,6 @@ inline bool Fill(Tdm& m) {
   return true;
 }
 
-// One sheet read back: texts as QString, numbers as double, empty cells
-// as a null QVariant.
-struct Sheet {
-  QString name;
-  QList<QList<QVariant>> cells;
-  int rows() const { return int(cells.size()); }
-  // The row whose first column holds the text, or -1.
-  int rowOf(const QString& first) const {
-    for (int r = 0; r < rows(); ++r)
-      if (!cells[r].isEmpty() && cells[r][0].toString() == first) return r;
-    return -1;
-  }
-};
-
-inline QList<Sheet> ReadXls(const QString& path) {
-  QList<Sheet> out;
-  const void* handle = nullptr;
-  if (freexl_open(path.toLocal8Bit().constData(), &handle) != FREEXL_OK) return out;
-  unsigned sheets = 0;
-  freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
-  for (unsigned s = 0; s < sheets; ++s) {
-    Sheet sheet;
-    const char* name = nullptr;
-    freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name);
-    sheet.name = QString::fromUtf8(name);
-    freexl_select_active_worksheet(handle, static_cast<unsigned short>(s));
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    freexl_worksheet_dimensions(handle, &rows, &columns);
-    for (unsigned r = 0; r < rows; ++r) {
-      QList<QVariant> row;
-      for (unsigned short c = 0; c < columns; ++c) {
-        FreeXL_CellValue v;
-        freexl_get_cell_value(handle, r, c, &v);
-        switch (v.type) {
-          case FREEXL_CELL_INT: row << QVariant(double(v.value.int_value)); break;
-          case FREEXL_CELL_DOUBLE: row << QVariant(v.value.double_value); break;
-          case FREEXL_CELL_TEXT:
-          case FREEXL_CELL_SST_TEXT: row << QVariant(QString::fromUtf8(v.value.text_value)); break;
-          default: row << QVariant();
-        }
-      }
-      sheet.cells << row;
-    }
-    out << sheet;
-  }
-  freexl_close(handle);
-  return out;
-}
-
 // The text of a PDF, page breaks as form feeds, the layout kept. The PDF
 // is also kept in the folder RADEZID_SCREENSHOTS names (when it is set),
 // for looking at the printout.
@@ -152,10 +101,7 @@ inline QString PdfText(const QString& pdf) {
   static int kept = 0;
   keepFile(pdf, QStringLiteral("%1_").arg(++kept, 2, 10, QLatin1Char('0')) +
                     QFileInfo(pdf).fileName());
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  if (!p.waitForFinished(30000)) return QString();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return pdftext::Run(pdf);
 }
 
 // The program's folder for the report tests: Reports/ as the build

@@ -36,12 +36,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-QString cellText(const QVariant& v) {
-  if (v.isNull()) return QString();
-  if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
-  return v.toString();
-}
-
 }  // namespace
 
 class TestAktivEllatottLista : public QObject {
@@ -80,22 +74,17 @@ class TestAktivEllatottLista : public QObject {
       child<TDateTimePicker>(d, "datumKezd")->setDate(from);
       child<TDateTimePicker>(d, "datumVege")->setDate(to);
       inside(d);
-      if (way == 1)
-        QTest::keyClick(d, Qt::Key_Escape);
-      else if (way == 2)
-        d->close();
-      else
-        click(d, "btnClose");
+      leaveBy(d, way, "btnClose");
     });
     form_->Execute();
     QVERIFY(ran);
     QVERIFY(!form_->isVisible());
   }
 
-  QList<yearly::Sheet> exportList(QDialog* d) {
+  QList<xlsread::Sheet> exportList(QDialog* d) {
     exportPath_ = dir_.filePath(QStringLiteral("aktiv%1.xls").arg(++exports_));
     click(d, "btnMasolat");
-    return yearly::ReadXls(exportPath_);
+    return xlsread::ReadXls(exportPath_);
   }
 
  private Q_SLOTS:
@@ -194,7 +183,7 @@ class TestAktivEllatottLista : public QObject {
     QFETCH(bool, textual);
     QFETCH(QStringList, expected);
     setTextual(textual);
-    QList<yearly::Sheet> sheets;
+    QList<xlsread::Sheet> sheets;
     QString counter;
     static int run = 0;  // the same form left by each of its ways in turn
     withForm(from, to, [&](QDialog* d) {
@@ -211,17 +200,11 @@ class TestAktivEllatottLista : public QObject {
     QCOMPARE(counter, QStringLiteral("Adatok generálása (%1/%1)").arg(days));
     QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});
     QCOMPARE(sheets.size(), 1);
-    const yearly::Sheet& s = sheets[0];
+    const xlsread::Sheet& s = sheets[0];
     QStringList labels;
     for (const QVariant& v : s.cells[0]) labels << v.toString();
     QCOMPARE(labels, (QStringList{"Dátum", "Nyilv.szám", "Név", "TAJ szám", "Születési név"}));
-    QStringList rows;
-    for (int r = 1; r < s.rows(); ++r) {
-      QStringList v;
-      for (const QVariant& c : s.cells[r]) v << cellText(c);
-      rows << v.join(u'|');
-    }
-    QCOMPARE(rows, expected);
+    QCOMPARE(s.lines().mid(1), expected);
     // report 10: the period as its condition, the register number as the
     // options say
     QCOMPARE(conditions_, QStringList{S("Időszak : ") +
@@ -262,7 +245,7 @@ class TestAktivEllatottLista : public QObject {
     QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
                           "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
                           "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
-    QList<yearly::Sheet> sheets;
+    QList<xlsread::Sheet> sheets;
     int rows = 0;
     QString firstOfSecond;
     withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {

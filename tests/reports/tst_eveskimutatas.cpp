@@ -106,12 +106,7 @@ class TestEvesKimutatas : public QObject {
     whenModal("TfromEvesKimutatas", [&](QDialog* d) {
       ran = true;
       inside();
-      if (way == 1)
-        QTest::keyClick(d, Qt::Key_Escape);
-      else if (way == 2)
-        d->close();
-      else
-        click("btnClose");
+      leaveBy(d, way, "btnClose");
     });
     form()->Execute();
     QVERIFY(ran);
@@ -129,14 +124,14 @@ class TestEvesKimutatas : public QObject {
   }
 
   // Exports the table shown and reads it back.
-  yearly::Sheet exported() {
+  xlsread::Sheet exported() {
     exportPath_ = dir_.filePath(QStringLiteral("eves%1.xls").arg(++exports_));
     click("btnMasolat");
-    const QList<yearly::Sheet> sheets = yearly::ReadXls(exportPath_);
-    return sheets.isEmpty() ? yearly::Sheet() : sheets.first();
+    const QList<xlsread::Sheet> sheets = xlsread::ReadXls(exportPath_);
+    return sheets.isEmpty() ? xlsread::Sheet() : sheets.first();
   }
 
-  void compareRow(const yearly::Sheet& s, const QString& line) {
+  void compareRow(const xlsread::Sheet& s, const QString& line) {
     const Expected e = parse(line);
     const int r = s.rowOf(e.label);
     QVERIFY2(r > 0, qPrintable(e.label));
@@ -348,7 +343,7 @@ class TestEvesKimutatas : public QObject {
     QFETCH(bool, subsidy);
     QFETCH(int, rows);
     QFETCH(QStringList, expected);
-    yearly::Sheet s;
+    xlsread::Sheet s;
     QStringList order;
     withForm([&] {
       choose(QDate(2024, 1, 1), QDate(2024, 12, 31), subsidy, Bontas(breakdown),
@@ -419,7 +414,7 @@ class TestEvesKimutatas : public QObject {
   void partOfTwoMonths() {
     QFETCH(int, measure);
     QFETCH(QStringList, expected);
-    yearly::Sheet s;
+    xlsread::Sheet s;
     withForm([&] {
       choose(QDate(2024, 3, 15), QDate(2024, 4, 20), false, Bontas::Bno, Gyujtendo(measure));
       click("btnOk");

@@ -277,9 +277,7 @@ class TestListaEredmeny : public QObject {
       child<TDateTimePicker>(dialog, "datumVege")->setDate(QDate(2024, 3, 31));
       click(dialog, "btnOk");
       stayed = dialog->isVisible();
-      if (way == 0) click(dialog, "btnCancel");
-      if (way == 1) QTest::keyClick(dialog, Qt::Key_Escape);
-      if (way == 2) dialog->close();
+      leaveBy(dialog, way, "btnCancel");
     });
     dml->cdsListaEredmeny->close();
     dml->cdsListaEredmeny->open();

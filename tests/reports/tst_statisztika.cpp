@@ -3,14 +3,11 @@
 // read back (rows, totals, search, spreadsheet and printout), on the small
 // diary of StatFixture.h whose figures are worked out by hand.
 
-#include <freexl.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +21,7 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "ModalTest.h"
+#include "PdfText.h"
 #include "Nyomtatasbeallit.h"
 #include "NumericEdit.h"
 #include "Pleasewait.h"
@@ -34,6 +32,7 @@
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
+#include "XlsRead.h"
 #include "report/Report.h"
 
 using namespace statfixture;
@@ -655,30 +654,10 @@ class TstStatisztika : public QObject {
     QCOMPARE(proposed, S("statisztika.xls"));
     QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});
 
-    const void* xls = nullptr;
-    QCOMPARE(freexl_open(path.toLocal8Bit().constData(), &xls), FREEXL_OK);
-    freexl_select_active_worksheet(xls, 0);
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    freexl_worksheet_dimensions(xls, &rows, &columns);
-    QStringList lines;
-    for (unsigned r = 0; r < rows; ++r) {
-      QStringList cells;
-      for (unsigned short c = 0; c < columns; ++c) {
-        FreeXL_CellValue v;
-        freexl_get_cell_value(xls, r, c, &v);
-        if (v.type == FREEXL_CELL_INT)
-          cells << QString::number(v.value.int_value);
-        else if (v.type == FREEXL_CELL_DOUBLE)
-          cells << QString::number(v.value.double_value);
-        else if (v.type == FREEXL_CELL_TEXT || v.type == FREEXL_CELL_SST_TEXT)
-          cells << QString::fromUtf8(v.value.text_value);
-        else
-          cells << QString();
-      }
-      lines << cells.join(S("|"));
-    }
-    freexl_close(xls);
+    xlsread::Sheet sheet;
+    QString error;
+    QVERIFY2(xlsread::ReadFirstSheet(path, sheet, &error), qPrintable(error));
+    const QStringList lines = sheet.lines();
     QCOMPARE(lines, (QStringList{"Szolgáltatás neve|Időtartam|Óra|Perc|Létszám",
                                  "Házi segítség|95|1|35|3", "Lelki támogatás|175|2|55|3"}));
   }
@@ -709,7 +688,7 @@ class TstStatisztika : public QObject {
     QFETCH(int, second);
     QFETCH(QStringList, printed);
     QFETCH(QStringList, absent);
-    if (QStandardPaths::findExecutable(S("pdftotext")).isEmpty())
+    if (!pdftext::Available())
       QSKIP("pdftotext (poppler-utils) is not installed");
     Exec(S("UPDATE OPCIO SET HELYSEG = 'Miskolc', ELLATAS_TIPUS = 0 WHERE ID_OPCIO = 1"));
     dm->cdsOpcio->refresh();
@@ -739,10 +718,9 @@ class TstStatisztika : public QObject {
     QCOMPARE(after, before);
     keepFile(pdf);
 
-    QProcess p;
-    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QString error;
+    const QString text = pdftext::Run(pdf, {S("-layout")}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     for (const QString& t : printed)
       QVERIFY2(text.contains(t), qPrintable(S("not printed: %1\n%2").arg(t, text)));
     for (const QString& t : absent)
