@@ -1109,10 +1109,10 @@ void TstReportEngine::picturesLinesAndFrames() {
     <pageHeader name="ph" height="25">
       <picture name="logo" left="5" top="2" width="40" height="20" file="logo.png"/>
     </pageHeader>
-    <data name="rows" rowCount="2" height="5">
-      <rect name="keret" width="100" height="5" stretchToBand="true"/>
-      <line name="oszlopVonal" left="30" width="0" height="5" stretchToBand="true" lineWidth="1"/>
-      <memo name="szoveg" left="30" width="20" height="5" stretch="actual">[IIF(<Line#> < 2, 'rövid', 'egy kettő három négy öt hat hét nyolc')]</memo>
+    <data name="rows" rowCount="2" height="8">
+      <rect name="keret" width="100" height="8" stretchToBand="true"/>
+      <line name="oszlopVonal" left="30" width="0" height="8" stretchToBand="true" lineWidth="1"/>
+      <memo name="szoveg" left="30" width="20" height="8" stretch="actual">[IIF(<Line#> < 2, 'rövid', 'egy kettő három négy öt hat hét nyolc')]</memo>
     </data>
   </page>
 </report>)"));
@@ -1131,8 +1131,9 @@ void TstReportEngine::picturesLinesAndFrames() {
   const auto lines = placed(r, QStringLiteral("oszlopVonal"));
   const auto texts = placed(r, QStringLiteral("szoveg"));
   QCOMPARE(frames.size(), 2);
-  QCOMPARE(frames[0].second.rect.height(), 5.0);
-  QVERIFY(texts[1].second.rect.height() > 5.0);
+  // (8 mm hold one line of any font the machine may put in Arial's place)
+  QCOMPARE(frames[0].second.rect.height(), 8.0);
+  QVERIFY(texts[1].second.rect.height() > 8.0);
   QCOMPARE(frames[1].second.rect.height(), texts[1].second.rect.height());
   QCOMPARE(lines[1].second.kind, PreparedItem::Kind::Line);
   QCOMPARE(lines[1].second.rect.height(), texts[1].second.rect.height());
