@@ -1,6 +1,7 @@
 #include "FormPlacement.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -10,9 +11,20 @@ void CenterOnScreen(QWidget* w) {
   const QScreen* screen = parent ? parent->screen() : nullptr;
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  // The window's own area (without the frame) in the middle.
+  // Settle the size before placing the window: one never sized yet takes the
+  // size its contents ask for (as it would at its first showing), and the
+  // layout grows any window to its minimum now, not after it has been placed
+  // (which would push it off the middle, past the screen's edge).
+  if (!w->testAttribute(Qt::WA_Resized))
+    w->adjustSize();
+  else if (w->layout())
+    w->layout()->activate();
+  // The window's own area (without the frame) in the middle; one larger than
+  // the screen keeps its top-left corner (and title bar) on the screen.
+  const QRect avail = screen->availableGeometry();
   QRect r(QPoint(), w->size());
-  r.moveCenter(screen->availableGeometry().center());
+  r.moveCenter(avail.center());
+  r.moveTopLeft(QPoint(qMax(r.left(), avail.left()), qMax(r.top(), avail.top())));
   w->setGeometry(r);
 }
 

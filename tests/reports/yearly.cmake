@@ -8,3 +8,5 @@ reports_test(tst_listaeredmeny YearlyTestData.h)
 target_link_libraries(tst_listaeredmeny PRIVATE testxls)
 reports_test(tst_aktivellatottlista YearlyTestData.h)
 target_link_libraries(tst_aktivellatottlista PRIVATE testxls)
+# Where these windows appear on the screen, from their first showing on.
+reports_test(tst_ablakhely)
