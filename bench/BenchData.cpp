@@ -47,7 +47,7 @@ std::unique_ptr<Tdm> FilledDatabase(const Size& size, const char* name) {
   return m;
 }
 
-double RawFetch(Tdm& m, const QString& sql, const platform::SqlParams& params) {
+double RawFetch(Tdm& m, const QString& sql, const platform::SqlParams& params, int rows) {
   QElapsedTimer t;
   t.start();
   QSqlQuery q(m.database());
@@ -55,7 +55,7 @@ double RawFetch(Tdm& m, const QString& sql, const platform::SqlParams& params) {
   platform::prepareWithParams(q, sql, params);
   q.exec();
   const int columns = q.record().count();
-  while (q.next())
+  for (int r = 0; (rows < 0 || r < rows) && q.next(); ++r)
     for (int c = 0; c < columns; ++c) q.value(c);
   return ms(t);
 }

@@ -29,8 +29,9 @@ std::unique_ptr<Tdm> FilledDatabase(const Size& size, const char* name = "bench"
 inline double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // Runs the statement with a plain forward-only query and reads every value
-// of every row; returns the milliseconds it took.
-double RawFetch(Tdm& m, const QString& sql, const platform::SqlParams& params);
+// of every row (of the first `rows` rows only, when given: when the
+// database can first hand rows over); returns the milliseconds it took.
+double RawFetch(Tdm& m, const QString& sql, const platform::SqlParams& params, int rows = -1);
 
 // One line of the table the benchmarks print.
 void Line(const char* what, double value, const char* unit = "ms");

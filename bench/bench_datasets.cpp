@@ -48,21 +48,6 @@ double Timed(const std::function<void()>& step) {
   return ms(t);
 }
 
-// The plain query until its first `rows` rows are read: when the database
-// can first hand over rows of the statement.
-double RawFirstRows(Tdm& m, const QString& sql, const platform::SqlParams& params, int rows) {
-  QElapsedTimer t;
-  t.start();
-  QSqlQuery q(m.database());
-  q.setForwardOnly(true);
-  platform::prepareWithParams(q, sql, params);
-  q.exec();
-  const int columns = q.record().count();
-  for (int r = 0; r < rows && q.next(); ++r)
-    for (int c = 0; c < columns; ++c) q.value(c);
-  return ms(t);
-}
-
 // What a grid asks for to paint its first page: the row count and the
 // display text of each visible cell of the first rows.
 void PaintFirstPage(platform::DataSetModel& model, int rows) {
@@ -148,7 +133,7 @@ int main(int argc, char** argv) {
     constexpr int kPageRows = 40;
     platform::DataSetModel model(n);
     const auto [rawFirst, cdsFirst] = BestOfTurns(
-        repeats, [&] { return RawFirstRows(*m, diarySql, year, kPageRows); },
+        repeats, [&] { return bench::RawFetch(*m, diarySql, year, kPageRows); },
         [&] {
           n->close();
           return Timed([&] {
@@ -157,8 +142,7 @@ int main(int argc, char** argv) {
           });
         });
     Pair("diary: first page painted after opening", rawFirst, cdsFirst);
-    std::printf("%-52s %10.1f ms (the whole open %.1f ms)\n", "diary: first page painted after opening",
-                cdsFirst, cdsDiary);
+    Line("diary: the whole open, for comparison", cdsDiary);
   }
   std::printf("diary rows: %d\n", n->recordCount());
 
