@@ -493,6 +493,16 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       QString line = S("Dátum: ") + QString::number(from.year()) + S(" Év ");
       if (reportId_ == 13) line += QString::number(from.month()) + S(" Hó");
       r.memo(S("memoIdoszak"))->setPlainLines({line});
+      // A month's sheet has no columns for the days the month lacks (30 and
+      // 31 in February): the total closes up to the last day.
+      const QDate to = ds->param(S("P_DATUM2")).toDate();
+      if (reportId_ == 13 && to.isValid() && to.year() == from.year() &&
+          to.month() == from.month())
+        for (int day = from.daysInMonth() + 1; day <= 31; ++day)
+          for (const char* column : {"fej", "data", "sum"}) {
+            const QString name = S(column) + QString::number(day);
+            if (r.findObject(name)) r.hideColumn(name);
+          }
       break;
     }
     default:

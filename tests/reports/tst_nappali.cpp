@@ -178,6 +178,14 @@ class TestNappali : public QObject {
   // counts read back under their day or month, the totals, the period and
   // the client. The report's dataset stays open afterwards with the chosen
   // client and period; the client's data is closed.
+  // The heading line of a month's sheet: the service, the month's days,
+  // the total.
+  static QString DayHeadings(int days) {
+    QStringList h{S("Szolgáltatás")};
+    for (int d = 1; d <= days; ++d) h << QString::number(d);
+    return (h << S("Össz.")).join(u' ');
+  }
+
   void printouts_data() {
     QTest::addColumn<DayCareReport>("report");
     QTest::addColumn<QString>("client");      // typed into the picker
@@ -197,13 +205,23 @@ class TestNappali : public QObject {
                        "Összesen: 5=3 29=2 Össz.=5"}
         << QStringList{"Nappali ellátásban részesülők látogatási és eseménynaplója - havi",
                        "Kisvárda – Pszichiátriai ellátás", "Dátum: 2020 Év 2 Hó Név: Kovács Éva",
-                       kovacs[0], signature, footer};
+                       kovacs[0], signature, footer, DayHeadings(29)};
     QTest::newRow("13 January 2020")
         << DayCareReport::MonthlyDiary << "Kov" << QDate(2020, 1, 1) << QDate(2020, 1, 31)
         << "Szolgáltatás"
         << QStringList{"Klubfoglalkozás: Össz.=0", "Ebéd: 20=1 Össz.=1", "Mosás: 20=1 Össz.=1",
                        "Összesen: 20=2 Össz.=2"}
-        << QStringList{"Dátum: 2020 Év 1 Hó Név: Kovács Éva"};
+        << QStringList{"Dátum: 2020 Év 1 Hó Név: Kovács Éva", DayHeadings(31)};
+    QTest::newRow("13 February 2021")
+        << DayCareReport::MonthlyDiary << "Kov" << QDate(2021, 2, 1) << QDate(2021, 2, 28)
+        << "Szolgáltatás" << QStringList{"Klubfoglalkozás: Össz.=0", "Ebéd: Össz.=0",
+                                         "Szállítás: Össz.=0", "Összesen: Össz.=0"}
+        << QStringList{"Dátum: 2021 Év 2 Hó Név: Kovács Éva", DayHeadings(28)};
+    QTest::newRow("13 April 2020")
+        << DayCareReport::MonthlyDiary << "Kov" << QDate(2020, 4, 1) << QDate(2020, 4, 30)
+        << "Szolgáltatás" << QStringList{"Klubfoglalkozás: Össz.=0", "Ebéd: Össz.=0",
+                                         "Szállítás: Össz.=0", "Összesen: Össz.=0"}
+        << QStringList{"Dátum: 2020 Év 4 Hó Név: Kovács Éva", DayHeadings(30)};
     QTest::newRow("15 2020")
         << DayCareReport::YearlyDiary << "Kov" << QDate(2020, 1, 1) << QDate(2020, 12, 31)
         << "Szolgáltatás"
