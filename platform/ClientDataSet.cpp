@@ -489,7 +489,7 @@ struct ClientDataSet::FetchHelper {
   bool failed_ = false;
 };
 
-void ClientDataSet::fetch(bool refreshing) {
+void ClientDataSet::fetch(bool refreshing, bool* rowsTouched) {
   emit beforeFetch();
   QSqlDatabase db = database();
   if (!db.isValid() || !db.isOpen())
@@ -536,6 +536,8 @@ void ClientDataSet::fetch(bool refreshing) {
     throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), why));
   }
   const QSqlRecord rec = q.record();
+  // from here on the fields and rows of the last fetch give way
+  if (rowsTouched) *rowsTouched = true;
 
   const int oldFieldCount = nf_;
   if (!persistent_) {
@@ -631,6 +633,13 @@ void ClientDataSet::fetch(bool refreshing) {
     if ((++rows & 255) == 0) helper.publish(rows);
   }
   helper.finish(rows);
+  if (q.lastError().isValid()) {
+    // the database stopped part way (a value it could not compute, a lost
+    // connection): the rows that came are not the result
+    const QString why = q.lastError().text();
+    reusable_.reset();
+    throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), why));
+  }
   // the rest of the last block, when it held rows of the last fetch
   if (reused > 0 && (rows & size_t(kBlockRows - 1)) != 0 && reused == blocks_.size()) {
     QVariant* end = blocks_.back().get() + blockCells;
@@ -738,14 +747,22 @@ void ClientDataSet::refresh() {
       keyVals << rowPtr(view_[size_t(pos_)])[f];
       keyNames << fields_[size_t(f)].name;
     }
-  fetch(true);
-  for (auto& l : lookups_)
-    if (l) l->valid = false;
-  compileFilter();
-  sortFields_ = sortFieldsOf(pendingIndexFields_);
-  computeAll();
-  rebuildOrder();
-  rebuildView();
+  bool rowsTouched = false;
+  try {
+    fetch(true, &rowsTouched);
+    for (auto& l : lookups_)
+      if (l) l->valid = false;
+    compileFilter();
+    sortFields_ = sortFieldsOf(pendingIndexFields_);
+    computeAll();
+    rebuildOrder();
+    rebuildView();
+  } catch (...) {
+    // The new rows are written over the last fetch's: once that began,
+    // neither may be shown as the list. Nothing was pending (see above).
+    if (rowsTouched) close();
+    throw;
+  }
   int p = -1;
   if (!keyVals.isEmpty()) {
     for (size_t i = 0; i < view_.size() && p < 0; ++i) {

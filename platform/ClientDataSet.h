@@ -209,7 +209,9 @@ class ClientDataSet : public QObject {
   void close();
   // Re-runs the query with the current parameters; keeps fields, index and
   // filter, and the current row by its key fields where it still exists.
-  // Pending changes must be applied or cancelled first.
+  // Pending changes must be applied or cancelled first. Throws
+  // DataSetError with the database's message; when the statement failed
+  // after it ran (part way through its rows) the dataset is closed.
   void refresh();
   bool isActive() const { return state_ != State::Inactive; }
   void setActive(bool active) { active ? open() : close(); }
@@ -406,7 +408,8 @@ class ClientDataSet : public QObject {
   void rebuildFieldIndex();
   void fieldDefChanged();
 
-  void fetch(bool keepFields);
+  // rowsTouched: set once the rows of the last fetch begin to give way.
+  void fetch(bool keepFields, bool* rowsTouched = nullptr);
   void computeRow(int row);
   void computeAll();
   bool hasComputedFields() const;

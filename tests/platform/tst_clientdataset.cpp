@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ClientDataSet.h"
+#include "DataSetModel.h"
 #include "Transaction.h"
 #include "SampleDb.h"
 #include "Transaction.h"
@@ -891,6 +892,52 @@ class TestClientDataSet : public QObject {
     QCOMPARE(ds.indexName(), QStringLiteral("byNev"));
     QCOMPARE(ids(ds).mid(0, 2), (QList<int>{9, 200}));
     QCOMPARE(ds.recordCount(), sqlIds(QStringLiteral("STATUS = 0")).size());
+  }
+
+  // The database can refuse a statement after sending part of its rows (a
+  // value it cannot compute, here a division by zero at row 2001 of
+  // 10,000). What came before is not the result: the open or refresh
+  // fails with the database's message, and no part of the rows, new or
+  // left over from the last fetch, is shown as if it were the list.
+  void fetchRefusedPartWayIsAnError_data() {
+    QTest::addColumn<bool>("refreshing");
+    QTest::newRow("open") << false;
+    QTest::newRow("refresh") << true;
+  }
+  void fetchRefusedPartWayIsAnError() {
+    QFETCH(bool, refreshing);
+    ClientDataSet ds;
+    ds.setConnectionName(kConn);
+    ds.setCommandText(QStringLiteral(
+        "WITH RECURSIVE R(N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL "
+        "SELECT N + 1 FROM R WHERE N < 99) "
+        "SELECT A.N * 100 + B.N + 1 AS ID, 'Név ' || MOD(B.N, 7) AS NEV, "
+        "100000 / (A.N * 100 + B.N + 1 - CAST(:ZERO AS INTEGER)) AS Q "
+        "FROM R A CROSS JOIN R B"));
+    ds.addIndex(QStringLiteral("byNev"), QStringLiteral("NEV;ID"));
+    ds.setIndexName(QStringLiteral("byNev"));
+    ds.setParam(QStringLiteral("ZERO"), refreshing ? 0 : 2001);
+    DataSetModel model(&ds);
+    if (refreshing) {
+      ds.open();
+      QCOMPARE(ds.recordCount(), 10000);
+      QCOMPARE(model.rowCount(), 10000);
+      ds.setParam(QStringLiteral("ZERO"), 2001);
+      QVERIFY_THROWS_EXCEPTION(DataSetError, ds.refresh());
+    } else {
+      QVERIFY_THROWS_EXCEPTION(DataSetError, ds.open());
+    }
+    QVERIFY(!ds.isActive());
+    QCOMPARE(ds.recordCount(), 0);
+    QCOMPARE(model.rowCount(), 0);
+    // the same dataset reads the whole list again once the database can
+    ds.setParam(QStringLiteral("ZERO"), 0);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 10000);
+    QCOMPARE(model.rowCount(), 10000);
+    ds.first();
+    QCOMPARE(ds.fieldByName(QStringLiteral("NEV")).asString(), QStringLiteral("Név 0"));
+    QCOMPARE(ds.fieldByName(QStringLiteral("ID")).asInteger(), 1);
   }
 };
 
