@@ -320,7 +320,9 @@ class ClientDataSet : public QObject {
   // Inside a transaction a caller holds with platform::Transaction on the
   // same connection the apply joins it: nothing is committed here, the
   // change log is merged on success, and a caller that then rolls back
-  // makes the rows pending again itself. Any other transaction already open
+  // makes the rows pending again itself; a refused row takes back what the
+  // apply wrote (to a savepoint), so the caller's transaction holds none of
+  // it. Any other transaction already open
   // on the connection makes the apply fail with the database's message.
   // maxErrors < 0: try every row; otherwise stop after maxErrors + 1
   // errors. Returns the number of errors (0 = written and merged).

@@ -100,6 +100,22 @@ int ClientDataSet::applyUpdates(int maxErrors) {
   } catch (const DataSetError& e) {
     return failAll(e.message());
   }
+  // Joined, the apply still takes back its own writes when a row is
+  // refused (or anything throws): the caller's transaction then holds
+  // nothing of it, whatever the caller does next.
+  struct Savepoint {
+    QSqlDatabase db;
+    bool open = false;
+    bool exec(const QString& sql) { return QSqlQuery(db).exec(sql); }
+    ~Savepoint() {
+      if (open) exec(QStringLiteral("ROLLBACK TO SAVEPOINT CDS_APPLY"));
+    }
+  } savepoint{db};
+  if (tr->joined()) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SAVEPOINT CDS_APPLY"))) return failAll(q.lastError().text());
+    savepoint.open = true;
+  }
   QHash<QString, std::shared_ptr<QSqlQuery>> stmts;
   int errors = 0;
   const QString qTable = quoteIdent(table);
@@ -196,10 +212,18 @@ int ClientDataSet::applyUpdates(int maxErrors) {
   stmts.clear();
 
   if (errors > 0) {
+    if (savepoint.open) {
+      savepoint.open = false;
+      savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT CDS_APPLY"));
+    }
     tr->rollback();
     lastError_ = applyErrors_.first().message;
     emit applyFailed(lastError_);
     return errors;
+  }
+  if (savepoint.open) {
+    savepoint.open = false;
+    savepoint.exec(QStringLiteral("RELEASE SAVEPOINT CDS_APPLY"));
   }
   try {
     tr->commit();

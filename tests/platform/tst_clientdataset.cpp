@@ -831,6 +831,48 @@ class TestClientDataSet : public QObject {
              commit ? QStringLiteral("Ábel Anikó") : QStringLiteral("Ábel Anna"));
   }
 
+  // Refused inside a caller's transaction, the apply takes back what it
+  // wrote before the refusal: the transaction holds nothing of it, whatever
+  // the caller does next, and the rows wait to be applied whole.
+  void refusedRowInsideTheCallersTransactionTakesItsWritesBack() {
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), 5));
+    ds.edit();
+    ds.fieldByName("NEV").setValue(QStringLiteral("Ábel Anikó"));
+    ds.post();
+    ds.append();
+    ds.fieldByName("ID_UGYFEL").setValue(1);  // the key of an existing row
+    ds.fieldByName("NEV").setValue(QStringLiteral("Kettős Kulcs"));
+    ds.post();
+    {
+      Transaction tr(QSqlDatabase::database(kConn));
+      QVERIFY(QSqlQuery(QSqlDatabase::database(kConn))
+                  .exec(QStringLiteral("UPDATE UGYFEL SET COMMENT = 'hívó' WHERE ID_UGYFEL = 7")));
+      QCOMPARE(ds.applyUpdates(), 1);
+      QCOMPARE(ds.changeCount(), 2);
+      // read inside the same transaction: the good update is gone with the refused insert
+      QCOMPARE(sqlValue("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 5").toString(), QStringLiteral("Ábel Anna"));
+      QCOMPARE(sqlValue("SELECT COMMENT FROM UGYFEL WHERE ID_UGYFEL = 7").toString(), QStringLiteral("hívó"));
+      tr.commit();  // the caller keeps its own work
+    }
+    QCOMPARE(sqlValue("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 5").toString(), QStringLiteral("Ábel Anna"));
+    QCOMPARE(sqlValue("SELECT COMMENT FROM UGYFEL WHERE ID_UGYFEL = 7").toString(), QStringLiteral("hívó"));
+    // mended, both go through in the next transaction of the caller
+    ds.edit();
+    ds.fieldByName("ID_UGYFEL").setValue(101);
+    ds.post();
+    {
+      Transaction tr(QSqlDatabase::database(kConn));
+      QVERIFY2(ds.applyUpdates() == 0, qPrintable(ds.lastError()));
+      tr.commit();
+    }
+    QCOMPARE(ds.changeCount(), 0);
+    QCOMPARE(sqlValue("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 5").toString(), QStringLiteral("Ábel Anikó"));
+    QCOMPARE(sqlValue("SELECT COUNT(*) FROM UGYFEL WHERE NEV = 'Kettős Kulcs'").toInt(), 1);
+  }
+
   // A transaction somebody opened on the connection without the guard is
   // not joined silently: the apply says so and everything stays pending.
   void applyInsideAnUnguardedTransactionFails() {
