@@ -9,6 +9,7 @@
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Ugyfelcim.h"
 #include "Ugyfeladatlap.h"
 #include "Uzenet.h"
 
@@ -113,24 +114,9 @@ bool TformUgyfel2Adatlap::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QVariant TformUgyfel2Adatlap::Fit(const QString& field, const QString& text) {
-  const int size = dm->cdsUgyfel2->fieldByName(field).def().size;
-  return size > 0 ? text.left(size) : text;
-}
-
 void TformUgyfel2Adatlap::PostcodeToLocality(const QString& postcodeField,
                                              const QString& localityField) {
-  ClientDataSet& entry = *dm->cdsUgyfel2;
-  if (!entry.isEditing()) return;
-  const QString postcode = entry.fieldByName(postcodeField).asString();
-  if (postcode.isEmpty()) return;
-  uzenet::Guarded([&] {
-    ClientDataSet& places = *dm->cdsHelyseg;
-    if (!places.isActive()) places.open();
-    if (places.locate(QStringLiteral("IRSZAM"), postcode, dm->LocateExact))
-      entry.fieldByName(localityField)
-          .setValue(Fit(localityField, places.fieldByName(QStringLiteral("HELYSEG")).asString()));
-  });
+  ugyfelcim::PostcodeToLocality(*dm->cdsUgyfel2, postcodeField, localityField);
 }
 
 void TformUgyfel2Adatlap::editIrszamExit() {
@@ -143,15 +129,9 @@ void TformUgyfel2Adatlap::DBEdit8Exit() {
 
 void TformUgyfel2Adatlap::CopyLocality(const QString& postcodeField,
                                        const QString& localityField) {
-  // The locality picker the client sheet uses.
-  if (!TformUgyfelAdatlap::selectLocality || !TformUgyfelAdatlap::selectLocality()) return;
-  ClientDataSet& places = *dm->cdsHelyseg;
-  ClientDataSet& entry = *dm->cdsUgyfel2;
-  if (places.isEmpty() || !entry.isEditing()) return;
-  entry.fieldByName(postcodeField)
-      .setValue(Fit(postcodeField, places.fieldByName(QStringLiteral("IRSZAM")).asString()));
-  entry.fieldByName(localityField)
-      .setValue(Fit(localityField, places.fieldByName(QStringLiteral("HELYSEG")).asString()));
+  // the locality picker the client sheet uses
+  ugyfelcim::CopyLocality(*dm->cdsUgyfel2, TformUgyfelAdatlap::selectLocality, postcodeField,
+                          localityField);
 }
 
 void TformUgyfel2Adatlap::btnSelectIrszamAlapClick() {
@@ -176,8 +156,5 @@ void TformUgyfel2Adatlap::editTAJExit() {
 }
 
 void TformUgyfel2Adatlap::dbSzuletesiNevEnter() {
-  ClientDataSet& entry = *dm->cdsUgyfel2;
-  if (!entry.isEditing() || !ui->dbSzuletesiNev->text().isEmpty()) return;
-  entry.fieldByName(QStringLiteral("SZULETESINEV"))
-      .setValue(entry.fieldByName(QStringLiteral("NEV")).value());
+  ugyfelcim::BirthNameFromName(*dm->cdsUgyfel2, ui->dbSzuletesiNev->text());
 }

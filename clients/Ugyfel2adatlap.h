@@ -53,7 +53,6 @@ class TformUgyfel2Adatlap : public QDialog {
   void BindControls();
   void PostcodeToLocality(const QString& postcodeField, const QString& localityField);
   void CopyLocality(const QString& postcodeField, const QString& localityField);
-  static QVariant Fit(const QString& field, const QString& text);
 
   std::unique_ptr<Ui::TformUgyfel2Adatlap> ui;
   bool ok_ = false;

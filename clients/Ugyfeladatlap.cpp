@@ -14,6 +14,7 @@
 #include "Helyseginput.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Ugyfelcim.h"
 #include "FormInstance.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
@@ -292,22 +293,9 @@ bool TformUgyfelAdatlap::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QVariant TformUgyfelAdatlap::Fit(const QString& field, const QString& text) {
-  const int size = dm->cdsUgyfel->fieldByName(field).def().size;
-  return size > 0 ? text.left(size) : text;
-}
-
 void TformUgyfelAdatlap::PostcodeToLocality(const QString& postcodeField,
                                             const QString& localityField) {
-  ClientDataSet& client = *dm->cdsUgyfel;
-  if (!client.isEditing()) return;
-  const QString postcode = client.fieldByName(postcodeField).asString();
-  if (postcode.isEmpty()) return;
-  ClientDataSet& places = *dm->cdsHelyseg;
-  if (!places.isActive()) places.open();
-  if (places.locate(QStringLiteral("IRSZAM"), postcode, dm->LocateExact))
-    client.fieldByName(localityField)
-        .setValue(Fit(localityField, places.fieldByName(QStringLiteral("HELYSEG")).asString()));
+  ugyfelcim::PostcodeToLocality(*dm->cdsUgyfel, postcodeField, localityField);
 }
 
 void TformUgyfelAdatlap::editIrszamExit() {
@@ -319,14 +307,7 @@ void TformUgyfelAdatlap::DBEdit8Exit() {
 }
 
 void TformUgyfelAdatlap::CopyLocality(const QString& postcodeField, const QString& localityField) {
-  if (!selectLocality || !selectLocality()) return;
-  ClientDataSet& places = *dm->cdsHelyseg;
-  if (places.isEmpty()) return;
-  ClientDataSet& client = *dm->cdsUgyfel;
-  client.fieldByName(postcodeField)
-      .setValue(Fit(postcodeField, places.fieldByName(QStringLiteral("IRSZAM")).asString()));
-  client.fieldByName(localityField)
-      .setValue(Fit(localityField, places.fieldByName(QStringLiteral("HELYSEG")).asString()));
+  ugyfelcim::CopyLocality(*dm->cdsUgyfel, selectLocality, postcodeField, localityField);
 }
 
 void TformUgyfelAdatlap::btnSelectIrszamAlapClick() {
@@ -351,10 +332,7 @@ void TformUgyfelAdatlap::editTAJExit() {
 }
 
 void TformUgyfelAdatlap::dbSzuletesiNevEnter() {
-  ClientDataSet& client = *dm->cdsUgyfel;
-  if (!client.isEditing() || !ui->dbSzuletesiNev->text().isEmpty()) return;
-  client.fieldByName(QStringLiteral("SZULETESINEV"))
-      .setValue(client.fieldByName(QStringLiteral("NEV")).value());
+  ugyfelcim::BirthNameFromName(*dm->cdsUgyfel, ui->dbSzuletesiNev->text());
 }
 
 // ------------------------------------------------------------ hidden pages

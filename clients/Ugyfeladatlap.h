@@ -135,8 +135,6 @@ class TformUgyfelAdatlap : public QDialog {
   void SyncComboWithFirstPeriod();
   void PostcodeToLocality(const QString& postcodeField, const QString& localityField);
   void CopyLocality(const QString& postcodeField, const QString& localityField);
-  // The value fitted to a text field's size.
-  static QVariant Fit(const QString& field, const QString& text);
   TformUgyfelBNOAdatlap* BnoSheet();
   TformUgyfelTamAdatlap* TamSheet();
   TformUgyfelArchivum* ArchivumDialog();
