@@ -113,7 +113,8 @@ int ClientDataSet::applyUpdates(int maxErrors) {
   } savepoint{db};
   if (tr->joined()) {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SAVEPOINT CDS_APPLY"))) return failAll(q.lastError().text());
+    const QString sql = QStringLiteral("SAVEPOINT CDS_APPLY");
+    if (!q.exec(sql)) return failAll(DatabaseErrorText(q.lastError().text(), sql, {}, this));
     savepoint.open = true;
   }
   QHash<QString, std::shared_ptr<QSqlQuery>> stmts;
