@@ -191,6 +191,47 @@ class TestUgyfel2 : public QObject {
     QCOMPARE(Value("SELECT NEV FROM UGYFEL2 WHERE ID_UGYFEL2 = 102").toString(), stored);
   }
 
+  // One sheet for a woman, then a man, then a new entry: each shows and
+  // stores its own sex and birth date; a man's sheet after a woman's edits
+  // nothing of hers.
+  void womanManNewOnOneSheet() {
+    QVERIFY(m_->ExecSql("UPDATE UGYFEL2 SET NEME = 1, SZULETESIIDO = '1936-02-29' WHERE ID_UGYFEL2 = 101"));
+    bool annaWoman = false, belaMan = false, newMan = false;
+    WithList([&](QWidget* f) {
+      QVERIFY(List().locate("ID_UGYFEL2", 101));
+      whenModal("TformUgyfel2Adatlap", [&](QWidget* sheet) {
+        annaWoman = child<QRadioButton>(sheet, "radioNeme2")->isChecked();
+        retype(child<QLineEdit>(sheet, "editTAJ"), "111 111 110");
+        click(sheet, "btnOk");
+      });
+      click(f, "btnModify");
+      QVERIFY(List().locate("ID_UGYFEL2", 102));
+      whenModal("TformUgyfel2Adatlap", [&](QWidget* sheet) {
+        belaMan = child<QRadioButton>(sheet, "radioNeme1")->isChecked() &&
+                  !child<QRadioButton>(sheet, "radioNeme2")->isChecked();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+      });
+      click(f, "btnModify");
+      whenModal("TformUgyfel2Adatlap", [&](QWidget* sheet) {
+        newMan = child<QRadioButton>(sheet, "radioNeme1")->isChecked();
+        typeText(child<QLineEdit>(sheet, "editNev"), "Őry Űrsula Hajnalka Kálmánné Szőllősi");
+        click(sheet, "radioNeme2");
+        click(sheet, "btnOk");
+      });
+      click(f, "btnNew");
+    });
+    QVERIFY(annaWoman);
+    QVERIFY(belaMan);
+    QVERIFY(newMan);
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(Value("SELECT NEME FROM UGYFEL2 WHERE ID_UGYFEL2 = 101").toInt(), 1);
+    QCOMPARE(Value("SELECT SZULETESIIDO FROM UGYFEL2 WHERE ID_UGYFEL2 = 101").toDate(), QDate(1936, 2, 29));
+    QCOMPARE(Value("SELECT TAJSZAM FROM UGYFEL2 WHERE ID_UGYFEL2 = 101").toString(), QString("111 111 110"));
+    QCOMPARE(Value("SELECT NEME FROM UGYFEL2 WHERE ID_UGYFEL2 = 102"), QVariant());
+    QCOMPARE(Value("SELECT NEME FROM UGYFEL2 WHERE NEV = 'Őry Űrsula Hajnalka Kálmánné Szőllősi'").toInt(), 1);
+    QCOMPARE(Value("SELECT SZULETESIIDO FROM UGYFEL2 WHERE NEV = 'Őry Űrsula Hajnalka Kálmánné Szőllősi'"), QVariant());
+  }
+
   void refusedEntryComesBackOnTheSheet() {
     QVERIFY(m_->ExecSql("ALTER TABLE UGYFEL2 ADD CONSTRAINT CHK_UGYFEL2_TESZT CHECK (NEV <> 'Tilos Tivadar')"));
     int shown = 0;

@@ -86,6 +86,8 @@ class TestUgyfelAdatlap : public QObject {
   void subsidyStartRequired();
   void oneSheetForEveryClient();
   void hiddenPagesLeaveNoGap();
+  void subsidyAndArchiveAcrossClients();
+  void deletedThenAddedAgain();
 };
 
 // ------------------------------------------------------------------ TAJ
@@ -590,6 +592,151 @@ void TestUgyfelAdatlap::oneSheetForEveryClient() {
     QCOMPARE(s->page, int(TformUgyfelAdatlap::PageAltalanos));
     QVERIFY(!s->codesTab);
   }
+}
+
+// The subsidy periods and archived names of three clients in turn on the
+// one sheet: a woman's changed, a man's added and given up, a new client's
+// added; each reaches the database as the sheet left it, and only for its
+// own client.
+void TestUgyfelAdatlap::subsidyAndArchiveAcrossClients() {
+  TformUgyfelAdatlap sheet;
+  formUgyfelAdatlap = &sheet;
+  auto restore = qScopeGuard([] { formUgyfelAdatlap = nullptr; });
+  TformUgyfel reg;
+  fx.addClient(101, QString::fromUtf8("Kovács Anna"), 1);
+  fx.addClient(102, QString::fromUtf8("Kiss Béla"), 2);
+  fx.exec("UPDATE UGYFEL SET NEME = 1, SZULETESIIDO = '1940-02-29' WHERE ID_UGYFEL = 101");
+  fx.exec("INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET) VALUES (101, 1, '2023-01-01')");
+  fx.exec("INSERT INTO ARCHIVUM (TABLA, ID_HIVATKOZAS, INFORMACIO, DATUM, ERTEK) VALUES (1, 101, 1, '2020-01-01', 'Szabó Anna')");
+  auto tamOf = [&](int id) {
+    QStringList out;
+    QSqlQuery q(dm->database());
+    q.prepare(QStringLiteral("SELECT TAMOGATAS, KEZDET, VEGE FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = ? ORDER BY KEZDET"));
+    q.bindValue(0, id);
+    q.exec();
+    while (q.next())
+      out << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toDate().toString(Qt::ISODate),
+                                            q.value(2).isNull() ? QStringLiteral("-") : q.value(2).toDate().toString(Qt::ISODate));
+    return out;
+  };
+  auto modifyClient = [&](int id, std::function<void(TformUgyfelAdatlap*)> answer) {
+    fx.reloadClients();
+    QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), id));
+    onModal<TformUgyfelAdatlap>(answer);
+    reg.ModifyClient();
+  };
+  int annaRows = -1, belaRows = -1, newRows = -1, annaArchive = -1, belaArchive = -1;
+  modifyClient(101, [&](TformUgyfelAdatlap* s) {
+    click(s, "SpeedButton2");
+    annaRows = dm->cdsUgyfeltam->recordCount();
+    onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
+      pickDate(child<TDateTimePicker>(tam, "dateKezdet"), QDate(2023, 2, 1));
+      child<QCheckBox>(tam, "checkTamogatas")->click();
+      click(tam, "btnOk");
+    });
+    click(s, "btnTamMod");
+    onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
+      pickDate(child<TDateTimePicker>(tam, "dateKezdet"), QDate(2024, 1, 1));
+      child<QCheckBox>(tam, "checkTamogatas")->click();
+      click(tam, "btnOk");
+    });
+    click(s, "btnTamNew");
+    child<QTabWidget>(s, "pages")->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(s, "SpeedButton3");
+    annaArchive = dm->cdsUgyfelArchivum->recordCount();
+    click(s, "BitBtn5");
+    click(s, "btnOk");
+  });
+  QCOMPARE(fx.shown, QStringList());
+  QCOMPARE(annaRows, 1);
+  QCOMPARE(annaArchive, 1);
+  QCOMPARE(tamOf(101), (QStringList{"0:2023-02-01:-", "1:2024-01-01:-"}));
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM ARCHIVUM WHERE ID_HIVATKOZAS = 101"), 0);
+  QCOMPARE(fx.value("SELECT SZULETESIIDO FROM UGYFEL WHERE ID_UGYFEL = 101").toDate(), QDate(1940, 2, 29));
+  QCOMPARE(fx.value("SELECT NEME FROM UGYFEL WHERE ID_UGYFEL = 101").toInt(), 1);
+
+  modifyClient(102, [&](TformUgyfelAdatlap* s) {
+    click(s, "SpeedButton2");
+    belaRows = dm->cdsUgyfeltam->recordCount();
+    onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
+      pickDate(child<TDateTimePicker>(tam, "dateKezdet"), QDate(2024, 5, 1));
+      QTest::keyClick(tam, Qt::Key_Escape);
+    });
+    click(s, "btnTamNew");
+    child<QTabWidget>(s, "pages")->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(s, "SpeedButton3");
+    belaArchive = dm->cdsUgyfelArchivum->recordCount();
+    retype(child<QLineEdit>(s, "editTAJ"), QStringLiteral("111 111 110"));
+    retype(child<QLineEdit>(s, "editNev"), QString::fromUtf8("Kiss Béla Őrs Űrhajós Ödön Kálmán Jenő X"));
+    click(s, "btnOk");
+  });
+  QCOMPARE(dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger(), 102);
+  QCOMPARE(belaRows, 0);
+  QCOMPARE(belaArchive, 0);
+  QCOMPARE(tamOf(102), QStringList());
+  QCOMPARE(fx.value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 102").toString(),
+           QString::fromUtf8("Kiss Béla Őrs Űrhajós Ödön Kálmán Jenő X").left(40));
+  QCOMPARE(fx.value("SELECT TAJSZAM FROM UGYFEL WHERE ID_UGYFEL = 102").toString(), QStringLiteral("111 111 110"));
+  QCOMPARE(fx.value("SELECT NEME FROM UGYFEL WHERE ID_UGYFEL = 102").toInt(), 0);
+  QCOMPARE(tamOf(101), (QStringList{"0:2023-02-01:-", "1:2024-01-01:-"}));
+
+  fx.reloadClients();
+  onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* s) {
+    typeText(child<QLineEdit>(s, "editNev"), QString::fromUtf8("Új Őze"));
+    child<QRadioButton>(s, "radioNeme2")->click();
+    click(s, "SpeedButton2");
+    newRows = dm->cdsUgyfeltam->recordCount();
+    onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
+      pickDate(child<TDateTimePicker>(tam, "dateKezdet"), QDate(2025, 1, 1));
+      click(tam, "btnOk");
+    });
+    click(s, "btnTamNew");
+    click(s, "btnOk");
+  });
+  reg.NewClient();
+  QCOMPARE(newRows, 0);
+  const int newId = fx.value("SELECT ID_UGYFEL FROM UGYFEL WHERE NEV = ?", {QString::fromUtf8("Új Őze")}).toInt();
+  QVERIFY(newId > 0);
+  QCOMPARE(dm->cdsUgyfel->fieldByName(QStringLiteral("ID_UGYFEL")).asInteger(), newId);
+  QCOMPARE(fx.value("SELECT NEME FROM UGYFEL WHERE ID_UGYFEL = ?", {newId}).toInt(), 1);
+  QCOMPARE(fx.value("SELECT SZULETESIIDO FROM UGYFEL WHERE ID_UGYFEL = ?", {newId}), QVariant());
+  QCOMPARE(tamOf(newId).size(), 1);
+  QCOMPARE(tamOf(101), (QStringList{"0:2023-02-01:-", "1:2024-01-01:-"}));
+  QCOMPARE(fx.shown, QStringList());
+}
+
+// A period deleted on the sheet and made again with the same key before
+// "Rendben" (the code re-added, the subsidy period typed again): the
+// database holds the new one, nothing is refused.
+void TestUgyfelAdatlap::deletedThenAddedAgain() {
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (1, 1, '2020-01-01')");
+  fx.exec("INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET, VEGE) VALUES (1, 1, '2023-01-01', '2023-12-31')");
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    click(sheet, "SpeedButton1");
+    click(sheet, "BitBtn12");
+    onModal<TformBNOInput>([&](TformBNOInput* picker) {
+      QVERIFY(dm->cdsBNO->locate(QStringLiteral("ID_BNO"), 1));
+      click(picker, "btnOk");
+    });
+    click(sheet, "BitBtn10");
+    child<QTabWidget>(sheet, "pages")->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(sheet, "SpeedButton2");
+    click(sheet, "btnTamDel");
+    onModal<TformUgyfelTamAdatlap>([&](TformUgyfelTamAdatlap* tam) {
+      pickDate(child<TDateTimePicker>(tam, "dateKezdet"), QDate(2023, 1, 1));
+      child<QCheckBox>(tam, "checkTamogatas")->click();
+      click(tam, "btnOk");
+    });
+    click(sheet, "btnTamNew");
+    click(sheet, "btnOk");
+  });
+  QCOMPARE(fx.shown, QStringList());
+  QCOMPARE(periods(1), QStringList{"1:" + QDate::currentDate().toString(Qt::ISODate) + ":-"});
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = 1 AND TAMOGATAS = 1 "
+                    "AND KEZDET = '2023-01-01' AND VEGE IS NULL"),
+           1);
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = 1"), 1);
 }
 
 QTEST_MAIN(TestUgyfelAdatlap)
