@@ -256,7 +256,7 @@ bool TformNaplo::Save() {
   return false;
 }
 
-bool TformNaplo::EditAndSave(int fixedClientId) {
+bool TformNaplo::EditAndSave(int fixedClientId, int* client) {
   ClientDataSet& diary = *dm->cdsNaplo;
   // A row changed so that the diary's filter hides it is shown again
   // while it is being corrected; the filter returns afterwards.
@@ -276,6 +276,7 @@ bool TformNaplo::EditAndSave(int fixedClientId) {
     // Marked while it is still the current row: once posted, a row the
     // filter hides is no longer current.
     const platform::Bookmark row = diary.bookmark();
+    if (client) *client = diary.fieldByName(QStringLiteral("ID_UGYFEL")).asInteger();
     try {
       diary.post();
     } catch (const platform::DataSetError& e) {
@@ -339,7 +340,9 @@ void TformNaplo::NewCareEvent() {
     diary.fieldByName(QStringLiteral("ID_ALKALMAZOTT")).setValue(ui->comboAlkalmazott->selectID());
     diary.fieldByName(QStringLiteral("ID_SZOLGALTATAS")).setValue(ui->comboSzolgaltatas->selectID());
 
-    if (!EditAndSave(ClientId)) return;
+    // The sheet may have stored the entry for another client than the one
+    // picked.
+    if (!EditAndSave(ClientId, &client)) return;
     ReadAgain(diary);
     // The new row, with its key and names now, becomes the current one.
     platform::SqlParams p;

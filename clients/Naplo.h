@@ -92,8 +92,9 @@ class TformNaplo : public QDialog {
 
  private:
   // Runs the entry sheet on the row being edited until it is written
-  // (true) or given up (false; the row's changes are dropped).
-  bool EditAndSave(int fixedClientId);
+  // (true) or given up (false; the row's changes are dropped). *client,
+  // when given, receives the client the row was written for.
+  bool EditAndSave(int fixedClientId, int* client = nullptr);
   // Applies the diary's pending changes; a refusal is shown to the user.
   bool Save();
   void UpdateSums();

@@ -721,6 +721,32 @@ class TstNaplo : public QObject {
     QCOMPARE(ticked, (QStringList{period, QStringLiteral("Ellátás : %1. 12. 31. -ig").arg(kYear),
                                   "", "", "", QStringLiteral("Alkalmazott : Kovács Ottó")}));
   }
+  // A new entry whose client is changed on the sheet is the current row
+  // once saved, under the client it was stored for: " Törlés" pressed
+  // right after it deletes that entry, not an older one of the client
+  // first picked.
+  void newEntryForAnotherClientBecomesCurrent() {
+    int current = 0, currentClient = 0, annasBefore = 0;
+    AddCare(kAnna, ThisYear(4, 2), kSzolgMindig, kDolgozo, 10, kF32);  // her newest, listed
+    Run(0, [&](QWidget* w) {
+      annasBefore = Rows(QStringLiteral("ID_UGYFEL = %1").arg(kAnna));
+      ChooseInPicker(QStringLiteral("Kov"));
+      whenModal("TformNaploAdatlap", [](QWidget* s) {
+        Pick(s, "comboUgyfel", QStringLiteral("Nagy"));
+        FillSheet(s, QStringLiteral("25"));
+      });
+      child<QPushButton>(w, "btnNew")->click();
+      current = CurrentInt("ID_NAPLO");
+      currentClient = CurrentInt("ID_UGYFEL");
+      child<QPushButton>(w, "btnDelete")->click();
+    });
+    QVERIFY2(shown_.isEmpty(), qPrintable(shown_.join(u'|')));
+    QCOMPARE(currentClient, kBela);
+    QVERIFY(current > 0);
+    QCOMPARE(Rows(QStringLiteral("ID_NAPLO = %1").arg(current)), 0);
+    QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1").arg(kAnna)), annasBefore);
+    QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1 AND MENNYISEG = 25").arg(kBela)), 0);
+  }
 };
 
 QTEST_MAIN(TstNaplo)
