@@ -209,7 +209,10 @@ const TformTorzsadat::Kind& TformTorzsadat::kind(int page) const {
        nullptr,
        S("ID_ORSZAG"),
        S("NEV"),
-       S("SELECT COUNT(*) FROM HELYSEG WHERE ID_ORSZAG = :ID"),
+       // The options' default country is proposed for every new locality:
+       // it stays while it is the default.
+       S("SELECT (SELECT COUNT(*) FROM HELYSEG WHERE ID_ORSZAG = :ID) + "
+         "(SELECT COUNT(*) FROM OPCIO WHERE ALAPORSZAG = :ID) FROM RDB$DATABASE"),
        S(OrszagRefusal),
        S(OrszagQuestion)},
       {[] { return dm->cdsHelyseg; },

@@ -921,6 +921,30 @@ class TestTorzsadat : public QObject {
 
   // ------------------------------------------------------------ keys
 
+  void defaultCountryIsNotDeleted() {
+    // A country without localities that the options propose for every new
+    // locality: deleting it would leave new localities in a country that
+    // is no more.
+    exec(S("INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (40, 'Lengyelország')"));
+    exec(S("UPDATE OPCIO SET ALAPORSZAG = 40"));
+    dm->cdsOpcio->refresh();
+    dm->cdsOrszag->refresh();
+    choosePage(3);
+    QVERIFY(pickRow("gridOrszag", S("Lengyelország")));
+    click(hub_, "BitBtn3");
+    QCOMPARE(shown_, QStringList{S("Az ország nem törölhető!")});
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = 40")), 1);
+    QVERIFY(gridTexts("gridOrszag").contains(S("Lengyelország")));
+    exec(S("UPDATE OPCIO SET ALAPORSZAG = 1"));
+    dm->cdsOpcio->refresh();
+    // No longer the default: it goes after the question.
+    QVERIFY(pickRow("gridOrszag", S("Lengyelország")));
+    click(hub_, "BitBtn3");
+    QCOMPARE(asked_, QStringList{S("Biztosan törli az országot?|Lengyelország")});
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = 40")), 0);
+  }
+
   void listKeys() {
     // On the countries page: keypad plus adds, Enter modifies, keypad
     // minus deletes.
