@@ -945,6 +945,29 @@ class TestTorzsadat : public QObject {
     QCOMPARE(count(S("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = 40")), 0);
   }
 
+  void dayCareWorkerIsNotDeleted() {
+    // In day care every entry is written for worker 1: that worker stays
+    // even before the first entry.
+    exec(S("UPDATE NAPLO SET ID_ALKALMAZOTT = 2 WHERE ID_ALKALMAZOTT = 1"));
+    exec(S("UPDATE OPCIO SET NAPPALI = 1"));
+    dm->cdsOpcio->refresh();
+    dm->cdsAlkalmazott->refresh();
+    choosePage(0);
+    QVERIFY(pickRow("gridAlkalmazott", S("Kiss Anna")));
+    click(hub_, "BitBtn9");
+    QCOMPARE(shown_, QStringList{S("Az alkalmazott nem törölhető!")});
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ALKALMAZOTT WHERE ID_ALKALMAZOTT = 1")), 1);
+    // In home care worker 1 is a worker like the others.
+    exec(S("UPDATE OPCIO SET NAPPALI = 0"));
+    dm->cdsOpcio->refresh();
+    answer_ = false;
+    click(hub_, "BitBtn9");
+    QCOMPARE(asked_, QStringList{S("Biztos, hogy törli az alkalmazottat?|Kiss Anna")});
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ALKALMAZOTT WHERE ID_ALKALMAZOTT = 1")), 1);
+    exec(S("UPDATE NAPLO SET ID_ALKALMAZOTT = 1 WHERE ID_ALKALMAZOTT = 2"));
+  }
+
   void listKeys() {
     // On the countries page: keypad plus adds, Enter modifies, keypad
     // minus deletes.
