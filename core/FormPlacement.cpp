@@ -22,6 +22,12 @@ void CenterOnScreen(QWidget* w) {
   // The window's own area (without the frame) in the middle; one larger than
   // the screen keeps its top-left corner (and title bar) on the screen.
   const QRect avail = screen->availableGeometry();
+  // A window larger than the screen shrinks to it, as far as its layout
+  // lets it (its grids scroll instead).
+  if (w->width() > avail.width() || w->height() > avail.height()) {
+    const QSize least = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSizeHint();
+    w->resize(w->size().boundedTo(avail.size()).expandedTo(least).expandedTo(w->minimumSize()));
+  }
   QRect r(QPoint(), w->size());
   r.moveCenter(avail.center());
   r.moveTopLeft(QPoint(qMax(r.left(), avail.left()), qMax(r.top(), avail.top())));

@@ -3,6 +3,7 @@
 // saved-query menu, the first activation with its login, the user switch,
 // and the items that close the program.
 
+#include <QScreen>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -170,8 +171,10 @@ class TestFomenu : public QObject {
   void design() {
     TformFomenu& w = *window_;
     QCOMPARE(w.windowTitle(), QStringLiteral("MORVALIK NYILVÁNTARTÓ RENDSZER "));
-    // Client area (below the menu bar) 851 × 547.
-    QCOMPARE(w.width(), 851);
+    // Client area (below the menu bar) 851 × 547, on a screen narrower than
+    // that (the test's) as wide as the screen.
+    const QRect screen = w.screen()->availableGeometry();
+    QCOMPARE(w.width(), qMin(851, screen.width()));
     QCOMPARE(w.height() - w.menuBar()->sizeHint().height(), 547);
     QCOMPARE(child<QWidget>(&w, QStringLiteral("statusPanel0"))->width(), 100);
     QCOMPARE(child<QWidget>(&w, QStringLiteral("statusPanel1"))->width(), 250);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <type_traits>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "ClientDataSet.h"
 #include "DmFixture.h"
 #include "Eveskimutatas.h"
+#include "FormPlacement.h"
 #include "Informacio.h"
 #include "Lista.h"
 #include "Listaeredmeny.h"
@@ -151,6 +153,38 @@ class TestAblakhely : public QObject {
       QVERIFY2(shown, qPrintable(showing));
       if (QTest::currentTestFailed()) return;
     }
+  }
+
+  // A window larger than the screen shrinks to it, as far as its layout
+  // lets it, and is centred; one whose layout needs more than the screen
+  // keeps its top-left corner (and title bar) on the screen.
+  void largerThanTheScreen() {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog d;
+    auto* inside = new QWidget;
+    (new QVBoxLayout(&d))->addWidget(inside);
+    inside->setMinimumSize(300, 200);
+    d.resize(screen.width() + 500, screen.height() + 300);
+    CenterOnScreen(&d);
+    QCOMPARE(d.size(), screen.size());
+    QCOMPARE(d.geometry().topLeft(), screen.topLeft());
+
+    inside->setMinimumSize(screen.width() + 100, 200);
+    d.resize(screen.width() + 500, 300);
+    CenterOnScreen(&d);
+    QCOMPARE(d.width(), d.layout()->totalMinimumSize().width());
+    QCOMPARE(d.x(), screen.left());
+    QCOMPARE(d.geometry().center().y(), screen.center().y());
+  }
+
+  // The yearly report opens at its full width where there is room for it,
+  // and its layout lets it fit a screen of 1024 x 768 points.
+  void yearlyReportOnASmallScreen() {
+    TfromEvesKimutatas f;
+    QCOMPARE(f.size(), QSize(1026, 640));
+    const QSize least = f.layout()->totalMinimumSize();
+    QVERIFY2(least.width() <= 1024 && least.height() <= 768 - 40,
+             qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
   }
 };
 
