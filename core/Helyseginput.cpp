@@ -114,11 +114,31 @@ void TformHelysegInput::Button1Click() {
   platform::ClientDataSet& ds = *dm->cdsHelyseg;
   ds.append();
   TformHelysegAdatlap::ProposeCountry(ds);
-  TformTorzsadat::SaveOnSheet(
+  // The postcode and name confirmed last, to find the new locality again.
+  QStringList fields;
+  QVariantList values;
+  const bool saved = TformTorzsadat::SaveOnSheet(
       ds,
-      [] {
+      [&] {
         if (!formHelysegAdatlap) formHelysegAdatlap = new TformHelysegAdatlap;
-        return formHelysegAdatlap->Execute();
+        if (!formHelysegAdatlap->Execute()) return false;
+        fields.clear();
+        values.clear();
+        for (const QString& name : {QStringLiteral("IRSZAM"), QStringLiteral("HELYSEG")}) {
+          const platform::Field f = ds.fieldByName(name);
+          if (f.isNull()) continue;
+          fields << name;
+          values << f.value();
+        }
+        return true;
       },
       true);
+  if (!saved || fields.isEmpty() || !ds.isFiltered()) return;
+  if (ds.locate(fields.join(u';'), values, dm->LocateExact)) return;
+  // A county or country the filters leave out: the whole list is shown
+  // again, on the new locality, so that " Rendben" chooses that one.
+  ui->comboMegye->IDBeallit(0);
+  ui->comboOrszag->IDBeallit(0);
+  comboMegyeChange();
+  ds.locate(fields.join(u';'), values, dm->LocateExact);
 }

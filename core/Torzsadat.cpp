@@ -178,7 +178,10 @@ const TformTorzsadat::Kind& TformTorzsadat::kind(int page) const {
        nullptr,
        S("ID_ALKALMAZOTT"),
        S("NEV"),
-       S("SELECT COUNT(*) FROM NAPLO WHERE ID_ALKALMAZOTT = :ID"),
+       // In day care every entry is written for worker 1, which therefore
+       // stays in that mode even before its first entry.
+       S("SELECT (SELECT COUNT(*) FROM NAPLO WHERE ID_ALKALMAZOTT = :ID) + "
+         "(SELECT COUNT(*) FROM OPCIO WHERE NAPPALI = 1 AND :ID = 1) FROM RDB$DATABASE"),
        S(AlkalmazottRefusal),
        S(AlkalmazottQuestion)},
       {[] { return dm->cdsSzolgaltatas; },
@@ -209,7 +212,10 @@ const TformTorzsadat::Kind& TformTorzsadat::kind(int page) const {
        nullptr,
        S("ID_ORSZAG"),
        S("NEV"),
-       S("SELECT COUNT(*) FROM HELYSEG WHERE ID_ORSZAG = :ID"),
+       // The options' default country is proposed for every new locality:
+       // it stays while it is the default.
+       S("SELECT (SELECT COUNT(*) FROM HELYSEG WHERE ID_ORSZAG = :ID) + "
+         "(SELECT COUNT(*) FROM OPCIO WHERE ALAPORSZAG = :ID) FROM RDB$DATABASE"),
        S(OrszagRefusal),
        S(OrszagQuestion)},
       {[] { return dm->cdsHelyseg; },

@@ -397,6 +397,41 @@ class TestPickers : public QObject {
     dm->cdsHelyseg->refresh();
   }
 
+  // A new locality the county filter would hide (no county given): the
+  // list is shown whole again, on the new locality, and " Rendben"
+  // chooses that one, not the row the list happened to stand on.
+  void newLocalityOutsideTheFilterIsChosen() {
+    QString currentAfterSave;
+    QStringList listed;
+    int countyAfterSave = -1;
+    whenModal("TformHelysegInput", [&](QDialog* d) {
+      QVERIFY(pick(child<QComboBox>(d, "comboMegye"), S("Csongrád-Csanád")));
+      whenModal("TformHelysegAdatlap", [&](QDialog* sheet) {
+        typeText(child<QWidget>(sheet, "editIrszam"), S("2344"));
+        auto* name = child<QWidget>(sheet, "editHelyseg");
+        name->setFocus();
+        typeText(name, S("Dömsöd"));
+        click(sheet, "btnOk");
+      });
+      click(d, "Button1");
+      listed = column(child<platform::DBGrid>(d, "gridHelyseg"), 1);
+      currentAfterSave = currentLocality();
+      countyAfterSave = child<TDBComboFilter>(d, "comboMegye")->selectID();
+      click(d, "btnOk");
+    });
+    QVERIFY(formHelysegInput->Execute());
+    QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM HELYSEG WHERE HELYSEG = 'Dömsöd'"), 0).toInt(),
+             1);
+    QVERIFY(listed.contains(S("Dömsöd")));
+    QCOMPARE(countyAfterSave, 0);
+    QCOMPARE(currentAfterSave, S("Dömsöd"));
+    QCOMPARE(currentLocality(), S("Dömsöd"));
+    QCOMPARE(dm->cdsHelyseg->fieldByName(S("IRSZAM")).asString(), S("2344"));
+    checkLocalitiesWhole();
+    exec(S("DELETE FROM HELYSEG WHERE HELYSEG = 'Dömsöd'"));
+    dm->cdsHelyseg->refresh();
+  }
+
   // ------------------------------------------------------------ BNO codes
 
   void codes() {

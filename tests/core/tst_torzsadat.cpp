@@ -921,6 +921,53 @@ class TestTorzsadat : public QObject {
 
   // ------------------------------------------------------------ keys
 
+  void defaultCountryIsNotDeleted() {
+    // A country without localities that the options propose for every new
+    // locality: deleting it would leave new localities in a country that
+    // is no more.
+    exec(S("INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (40, 'Lengyelország')"));
+    exec(S("UPDATE OPCIO SET ALAPORSZAG = 40"));
+    dm->cdsOpcio->refresh();
+    dm->cdsOrszag->refresh();
+    choosePage(3);
+    QVERIFY(pickRow("gridOrszag", S("Lengyelország")));
+    click(hub_, "BitBtn3");
+    QCOMPARE(shown_, QStringList{S("Az ország nem törölhető!")});
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = 40")), 1);
+    QVERIFY(gridTexts("gridOrszag").contains(S("Lengyelország")));
+    exec(S("UPDATE OPCIO SET ALAPORSZAG = 1"));
+    dm->cdsOpcio->refresh();
+    // No longer the default: it goes after the question.
+    QVERIFY(pickRow("gridOrszag", S("Lengyelország")));
+    click(hub_, "BitBtn3");
+    QCOMPARE(asked_, QStringList{S("Biztosan törli az országot?|Lengyelország")});
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = 40")), 0);
+  }
+
+  void dayCareWorkerIsNotDeleted() {
+    // In day care every entry is written for worker 1: that worker stays
+    // even before the first entry.
+    exec(S("UPDATE NAPLO SET ID_ALKALMAZOTT = 2 WHERE ID_ALKALMAZOTT = 1"));
+    exec(S("UPDATE OPCIO SET NAPPALI = 1"));
+    dm->cdsOpcio->refresh();
+    dm->cdsAlkalmazott->refresh();
+    choosePage(0);
+    QVERIFY(pickRow("gridAlkalmazott", S("Kiss Anna")));
+    click(hub_, "BitBtn9");
+    QCOMPARE(shown_, QStringList{S("Az alkalmazott nem törölhető!")});
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ALKALMAZOTT WHERE ID_ALKALMAZOTT = 1")), 1);
+    // In home care worker 1 is a worker like the others.
+    exec(S("UPDATE OPCIO SET NAPPALI = 0"));
+    dm->cdsOpcio->refresh();
+    answer_ = false;
+    click(hub_, "BitBtn9");
+    QCOMPARE(asked_, QStringList{S("Biztos, hogy törli az alkalmazottat?|Kiss Anna")});
+    QCOMPARE(count(S("SELECT COUNT(*) FROM ALKALMAZOTT WHERE ID_ALKALMAZOTT = 1")), 1);
+    exec(S("UPDATE NAPLO SET ID_ALKALMAZOTT = 1 WHERE ID_ALKALMAZOTT = 2"));
+  }
+
   void listKeys() {
     // On the countries page: keypad plus adds, Enter modifies, keypad
     // minus deletes.
