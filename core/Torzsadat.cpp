@@ -204,7 +204,10 @@ const TformTorzsadat::Kind& TformTorzsadat::kind(int page) const {
        nullptr,
        S("ID_BNO"),
        S("NEV"),
-       S("SELECT COUNT(*) FROM NAPLO WHERE ID_BNO = :ID"),
+       // a code still in a client's code periods is in use too: without it
+       // the period would drop out of the client's sheet
+       S("SELECT (SELECT COUNT(*) FROM NAPLO WHERE ID_BNO = :ID) + "
+         "(SELECT COUNT(*) FROM UGYFELBNO WHERE ID_BNO = :ID) FROM RDB$DATABASE"),
        S(BnoRefusal),
        S(BnoQuestion)},
       {[] { return dm->cdsOrszag; },

@@ -145,7 +145,8 @@ class TestTorzsadat : public QObject {
            "VALUES (1, '7000', 'Graz', 2)"));
     exec(S("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG, ID_MEGYE, ID_ORSZAG) "
            "VALUES (2, '6720', 'Szeged', 6, 1)"));
-    // Code 50 is one of the client's codes (its period), not in the diary.
+    // Code 50 (made by the test that needs it) is one of the client's codes
+    // (its period), not in the diary.
     exec(S("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO) VALUES (1, 50)"));
     exec(S("SET GENERATOR GEN_HELYSEG TO 10"));
     exec(S("SET GENERATOR GEN_ORSZAG TO 10"));
@@ -340,12 +341,12 @@ class TestTorzsadat : public QObject {
           << "INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND) VALUES (50, 'Törlendő', 90)"
           << S("Törlendő") << 0 << S("Biztos, hogy törli a szolgáltatást?") << S("Törlendő")
           << "SELECT COUNT(*) FROM SZOLGALTATAS WHERE ID_SZOLGALTATAS = 50" << yes;
-      // A code only in a client's periods is not counted.
-      QTest::newRow(qPrintable(QStringLiteral("code of a client only") + tag))
+      // A code neither in the diary nor in a client's periods.
+      QTest::newRow(qPrintable(QStringLiteral("code in no use") + tag))
           << 2 << "gridBNO" << "BitBtn6"
-          << "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (50, 'Z999', 'Törlendő kód')"
-          << S("Z999") << 0 << S("Biztos, hogy törli a BNO kódot?") << S("Törlendő kód")
-          << "SELECT COUNT(*) FROM BNO WHERE ID_BNO = 50" << yes;
+          << "INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (51, 'Z998', 'Törlendő kód')"
+          << S("Z998") << 0 << S("Biztos, hogy törli a BNO kódot?") << S("Törlendő kód")
+          << "SELECT COUNT(*) FROM BNO WHERE ID_BNO = 51" << yes;
       QTest::newRow(qPrintable(QStringLiteral("country") + tag))
           << 3 << "gridOrszag" << "BitBtn3"
           << "INSERT INTO ORSZAG (ID_ORSZAG, NEV) VALUES (50, 'Törlendő ország')"
@@ -943,6 +944,28 @@ class TestTorzsadat : public QObject {
     click(hub_, "BitBtn3");
     QCOMPARE(asked_, QStringList{S("Biztosan törli az országot?|Lengyelország")});
     QCOMPARE(count(S("SELECT COUNT(*) FROM ORSZAG WHERE ID_ORSZAG = 40")), 0);
+  }
+
+  void clientsCodeIsNotDeleted() {
+    // A code only in a client's code periods, not in the diary: deleting it
+    // would drop the period from the client's sheet.
+    exec(S("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (50, 'Z999', 'Ügyfél kódja')"));
+    dm->cdsBNO->refresh();
+    choosePage(2);
+    QVERIFY(pickRow("gridBNO", S("Z999")));
+    click(hub_, "BitBtn6");
+    QCOMPARE(shown_, QStringList{S("A BNO kód nem törölhető!")});
+    QVERIFY(asked_.isEmpty());
+    QCOMPARE(count(S("SELECT COUNT(*) FROM BNO WHERE ID_BNO = 50")), 1);
+    QCOMPARE(count(S("SELECT COUNT(*) FROM UGYFELBNO WHERE ID_BNO = 50")), 1);
+    // Once the client's period is gone, the code goes after the question.
+    exec(S("DELETE FROM UGYFELBNO WHERE ID_BNO = 50"));
+    shown_.clear();
+    answer_ = true;
+    QVERIFY(pickRow("gridBNO", S("Z999")));
+    click(hub_, "BitBtn6");
+    QCOMPARE(asked_, QStringList{S("Biztos, hogy törli a BNO kódot?|Ügyfél kódja")});
+    QCOMPARE(count(S("SELECT COUNT(*) FROM BNO WHERE ID_BNO = 50")), 0);
   }
 
   void dayCareWorkerIsNotDeleted() {
