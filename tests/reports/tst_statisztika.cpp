@@ -547,6 +547,36 @@ class TstStatisztika : public QObject {
                                 "Házi segítség = 95 (3); Lelki támogatás = 175 (3)"}));
   }
 
+  // The same form instance run again after care rows were added and
+  // deleted: the rows, the totals and the affected clients follow the
+  // database, nothing is kept from the first run.
+  void runAgainAfterTheCareRowsChanged() {
+    QStringList seen;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Service);
+      for (int run = 0; run < 2; ++run) {
+        whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+          const Shown s = Read(e);
+          seen << s.rows.join(S("; ")) + S(" | ") + s.minutes + S(" | ") + s.affected;
+          QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+        if (run == 0) {
+          AddCare(kBela, "2023-05-05", kF32, kHazi, kKovacs, 40, 0);
+          Exec(S("DELETE FROM NAPLO WHERE ID_UGYFEL = %1 AND DATUM = '2023-07-01'").arg(kCecilia));
+        }
+      }
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    form_->Execute(0);
+    Exec(S("DELETE FROM NAPLO WHERE ID_UGYFEL = %1 AND DATUM = '2023-05-05'").arg(kBela));
+    AddCare(kCecilia, "2023-07-01", kF20, kLelki, kKovacs, 20, 1);
+    QCOMPARE(seen, (QStringList{
+                       "Házi segítség = 95 (3); Lelki támogatás = 175 (3) | 270 perc | 3 db",
+                       "Házi segítség = 135 (3); Lelki támogatás = 155 (2) | 290 perc | 3 db"}));
+  }
+
   // A run with one breakdown after a run with two: the order of the
   // earlier result (name, then second name) does not outlive it.
   void oneBreakdownAfterTwo() {
