@@ -26,6 +26,14 @@ using platform::ClientDataSet;
 class TestUgyfel : public QObject {
   Q_OBJECT
 
+  // Types the first letters of an item into a combo, as a user picks it.
+  static void Pick(QWidget* w, const char* combo, const QString& letters) {
+    auto* c = child<QComboBox>(w, combo);
+    c->setFocus();
+    QTest::qWait(QApplication::keyboardInputInterval() + 20);
+    QTest::keyClicks(c, letters);
+  }
+
   Fixture fx;
 
   QString currentName() {
@@ -52,6 +60,7 @@ class TestUgyfel : public QObject {
   void careDiaryAndExport();
   void documentsOfAGivenUpClient_data();
   void documentsOfAGivenUpClient();
+  void orderFilterAndSearchInOneRegister();
 };
 
 void TestUgyfel::newClientDefaults_data() {
@@ -519,4 +528,73 @@ void TestUgyfel::documentsOfAGivenUpClient() {
            newClient && button == QStringLiteral("btnCancel") ? 0 : 1);
   QCOMPARE(fx.count("SELECT COUNT(*) FROM DOKUMENTUM WHERE ID_HIVATKOZAS = ?", {client}), documents);
   QCOMPARE(fx.shown, QStringList());
+}
+
+// One register: the sort order changed on the combo while open, the code
+// filter on and off, and the search box finding the first match in the
+// order shown; a client edited in between keeps its place.
+void TestUgyfel::orderFilterAndSearchInOneRegister() {
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 12);
+  fx.addClient(2, QStringLiteral("kiss Béla"), 1);
+  fx.addClient(3, QStringLiteral("Kovács Ödön"), 120);
+  fx.exec("UPDATE UGYFEL SET BELEPES = '2018-01-01', TAJSZAM = '333' WHERE ID_UGYFEL = 3");
+  fx.exec("UPDATE UGYFEL SET BELEPES = '2019-01-01', TAJSZAM = '111' WHERE ID_UGYFEL = 2");
+  fx.exec("UPDATE UGYFEL SET TAJSZAM = '222' WHERE ID_UGYFEL = 1");
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO) VALUES (3, 2)");
+  fx.exec("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO) VALUES (1, 1)");
+  fx.reloadClients();
+  TformUgyfelAdatlap sheet;
+  formUgyfelAdatlap = &sheet;
+  TformUgyfel reg;
+  QStringList seen;
+  QList<int> listed;
+  onModal<TformUgyfel>([&](TformUgyfel* r) {
+    auto* order = child<QComboBox>(r, "comboSorrend");
+    auto* box = child<QLineEdit>(r, "keresMezo");
+    auto search = [&](const QString& text) {
+      box->setFocus();
+      box->clear();
+      typeText(box, text);
+      seen << currentName();
+    };
+    order->setCurrentIndex(4);  // by start of care
+    search(QStringLiteral("kov"));
+    order->setCurrentIndex(0);
+    seen << box->text();
+    search(QStringLiteral("kov"));
+    search(QStringLiteral("KI"));
+    order->setCurrentIndex(3);  // by TAJ number
+    search(QStringLiteral("Kov"));
+    search(QStringLiteral("22"));
+    order->setCurrentIndex(5);  // by register number
+    search(QStringLiteral("1"));
+    search(QStringLiteral("12"));
+    // Only the clients with the code F32.
+    Pick(r, "comboBNO", QStringLiteral("Depr"));
+    listed << dm->cdsUgyfel->recordCount();
+    search(QStringLiteral("120"));
+    Pick(r, "comboBNO", QStringLiteral("-"));
+    listed << dm->cdsUgyfel->recordCount();
+    // Kovács Anna renamed on her sheet; the list stays on her.
+    order->setCurrentIndex(0);
+    search(QStringLiteral("Kovács A"));
+    onModal<TformUgyfelAdatlap>([&](TformUgyfelAdatlap* s) {
+      auto* nev = child<QLineEdit>(s, "editNev");
+      nev->selectAll();
+      typeText(nev, QStringLiteral("Ábel Anna"));
+      click(s, "btnOk");
+    });
+    click(r, "btnModify");
+    seen << currentName();
+    search(QStringLiteral("á"));
+    r->close();
+  });
+  reg.Execute();
+  formUgyfelAdatlap = nullptr;
+  QCOMPARE(seen, (QStringList{"Kovács Ödön", "", "Kovács Anna", "kiss Béla", "kiss Béla",
+                              "Kovács Anna", "kiss Béla", "Kovács Anna", "Kovács Ödön",
+                              "Kovács Anna", "Ábel Anna", "Ábel Anna"}));
+  QCOMPARE(listed, (QList<int>{1, 3}));
+  QCOMPARE(fx.value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1").toString(), QStringLiteral("Ábel Anna"));
+  QCOMPARE(fx.count("SELECT COUNT(*) FROM UGYFEL"), 3);
 }
