@@ -11,6 +11,7 @@
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Dokumentumrutin.h"
+#include "OkCancel.h"
 #include "Udm.h"
 #include "Udmd.h"
 #include "Uzenet.h"
@@ -44,6 +45,7 @@ TformDokumentumAdatlap::TformDokumentumAdatlap(QWidget* parent)
   // takes Enter as it takes Space.
   ui->BitBtn5->installEventFilter(this);
   ui->BitBtn4->installEventFilter(this);
+  ClickOnEnter(ui->btnSelectFile);
 }
 
 bool TformDokumentumAdatlap::eventFilter(QObject* watched, QEvent* event) {

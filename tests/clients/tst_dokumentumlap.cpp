@@ -244,6 +244,45 @@ class TestDokumentumLap : public QObject {
 
   // ---- files that cannot be stored ----------------------------------------
 
+  // The tool buttons are tab stops: Enter on " Új típus" makes a type and
+  // Enter on the file button picks a file, as Space does. Neither may
+  // choose the current type or close the dialog instead.
+  void enterOnAToolButtonDoesItsOwnAction() {
+    TformDokumentumtipusInput chooser;
+    bool sheetShown = false, chooserStayed = false;
+    whenModal("TformDokumentumtipusInput", [&](QWidget* d) {
+      whenModal("TformDokumentumtipusAdatlap", [&](QWidget* sheet) {
+        sheetShown = true;
+        click(sheet, "btnCancel");
+      });
+      auto* button = child<QWidget>(d, "btnDokuemntumTipusUj");
+      pressOn(child<QWidget>(d, "grid"), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), button);
+      QTest::keyClick(button, Qt::Key_Return);
+      chooserStayed = d->isVisible();
+      click(d, "btnMegse");
+    });
+    QVERIFY(!chooser.Execute(1));
+    QVERIFY(sheetShown);
+    QVERIFY(chooserStayed);
+
+    const QString file = WriteTempFile("beutaló.pdf", "B");
+    TformDokumentumAdatlap::askOpenFileName = [file](QWidget*, const QString&) { return file; };
+    TformDokumentumAdatlap dialog;
+    QString chosen;
+    whenModal("TformDokumentumAdatlap", [&](QWidget* d) {
+      auto* button = child<QWidget>(d, "btnSelectFile");
+      button->setFocus();
+      QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+      chosen = child<QLineEdit>(d, "editFilenev")->text();
+      click(d, "BitBtn4");
+    });
+    QVERIFY(!dialog.Execute(client_, 1, QString()));
+    QCOMPARE(chosen, QDir::toNativeSeparators(file));
+    QCOMPARE(Count("1 = 1"), 0);
+    QCOMPARE(messages_, QStringList());
+  }
+
   void fileThatCannotBeReadIsRefused_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("busyShown");

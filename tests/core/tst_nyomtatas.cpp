@@ -285,6 +285,41 @@ class TestNyomtatas : public QObject {
     QCOMPARE(afterPrinter, fileAtStart);
   }
 
+  // A keyboard user tabs to the template button: Enter there opens the
+  // chooser, as Space does; it must not run the report as "Tovább".
+  void enterOnTheTemplateButtonOpensTheChooser_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  }
+  void enterOnTheTemplateButtonOpensTheChooser() {
+    QFETCH(int, key);
+    int asked = 0;
+    TformNyomtatasBeallit::openFileInterceptor = [&](const QString&, const QString&) {
+      ++asked;
+      return dir_.filePath("masik.rtf");
+    };
+    bool stayed = false;
+    QString chosen;
+    const bool result = printReport(6, {}, [&] {
+      // from the template's box, Tab goes on to its button
+      auto* button = child<QToolButton>("speedSablon");
+      pressOn(child<QLineEdit>("editAllomany"), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+      QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      stayed = formNyomtatasBeallit->isVisible();
+      chosen = child<QLineEdit>("editAllomany")->text();
+      click("bMegse");
+    });
+    TformNyomtatasBeallit::openFileInterceptor = nullptr;
+    QCOMPARE(asked, 1);
+    QVERIFY(stayed);
+    QCOMPARE(chosen, QFileInfo(dir_.filePath("masik.rtf")).absoluteFilePath());
+    QVERIFY(!result);
+    QCOMPARE(outputs_, 0);
+    QVERIFY(messages_.isEmpty());
+  }
+
   void defaultPrinterIsPreselected_data() {
     QTest::addColumn<int>("defaultPrinter");
     QTest::addColumn<QString>("shown");
