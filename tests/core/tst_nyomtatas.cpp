@@ -320,6 +320,42 @@ class TestNyomtatas : public QObject {
     QVERIFY(messages_.isEmpty());
   }
 
+  // The one dialog serves report after report: what the user set for one
+  // (destination, format, printer, template) is gone at the next.
+  void nextReportStartsAfresh() {
+    QVERIFY(exec("UPDATE NYOMTATO SET ALAPERTELMEZETT = CASE WHEN ID_NYOMTATO = 2 THEN 1 ELSE 0 END"));
+    TformNyomtatasBeallit::openFileInterceptor = [this](const QString&, const QString&) {
+      return dir_.filePath("masik.rtf");
+    };
+    printReport(6, {}, [&] {
+      pick(child<TDBComboFilter>("comboNyomtato"), "Epson LX");
+      click("speedSablon");
+      click("radioFajl");
+      pick(child<QComboBox>("comboFormatum"), "RTF dokumentum");
+      QTest::keyClick(formNyomtatasBeallit, Qt::Key_Escape);
+    });
+    TformNyomtatasBeallit::openFileInterceptor = nullptr;
+    int destination = -1;
+    QString printer, format, file;
+    bool formatShown = true;
+    const bool result = printReport(6, {}, [&] {
+      destination = formNyomtatasBeallit->destination();
+      printer = child<TDBComboFilter>("comboNyomtato")->currentText();
+      format = child<QComboBox>("comboFormatum")->currentText();
+      formatShown = !child<QComboBox>("comboFormatum")->isHidden();
+      file = child<QLineEdit>("editAllomany")->text();
+      click("bMegse");
+    });
+    QVERIFY(exec("UPDATE NYOMTATO SET ALAPERTELMEZETT = 0"));
+    QVERIFY(!result);
+    QCOMPARE(destination, int(TformNyomtatasBeallit::Screen));
+    QCOMPARE(printer, QString("HP Laser"));
+    QCOMPARE(format, QString("PDF dokumentum"));
+    QVERIFY(!formatShown);
+    QCOMPARE(file, QString("Reports\\Sablon\\megallapodas.rtf"));
+    QCOMPARE(outputs_, 0);
+  }
+
   void defaultPrinterIsPreselected_data() {
     QTest::addColumn<int>("defaultPrinter");
     QTest::addColumn<QString>("shown");
