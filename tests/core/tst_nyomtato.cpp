@@ -338,6 +338,71 @@ class TestNyomtato : public QObject {
     QCOMPARE(row[3].toInt(), 0);
   }
 
+  // One sheet serves printer after printer: a character printer's settings
+  // do not reach the new printer after it, nor the graphic one after that.
+  void sheetShowsEachPrinterAfresh() {
+    threePrinters();
+    struct Look {
+      bool character = true, graphicShown = false, continuous = false, linesEnabled = true;
+      int codes = -2, place = -2;
+      QString path;
+    };
+    const auto look = [](QDialog* d) {
+      Look l;
+      l.character = child<QRadioButton>(d, "radioKarakteres")->isChecked();
+      l.graphicShown = child<QGroupBox>(d, "gbGrafikus")->isVisible();
+      l.continuous = child<QCheckBox>(d, "checkFolyamatos")->isChecked();
+      l.linesEnabled = child<QLineEdit>(d, "editSorokszama")->isEnabled();
+      l.codes = child<QComboBox>(d, "comboVezerlo")->currentIndex();
+      l.place = child<QComboBox>(d, "comboGrafikus")->currentIndex();
+      l.path = child<QLineEdit>(d, "editUtvonal")->text();
+      return l;
+    };
+    clickRow(S("Gamma"));
+    Look gamma;
+    whenModal("TformNyomtatoAdatlap", [&](QDialog* d) {
+      gamma = look(d);
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    click(list_, "btnModify");
+    QVERIFY(gamma.character && !gamma.continuous && gamma.linesEnabled);
+    QCOMPARE(gamma.codes, 1);
+    QCOMPARE(gamma.path, S("LPT2"));
+
+    Look fresh;
+    QString proposedLines;
+    int proposedCodes = -2;
+    whenModal("TformNyomtatoAdatlap", [&](QDialog* d) {
+      fresh = look(d);
+      typeText(child<QWidget>(d, "editNev"), S("Delta"));
+      press(d, "radioKarakteres");
+      proposedCodes = child<QComboBox>(d, "comboVezerlo")->currentIndex();
+      proposedLines = child<QLineEdit>(d, "editSorokszama")->text();
+      click(d, "btnOk");
+    });
+    click(list_, "btnNew");
+    QVERIFY(!fresh.character && fresh.graphicShown && fresh.continuous && !fresh.linesEnabled);
+    QCOMPARE(fresh.codes, -1);
+    QCOMPARE(fresh.place, 0);
+    QCOMPARE(fresh.path, QString());
+    QCOMPARE(proposedCodes, 0);
+    QCOMPARE(proposedLines, S("50 sor"));
+    QCOMPARE(count(S("SELECT COUNT(*) FROM NYOMTATO WHERE NEV = 'Delta' AND TIPUS = 1 AND "
+                     "VEZERLOKOD = 0 AND UTVONAL = 'LPT1' AND SOROKSZAMA = 50")),
+             1);
+
+    clickRow(S("Béta"));
+    Look beta;
+    whenModal("TformNyomtatoAdatlap", [&](QDialog* d) {
+      beta = look(d);
+      click(d, "btnCancel");
+    });
+    click(list_, "btnModify");
+    QVERIFY(!beta.character && beta.graphicShown && beta.continuous && !beta.linesEnabled);
+    QCOMPARE(beta.codes, -1);
+    QCOMPARE(beta.place, 1);
+  }
+
   void continuousPaper_data() {
     QTest::addColumn<bool>("tick");
     QTest::addColumn<int>("stored");
