@@ -242,8 +242,6 @@ class TestDokumentumLap : public QObject {
     QVERIFY(!m_->cdsDokumentumtipus->locate("NEV", "Elvetett"));
   }
 
-  // ---- files that cannot be stored ----------------------------------------
-
   // The tool buttons are tab stops: Enter on " Új típus" makes a type and
   // Enter on the file button picks a file, as Space does. Neither may
   // choose the current type or close the dialog instead.
@@ -282,6 +280,8 @@ class TestDokumentumLap : public QObject {
     QCOMPARE(Count("1 = 1"), 0);
     QCOMPARE(messages_, QStringList());
   }
+
+  // ---- files that cannot be stored ----------------------------------------
 
   void fileThatCannotBeReadIsRefused_data() {
     QTest::addColumn<QString>("path");
@@ -472,6 +472,53 @@ class TestDokumentumLap : public QObject {
     QCOMPARE(questions_, QStringList{QString(TDokumentumLap::DeleteQuestion) + "|b.txt"});
     QCOMPARE(List().recordCount(), left);
     QCOMPARE(Count(QString("ID_DOKUMENTUM = %1").arg(id)), answer ? 0 : 1);
+  }
+
+  // One page serves client after client: the second client's page lists,
+  // adds and deletes that client's documents only, from every type again.
+  void secondClientOnTheSamePage() {
+    const int other = m_->NextId("GEN_UGYFEL");
+    QVERIFY(m_->ExecSql(QString("INSERT INTO UGYFEL (ID_UGYFEL, NEV) VALUES (%1, 'Második Mária')").arg(other)));
+    dmd->AddDocument(client_, 1, "első lelet.pdf", "1");
+    dmd->AddDocument(client_, 2, "első zárójelentés.doc", "2");
+    dmd->AddDocument(other, 2, "második zárójelentés.doc", "3");
+    const QString file = WriteTempFile("második lelet.pdf", "4");
+    TformDokumentumAdatlap::askOpenFileName = [file](QWidget*, const QString&) { return file; };
+    const auto add = [this] {
+      whenModal("TformDokumentumAdatlap", [](QWidget* d) {
+        click(d, "btnSelectFile");
+        click(d, "BitBtn5");
+      });
+      click(page_.get(), "btnNewKep");
+    };
+    const auto names = [this] {
+      QStringList out;
+      for (List().first(); !List().eof(); List().next()) out << List().fieldByName("NEV").asString();
+      return out;
+    };
+
+    page_->Prepare(client_);
+    QVERIFY(pick(PageCombo(), "Lelet"));
+    QCOMPARE(names(), QStringList{"első lelet.pdf"});
+
+    page_->Prepare(other);
+    QCOMPARE(PageCombo()->currentText(), QString(TDokumentumLap::AllTypesText));
+    QCOMPARE(child<QGroupBox>(page_.get(), "group1")->title(), QString(" Minden dokumentum "));
+    QCOMPARE(names(), QStringList{"második zárójelentés.doc"});
+    QVERIFY(pick(PageCombo(), "Lelet"));  // straight to the add dialog, as a Lelet
+    add();
+    QCOMPARE(names(), QStringList{"második lelet.pdf"});
+    QVERIFY(pick(PageCombo(), TDokumentumLap::AllTypesText));
+    QVERIFY(List().locate("NEV", "második zárójelentés.doc"));
+    click(page_.get(), "btnDelKep");
+    QCOMPARE(questions_, QStringList{QString(TDokumentumLap::DeleteQuestion) + "|második zárójelentés.doc"});
+    QCOMPARE(names(), QStringList{"második lelet.pdf"});
+
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(Count(QString("ID_HIVATKOZAS = %1").arg(client_)), 2);
+    QCOMPARE(Count(QString("ID_HIVATKOZAS = %1").arg(other)), 1);
+    QCOMPARE(Count(QString("ID_HIVATKOZAS = %1 AND TIPUS = 1 AND NEV = 'második lelet.pdf'").arg(other)), 1);
+    QCOMPARE(Count("1 = 1"), 3);
   }
 
   void typeFilter_data() {
