@@ -759,13 +759,18 @@ class TestTorzsadat : public QObject {
     QTest::addColumn<bool>("settingsOk");
     QTest::addColumn<bool>("serviceOk");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("settings Mégse, service Rendben") << false << true << true;
-    QTest::newRow("settings Rendben, service Mégse") << true << false << false;
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("settings Mégse, service Rendben") << false << true << true << false;
+    QTest::newRow("settings Rendben, service Mégse") << true << false << false << false;
+    // Tabbed to, the button takes Enter as its own, not as "Rendben".
+    QTest::newRow("Enter on the button; settings Rendben, service Rendben")
+        << true << true << true << true;
   }
   void printSettingsGoWithTheService() {
     QFETCH(bool, settingsOk);
     QFETCH(bool, serviceOk);
     QFETCH(bool, saved);
+    QFETCH(bool, byKeys);
     exec(S("UPDATE SZOLGALTATAS SET RIPORT_NEV = 'Régi', NEGYEDEVES_OSZLOPINDEX = 8, "
            "FELEVES_OSZLOPINDEX = 8 WHERE ID_SZOLGALTATAS = 103"));
     dm->cdsSzolgaltatas->refresh();
@@ -783,7 +788,14 @@ class TestTorzsadat : public QObject {
         retypeNumber(child<QWidget>(n, "editFeleves"), S("12"));
         click(n, settingsOk ? "btnOk" : "btnCancel");
       });
-      QTest::mouseClick(child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
+      auto* button = child<QToolButton>(d, "SpeedButton1");
+      if (byKeys) {
+        pressOn(child<QWidget>(d, "editNev"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+        QTest::keyClick(button, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
       click(d, serviceOk ? "btnOk" : "btnCancel");
     });
     click(hub_, "BitBtn11");
