@@ -205,9 +205,11 @@ const TformTorzsadat::Kind& TformTorzsadat::kind(int page) const {
        S("ID_BNO"),
        S("NEV"),
        // a code still in a client's code periods is in use too: without it
-       // the period would drop out of the client's sheet
+       // the period would drop out of the client's sheet. Periods left behind
+       // by a deleted client are seen nowhere and hold no code.
        S("SELECT (SELECT COUNT(*) FROM NAPLO WHERE ID_BNO = :ID) + "
-         "(SELECT COUNT(*) FROM UGYFELBNO WHERE ID_BNO = :ID) FROM RDB$DATABASE"),
+         "(SELECT COUNT(*) FROM UGYFELBNO B WHERE B.ID_BNO = :ID AND EXISTS "
+         "(SELECT 1 FROM UGYFEL U WHERE U.ID_UGYFEL = B.ID_UGYFEL)) FROM RDB$DATABASE"),
        S(BnoRefusal),
        S(BnoQuestion)},
       {[] { return dm->cdsOrszag; },

@@ -970,8 +970,9 @@ class TestTorzsadat : public QObject {
     QVERIFY(asked_.isEmpty());
     QCOMPARE(count(S("SELECT COUNT(*) FROM BNO WHERE ID_BNO = 50")), 1);
     QCOMPARE(count(S("SELECT COUNT(*) FROM UGYFELBNO WHERE ID_BNO = 50")), 1);
-    // Once the client's period is gone, the code goes after the question.
-    exec(S("DELETE FROM UGYFELBNO WHERE ID_BNO = 50"));
+    // Once the client is deleted (its periods stay behind, seen nowhere),
+    // the code goes after the question.
+    exec(S("UPDATE UGYFELBNO SET ID_UGYFEL = 99 WHERE ID_BNO = 50"));
     shown_.clear();
     answer_ = true;
     QVERIFY(pickRow("gridBNO", S("Z999")));
