@@ -757,6 +757,57 @@ class TstStatisztika : public QObject {
       QVERIFY2(!text.contains(t), qPrintable(S("printed: %1\n%2").arg(t, text)));
   }
 
+  // A result longer than a page: the column headings and a page header come
+  // again on the next pages, and the totals close the last one.
+  void printoutOverSeveralPages() {
+    if (!pdftext::Available())
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    // 120 days of care in 2021, a year the other tests do not use.
+    const QDate first(2021, 1, 1);
+    for (int i = 0; i < 120; ++i)
+      AddCare(kBela, first.addDays(i).toString(Qt::ISODate).toLatin1().constData(), kF20, kLelki,
+              kKovacs, 10, 1);
+    const QString pdf = dir_.filePath(S("statisztika-oldalak.pdf"));
+    platform::report::Report::setFileNameProvider(
+        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
+    Run([&](QDialog* w) {
+          Period(w, first, QDate(2021, 12, 31));
+          Breakdowns(w, statisztika::Day);
+        },
+        [&](QDialog* e) {
+          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
+            child<QAbstractButton>(p, "radioFajl")->click();
+            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
+            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
+          });
+          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+        });
+    platform::report::Report::setFileNameProvider(nullptr);
+    Exec(S("DELETE FROM NAPLO WHERE DATUM BETWEEN '2021-01-01' AND '2021-12-31'"));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    keepFile(pdf);
+
+    QString error;
+    const QString all = pdftext::Run(pdf, {S("-layout")}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList pages = all.split(QChar(u'\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 3, qPrintable(all));
+    const int n = pages.size();
+    for (int i = 1; i < n; ++i) {
+      const QString& page = pages[i];
+      for (const QString& t : {S("Statisztika"), S("%1. oldal").arg(i + 1), S("Időtartam"),
+                               S("%1. oldal / %2").arg(i + 1).arg(n)})
+        QVERIFY2(page.contains(t), qPrintable(S("page %1 lacks %2:\n%3").arg(i + 1).arg(t, page)));
+    }
+    // Every day once (as the statement names it), in order, and the totals
+    // on the last page only.
+    for (int i = 0; i < 120; ++i)
+      QCOMPARE(all.count(first.addDays(i).toString(Qt::ISODate)), 1);
+    QVERIFY(all.indexOf(S("2021-01-01")) < all.indexOf(S("2021-04-30")));
+    QVERIFY2(pages.last().contains(S("Tételszám: 120")), qPrintable(pages.last()));
+    QVERIFY2(!pages.first().contains(S("Tételszám")), qPrintable(pages.first()));
+  }
+
   // A query the database refuses: the user is told why, the busy window
   // goes and the form stays usable.
   void refusedQuery() {
