@@ -1,5 +1,6 @@
 #include "BenchData.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
@@ -67,6 +68,12 @@ void Line(const char* what, double value, const char* unit) {
 void Pair(const char* what, double raw, double program) {
   std::printf("%-52s %10.1f ms %10.1f ms %6.2fx\n", what, raw, program,
               raw > 0 ? program / raw : 0.0);
+}
+
+QString LoadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2)
+                                     : QStringLiteral("?");
 }
 
 }  // namespace bench

@@ -38,4 +38,7 @@ void Line(const char* what, double value, const char* unit = "ms");
 // The plain fetch and the program's figure side by side, with their ratio.
 void Pair(const char* what, double raw, double program);
 
+// The machine's load average over 1, 5 and 15 minutes, as the kernel gives it.
+QString LoadAverage();
+
 }  // namespace bench

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -56,12 +55,6 @@ void PaintFirstPage(platform::DataSetModel& model, int rows) {
     for (int c = 0; c < model.columnCount(); ++c) model.data(model.index(r, c));
 }
 
-void LoadAverage() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  if (f.open(QIODevice::ReadOnly))
-    std::printf("load average: %s", f.readLine().constData());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +62,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
   const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv));
-  LoadAverage();
+  std::printf("load average: %s\n", qPrintable(bench::LoadAverage()));
   std::printf("%-52s %13s %13s %7s\n", "step (best of turns)", "plain fetch", "dataset", "ratio");
   QElapsedTimer t;
 
@@ -184,6 +177,6 @@ int main(int argc, char** argv) {
   t.restart();
   m->WriteExcelFile(*m->cdsUgyfel, dir.filePath("gondozottak.xls"));
   Line("export of the clients to .xls", ms(t));
-  LoadAverage();
+  std::printf("load average: %s\n", qPrintable(bench::LoadAverage()));
   return 0;
 }

@@ -4,9 +4,11 @@
 // the event diary (report 9) for the first half-year. Beside each: the
 // plain database work of the same report, the same procedures and
 // statements with the same parameters fetched with a forward-only query,
-// and the share of it the launcher and the report engine add.
+// and the share of it the launcher and the report engine add. Each report
+// runs in turns (3 by default) with its plain work; the best of each side
+// is printed, so the share stays readable on a busy machine.
 //
-//   ninja -C build bench_reports && build/bin/bench_reports [clients] [rows]
+//   ninja -C build bench_reports && build/bin/bench_reports [clients] [rows] [turns]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,8 +16,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "BenchData.h"
 #include "ClientDataSet.h"
@@ -99,16 +104,48 @@ struct User {
   }
 };
 
-void report(const char* what, double raw, const User& u, double total) {
-  std::printf("\n%s: %d pages\n", what, u.pages);
-  if (u.rows > 0) std::printf("  rows listed: %d\n", u.rows);
-  Line("  plain database work", raw);
-  Line("  launcher to the print dialog", u.printAnswered);
-  Line("  engine (data walk and pages)", u.pagesReady - u.printAnswered);
-  if (u.rows > 0)
-    Line("  engine per 1,000 rows", 1000.0 * (u.pagesReady - u.printAnswered) / u.rows);
-  bench::Pair("  launcher and engine together", raw, total);
-  Line("  added to the database work", raw > 0 ? 100.0 * (total - raw) / raw : 0, "%");
+// The best of a report's turns: the plain work's fastest run, and the
+// launcher's fastest run with what it took to get there.
+struct Best {
+  double plain = std::numeric_limits<double>::max();
+  double total = std::numeric_limits<double>::max();
+  double printAnswered = 0;
+  double pagesReady = 0;
+  int pages = 0;
+  int rows = 0;
+};
+
+// The plain work once to warm the cache, then the plain work and the
+// launcher by turns.
+Best BestOfTurns(int turns, const std::function<double()>& raw, User& user,
+                 const std::function<void()>& launcher, const QDate& from, const QDate& to) {
+  Best best;
+  raw();
+  for (int i = 0; i < turns; ++i) {
+    best.plain = std::min(best.plain, raw());
+    const double total = user.run(launcher, from, to);
+    if (total < best.total) {
+      best.total = total;
+      best.printAnswered = user.printAnswered;
+      best.pagesReady = user.pagesReady;
+      best.pages = user.pages;
+      best.rows = user.rows;
+    }
+  }
+  return best;
+}
+
+void report(const char* what, const Best& b) {
+  std::printf("\n%s: %d pages\n", what, b.pages);
+  if (b.rows > 0) std::printf("  rows listed: %d\n", b.rows);
+  Line("  plain database work", b.plain);
+  Line("  launcher to the print dialog", b.printAnswered);
+  Line("  engine (data walk and pages)", b.pagesReady - b.printAnswered);
+  if (b.rows > 0)
+    Line("  engine per 1,000 rows", 1000.0 * (b.pagesReady - b.printAnswered) / b.rows);
+  bench::Pair("  launcher and engine together", b.plain, b.total);
+  Line("  added to the database work", b.plain > 0 ? 100.0 * (b.total - b.plain) / b.plain : 0,
+       "%");
 }
 
 }  // namespace
@@ -116,6 +153,7 @@ void report(const char* what, double raw, const User& u, double total) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  const int turns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv), "bench_reports");
   QElapsedTimer t;
   t.start();
@@ -153,8 +191,8 @@ int main(int argc, char** argv) {
   Tdm& db = *m;
   const QDate y1(2025, 1, 1), y2(2025, 12, 31);
 
-  // Each report: the plain work twice (the first warms the cache), then
-  // the launcher.
+  std::printf("load average: %s; each report %d turns, the best of each side\n",
+              qPrintable(bench::LoadAverage()), turns);
   {
     const auto raw = [&] {
       QElapsedTimer w;
@@ -186,10 +224,8 @@ int main(int argc, char** argv) {
       drain(services);
       return ms(w);
     };
-    raw();
-    const double plain = raw();
-    const double total = user.run(riportinditok::Gondozsirkgondozottanknt1Click, y1, y2);
-    report("report 1, care hours per client, 2025", plain, user, total);
+    report("report 1, care hours per client, 2025",
+           BestOfTurns(turns, raw, user, riportinditok::Gondozsirkgondozottanknt1Click, y1, y2));
   }
   {
     const auto raw = [&] {
@@ -211,10 +247,8 @@ int main(int argc, char** argv) {
       drain(services);
       return ms(w);
     };
-    raw();
-    const double plain = raw();
-    const double total = user.run(riportinditok::Radezidsirkvessszestje1Click, y1, y2);
-    report("report 2, care hours by month, 2025", plain, user, total);
+    report("report 2, care hours by month, 2025",
+           BestOfTurns(turns, raw, user, riportinditok::Radezidsirkvessszestje1Click, y1, y2));
   }
   {
     // one day is chosen; the report runs to today: December 2025 is the
@@ -240,10 +274,8 @@ int main(int argc, char** argv) {
       drain(workers);
       return ms(w);
     };
-    raw();
-    const double plain = raw();
-    const double total = user.run(riportinditok::Gondozsirknapisszestje1Click, from, QDate());
-    report("report 3, care minutes per service and worker, December 2025", plain, user, total);
+    report("report 3, care minutes per service and worker, December 2025",
+           BestOfTurns(turns, raw, user, riportinditok::Gondozsirknapisszestje1Click, from, QDate()));
   }
   {
     const QDate h1(2025, 1, 1), h2(2025, 6, 30);
@@ -251,11 +283,11 @@ int main(int argc, char** argv) {
     period.set(S("DATUM1"), h1, QMetaType::QDate);
     period.set(S("DATUM2"), h2, QMetaType::QDate);
     const QString sql = dml->cdsGondozasNegyedev->commandText();
-    bench::RawFetch(db, sql, period);
-    const double plain = bench::RawFetch(db, sql, period);
-    const double total = user.run(riportinditok::Gondozsisesemnynapl1Click, h1, h2);
-    report("report 9, event diary, first half of 2025", plain, user, total);
+    const auto raw = [&] { return bench::RawFetch(db, sql, period); };
+    report("report 9, event diary, first half of 2025",
+           BestOfTurns(turns, raw, user, riportinditok::Gondozsisesemnynapl1Click, h1, h2));
   }
+  std::printf("\nload average at the end: %s\n", qPrintable(bench::LoadAverage()));
   TformNyomtatasBeallit::outputInterceptor = nullptr;
   TformInformacio::interceptor = nullptr;
   return 0;

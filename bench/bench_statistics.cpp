@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 
 #include "BenchData.h"
@@ -116,12 +115,6 @@ void Run(Tdm& m, const Case& c) {
   result.close();
 }
 
-QString Load() {
-  QFile f(QStringLiteral("/proc/loadavg"));
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2)
-                                     : QStringLiteral("?");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +124,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
   auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv));
   AddStatisticsData(*m);
-  std::printf("load average at start: %s\n", qPrintable(Load()));
+  std::printf("load average at start: %s\n", qPrintable(bench::LoadAverage()));
   std::printf("%-52s %13s %13s %7s\n", "a year of 2025", "plain fetch", "program", "ratio");
 
   using namespace statisztika;
@@ -149,6 +142,6 @@ int main(int argc, char** argv) {
       {"by worker and quarter", Worker, Quarter, 0},
   };
   for (const Case& c : cases) Run(*m, c);
-  std::printf("load average at end: %s\n", qPrintable(Load()));
+  std::printf("load average at end: %s\n", qPrintable(bench::LoadAverage()));
   return 0;
 }
