@@ -15,9 +15,6 @@
 
 TformEletkorTartomanyAdatlap* formEletkorTartomanyAdatlap = nullptr;
 
-namespace {
-
-}  // namespace
 
 TformEletkorTartomanyAdatlap::TformEletkorTartomanyAdatlap(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -17,9 +17,6 @@
 
 TformSzolgaltatasAdatlap* formSzolgaltatasAdatlap = nullptr;
 
-namespace {
-
-}  // namespace
 
 TformSzolgaltatasAdatlap::TformSzolgaltatasAdatlap(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
