@@ -132,6 +132,12 @@ void TformDolgozo::NewUser() {
       users.cancel();
       return;
     }
+    // The key is taken from the database's generator before the row is
+    // written, so the refresh below keeps the register on the new user
+    // (whose rights " Jogosultságok" opens next) even when other users
+    // came in meanwhile.
+    users.fieldByName(QStringLiteral("ID_DOLGOZO"))
+        .setValue(dm->NextId(QStringLiteral("GEN_DOLGOZO")));
     users.post();
     rutin::ApplyOrCancelUpdates(users);
     users.refresh();

@@ -172,6 +172,39 @@ class TestDolgozo : public QObject {
     QVERIFY(!dm->cdsDolgozo->updatesPending());
   }
 
+  // After a new user is saved the register stands on that user, even when
+  // another workstation added a user meanwhile: " Jogosultságok" then
+  // opens the new user's rights, and a flip there is written for that user
+  // alone.
+  void newUserStaysCurrentForItsRights() {
+    const QString name = QStringLiteral("Újabb Ügyintéző");
+    withRegister([&] {
+      exec(QStringLiteral("INSERT INTO DOLGOZO (NEV) VALUES ('Ábel Ádám')"));
+      whenModal([&](QWidget* sheet) {
+        typeText(child<QLineEdit>(sheet, "editNev"), name);
+        click(sheet, "btnOk");
+      }, formDolgozoAdatlap);
+      click(reg(), "btnUj");
+      QCOMPARE(currentName(), name);
+      bool shown = false;
+      whenModal([&](QWidget* editor) {
+        shown = true;
+        QCOMPARE(child<QLineEdit>(editor, "DBText1")->text(), name);
+        auto* rightsGrid = child<platform::DBGrid>(editor, "grid");
+        rightsGrid->setFocus();
+        QTest::keyClick(rightsGrid, Qt::Key_Space);
+        click(editor, "btnBezaras");
+      }, formJogosultsag);
+      click(reg(), "BitBtn1");
+      QVERIFY(shown);
+    });
+    const int id = userId(name);
+    QCOMPARE(dm->cdsJogosultsag->param(QStringLiteral("ID_DOLGOZO")).toInt(), id);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM JOGOSULTSAG WHERE ID_DOLGOZO = :P0 "
+                                  "AND JOG = 0"), {id}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM JOGOSULTSAG WHERE JOG = 0")).toInt(), 1);
+  }
+
   // Cancelling the sheet of a new user leaves no row behind.
   void cancelledNewUserLeavesNoRow() {
     const int before = userCount();
