@@ -21,6 +21,7 @@
 #include "Informacio.h"
 #include "Jelszocsere.h"
 #include "Jogosultsag.h"
+#include "Rutin.h"
 #include "Udm.h"
 
 
@@ -469,6 +470,46 @@ class TestDolgozo : public QObject {
     QCOMPARE(users.fieldByName(QStringLiteral("JELSZO")).asString(),
              changed ? new1 : QStringLiteral("titok"));
     users.cancel();
+  }
+
+  // One form for several tries: after a refused try the next one in the
+  // same window is judged on its own; Esc leaves the password as it was.
+  void passwordTriesInOneWindow() {
+    platform::ClientDataSet& users = *dm->cdsDolgozo;
+    users.refresh();
+    QVERIFY(users.locate(QStringLiteral("NEV"), QStringLiteral("Kovács Anna")));
+    const auto tryOnce = [](QWidget* form, const QString& old, const QString& n1,
+                            const QString& n2) {
+      typeText(child<QLineEdit>(form, "editRegiJelszo"), old);
+      typeText(child<QLineEdit>(form, "editJelszo1"), n1);
+      typeText(child<QLineEdit>(form, "editJelszo2"), n2);
+      QTest::keyClick(child<QLineEdit>(form, "editJelszo2"), Qt::Key_Return);
+    };
+    users.edit();
+    whenModal([&](QWidget* form) {
+      tryOnce(form, QStringLiteral("rossz"), QStringLiteral("x"), QStringLiteral("x"));
+      tryOnce(form, QStringLiteral("titok"), QStringLiteral("x"), QStringLiteral("y"));
+      QVERIFY(form->isVisible());
+      QCOMPARE(child<QLineEdit>(form, "editRegiJelszo")->text(), QStringLiteral("titok"));
+      typeText(child<QLineEdit>(form, "editJelszo1"), QStringLiteral("tél"));
+      QTest::keyClick(child<QLineEdit>(form, "editJelszo1"), Qt::Key_Escape);
+    }, formJelszocsere);
+    QVERIFY(!formJelszocsere->Execute());
+    QCOMPARE(users.fieldByName(QStringLiteral("JELSZO")).asString(), QStringLiteral("titok"));
+    whenModal([&](QWidget* form) {
+      QCOMPARE(child<QLineEdit>(form, "editRegiJelszo")->text(), QString());
+      tryOnce(form, QStringLiteral("rossz"), QStringLiteral("x"), QStringLiteral("x"));
+      child<QLineEdit>(form, "editRegiJelszo")->setFocus();
+      tryOnce(form, QStringLiteral("titok"), QStringLiteral("tél"), QStringLiteral("tél"));
+    }, formJelszocsere);
+    QVERIFY(formJelszocsere->Execute());
+    users.post();
+    rutin::ApplyOrCancelUpdates(users);
+    QCOMPARE(informed_, (QStringList{QStringLiteral("A megadott régi jelszó nem egyezik!"),
+                                     QStringLiteral("A jelszó megerősítése nem egyezik! "),
+                                     QStringLiteral("A megadott régi jelszó nem egyezik!")}));
+    QCOMPARE(value(QStringLiteral("SELECT JELSZO FROM DOLGOZO WHERE NEV = 'Kovács Anna'")),
+             QVariant(QStringLiteral("tél")));
   }
 };
 

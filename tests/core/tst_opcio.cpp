@@ -223,6 +223,43 @@ class TestOpcio : public QObject {
     });
   }
 
+  // The same dialog set back the other way: every option switched off is
+  // saved, and the next opening shows it off.
+  void secondOkSwitchesBack() {
+    withDialog([&](QWidget* w) {
+      Pick(child<QComboBox>(w, "DBLookupComboBox1"), QStringLiteral("Ausztria"));
+      Pick(child<QComboBox>(w, "comboSorrend"), QStringLiteral("TAJ szám"));
+      child<QCheckBox>(w, "checkSzNyilv")->setChecked(true);
+      child<QCheckBox>(w, "checkMultiUgyfel")->setChecked(true);
+      QTest::mouseClick(child<QRadioButton>(w, "radioSzenvedelybeteg"), Qt::LeftButton);
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+    });
+    const QVariantList before = optionsRow();
+    withDialog([&](QWidget* w) {
+      Pick(child<QComboBox>(w, "DBLookupComboBox1"), QStringLiteral("Magyarország"));
+      auto* helyseg = child<QLineEdit>(w, "DBEdit1");
+      helyseg->setFocus();
+      helyseg->selectAll();
+      typeText(helyseg, QStringLiteral("Pécs"));
+      Pick(child<QComboBox>(w, "comboSorrend"), QStringLiteral("Nyilvántartási szám"));
+      QTest::mouseClick(child<QCheckBox>(w, "checkSzNyilv"), Qt::LeftButton);
+      QTest::mouseClick(child<QCheckBox>(w, "checkMultiUgyfel"), Qt::LeftButton);
+      QTest::mouseClick(child<QRadioButton>(w, "radioPszichiatriai"), Qt::LeftButton);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "Rendben" is the default
+    });
+    QCOMPARE(optionsRow(), (QVariantList{1, QStringLiteral("Pécs"), 5, 0, 0, 0, before.at(6)}));
+    withDialog([&](QWidget* w) {
+      QCOMPARE(child<QComboBox>(w, "DBLookupComboBox1")->currentText(),
+               QStringLiteral("Magyarország"));
+      QCOMPARE(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("Pécs"));
+      QCOMPARE(child<QComboBox>(w, "comboSorrend")->currentIndex(), 5);
+      QVERIFY(!child<QCheckBox>(w, "checkSzNyilv")->isChecked());
+      QVERIFY(!child<QCheckBox>(w, "checkMultiUgyfel")->isChecked());
+      QVERIFY(child<QRadioButton>(w, "radioPszichiatriai")->isChecked());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+  }
+
   // A printer setting that cannot be written (settings.ini in a folder that
   // is not there, as on a read-only or full disk) is told with its reason,
   // and the dialog stays open instead of closing as if saved; "Mégse" then
