@@ -450,6 +450,57 @@ class TestGroupEntryPerDay : public QObject {
     QVERIFY(!ran);
     QVERIFY(!form_->dataSet()->isActive());
   }
+  // One window, day after day: Esc after ticks writes nothing and the
+  // next opening does not show them; each save writes its own day only,
+  // and a day opened again shows what was saved for it.
+  void oneWindowDayAfterDay() {
+    const QStringList before = NaploRows();
+    const QString acs = QStringLiteral("Ács Cecília"), biro = QStringLiteral("Bíró Béla"),
+                  kovacs = QStringLiteral("Kovács Anna");
+    auto tick = [&](const QString& client, const char* service) {
+      press(Qt::Key_Space, rowOf(client), columnOf(QString::fromUtf8(service)));
+    };
+    auto counts = [&] {
+      return QStringList{rowCounts(rowOf(acs)), rowCounts(rowOf(biro)), rowCounts(rowOf(kovacs))};
+    };
+    QStringList seen;
+    openDay(kDay, [&](QWidget*) {
+      tick(acs, "Étkeztetés");
+      QTest::keyClick(grid(), Qt::Key_Escape);
+    });
+    QVERIFY(asked_.isEmpty() && shown_.isEmpty());
+    QCOMPARE(NaploRows(), before);
+    openDay(kDay, [&](QWidget* w) {
+      seen << counts();
+      tick(acs, "Foglalkoztatás");
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+    });
+    openDay(QDate(2021, 3, 11), [&](QWidget* w) {
+      seen << counts();
+      tick(kovacs, "Foglalkoztatás");
+      tick(biro, "Étkeztetés");
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+    });
+    openDay(kDay, [&](QWidget* w) {
+      seen << counts();
+      QTest::keyClick(grid(), Qt::Key_Escape);
+    });
+    // Ács, Bíró, Kovács: the 10th, the 11th, the 10th again
+    QCOMPARE(seen, QStringList({"0 0 0", "0 1 2", "1 0 0", "0 0 0", "0 0 0", "1 0 0",
+                                "1 0 0", "0 1 1", "1 0 0"}));
+    QCOMPARE(shown_, QStringList(2, QStringLiteral("A rögzítés sikerült!")));
+    // date|client|service|worker|bno|quantity|subsidy|comment
+    QCOMPARE(NaploRows(), QStringList({
+                              "2021-03-10|1|2|1|9|1|1|-",
+                              "2021-03-10|1|4|5|7|30|1|megtartandó",
+                              "2021-03-10|2|1|1|5|1|0|-",
+                              "2021-03-10|2|3|1|5|1|0|-",
+                              "2021-03-10|3|2|1|0|1|1|-",
+                              "2021-03-11|2|1|1|5|1|0|-",
+                              "2021-03-20|1|5|5|7|1|1|kirándulás",
+                              "2021-04-01|1|2|5|7|1|1|április",
+                          }));
+  }
 };
 
 QTEST_MAIN(TestGroupEntryPerDay)

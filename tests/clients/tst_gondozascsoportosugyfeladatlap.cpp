@@ -450,6 +450,55 @@ class TestGroupEntryPerClient : public QObject {
     QCOMPARE(pickerCalls_, 0);
     QCOMPARE(windowsShown_, 0);
   }
+  // One sequence, client after client: each save writes that client's
+  // month only, Esc after ticks writes nothing, and a client picked again
+  // shows what was saved for them.
+  void clientAfterClientInOneSequence() {
+    QStringList seen;
+    auto tick = [&](int day, const char* service) {
+      press(Qt::Key_Space, rowOfDay(day), columnOf(QString::fromUtf8(service)));
+    };
+    auto save = [&](QWidget* w) {
+      QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+    };
+    picks_ << Pick{1, [&](QWidget* w) {
+                     tick(11, "Foglalkoztatás");
+                     tick(12, "Étkeztetés");
+                     save(w);
+                   }}
+           << Pick{2, [&](QWidget*) {
+                     tick(3, "Étkeztetés");
+                     QTest::keyClick(grid(), Qt::Key_Escape);
+                   }}
+           << Pick{1, [&](QWidget* w) {
+                     seen << nonZeroCells();
+                     tick(10, "Foglalkoztatás");
+                     save(w);
+                   }}
+           << Pick{3, [&](QWidget* w) {
+                     tick(1, "Étkeztetés");
+                     save(w);
+                   }}
+           << Pick{2, [&](QWidget* w) {
+                     seen << nonZeroCells();
+                     QTest::keyClick(grid(), Qt::Key_Escape);
+                   }};
+    run(QDate(2021, 3, 1));
+    QCOMPARE(seen, QStringList({"10:Foglalkoztatás=1 12:Étkeztetés=1",
+                                "10:Étkeztetés=1 10:Tanácsadás=2"}));
+    QCOMPARE(shown_, QStringList(3, QStringLiteral("A rögzítés sikerült!")));
+    // date|client|service|worker|bno|quantity|subsidy|comment
+    QCOMPARE(NaploRows(), QStringList({
+                              "2021-03-01|3|1|1|0|1|1|-",
+                              "2021-03-10|1|4|5|7|30|1|megtartandó",
+                              "2021-03-10|2|1|6|5|1|1|-",
+                              "2021-03-10|2|3|6|5|1|1|-",
+                              "2021-03-10|2|3|6|5|1|1|-",
+                              "2021-03-12|1|1|1|9|1|1|-",
+                              "2021-03-20|1|5|5|7|1|1|kirándulás",
+                              "2021-04-01|1|2|5|7|1|1|április",
+                          }));
+  }
 };
 
 QTEST_MAIN(TestGroupEntryPerClient)

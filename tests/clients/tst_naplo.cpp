@@ -747,6 +747,77 @@ class TstNaplo : public QObject {
     QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1").arg(kAnna)), annasBefore);
     QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1 AND MENNYISEG = 25").arg(kBela)), 0);
   }
+  // One opening with the client filter on and the list sorted by worker:
+  // the row clicked is the one changed and the one deleted, a new entry
+  // after one the sheet refused is stored whole, and the sums follow
+  // every step.
+  void oneOpeningFilteredAndSorted() {
+    QStringList sums;
+    QList<int> listed;
+    int changed = 0, deleted = 0;
+    Run(0, [&](QWidget* w) {
+      auto* grid = child<QTableView>(w, "grid");
+      auto click = [&](int row) {
+        const QRect r = grid->visualRect(grid->model()->index(row, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        return CurrentInt("ID_NAPLO");
+      };
+      auto sum = [&] { sums << child<QLabel>(w, "labelOsszesen")->text(); };
+      Pick(w, "comboUgyfel", QStringLiteral("Kov"));
+      auto* order = child<QComboBox>(w, "comboSorrend");
+      order->setFocus();
+      for (int i = 0; i < 5; ++i) QTest::keyClick(order, Qt::Key_Down);
+      listed = Listed();  // Aktív Ági's row, then Kovács Ottó's
+      sum();
+
+      changed = click(1);
+      whenModal("TformNaploAdatlap", [](QWidget* s) {
+        auto* edit = child<QLineEdit>(s, "DBNumericEdit1");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("40"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        child<QPushButton>(s, "btnOk")->click();
+      });
+      child<QPushButton>(w, "btnModify")->click();
+      sum();
+
+      whenModal("TformNaploAdatlap", [&](QWidget* s) {
+        child<QPushButton>(s, "btnOk")->click();  // no service: refused
+        child<QPushButton>(s, "btnCancel")->click();
+      });
+      child<QPushButton>(w, "btnNew")->click();
+      sum();
+      whenModal("TformNaploAdatlap", [](QWidget* s) { FillSheet(s, QStringLiteral("25")); });
+      child<QPushButton>(w, "btnNew")->click();
+      sum();
+
+      deleted = click(0);
+      child<QPushButton>(w, "btnDelete")->click();
+      sum();
+    });
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(changed, listed[1]);
+    QCOMPARE(deleted, listed[0]);
+    QCOMPARE(shown_, QStringList{QStringLiteral("Kérem adja meg a szolgáltatást!")});
+    QCOMPARE(sums, QStringList({"Összesen: 2 gondozás, 90 perc (1 óra 30 perc)",
+                                "Összesen: 2 gondozás, 70 perc (1 óra 10 perc)",
+                                "Összesen: 2 gondozás, 70 perc (1 óra 10 perc)",
+                                "Összesen: 3 gondozás, 95 perc (1 óra 35 perc)",
+                                "Összesen: 2 gondozás, 65 perc (1 óra 5 perc)"}));
+    QCOMPARE(Rows(QStringLiteral("ID_NAPLO = %1 AND MENNYISEG = 40").arg(changed)), 1);
+    QCOMPARE(Rows(QStringLiteral("ID_NAPLO = %1").arg(deleted)), 0);
+    QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1 AND DATUM = '%2' AND MENNYISEG = 25 AND "
+                                 "ID_SZOLGALTATAS = %3 AND ID_ALKALMAZOTT = %4 AND ID_BNO = %5 "
+                                 "AND TAMOGATAS = 1")
+                      .arg(kAnna)
+                      .arg(QDate::currentDate().toString(Qt::ISODate))
+                      .arg(kSzolgMindig)
+                      .arg(kDolgozo)
+                      .arg(kF32)),
+             1);
+    QCOMPARE(Rows(QStringLiteral("0 = 0")), 5);
+  }
 };
 
 QTEST_MAIN(TstNaplo)
