@@ -818,6 +818,48 @@ class TstNaplo : public QObject {
              1);
     QCOMPARE(Rows(QStringLiteral("0 = 0")), 5);
   }
+  // A row another workstation deleted after the diary was read: changing
+  // or deleting it is reported as not saved (a change shows the sheet
+  // again, here given up), nothing is stored for it, and the list read
+  // again no longer shows it.
+  void rowDeletedElsewhere_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("sheets");
+    QTest::newRow("change") << QStringLiteral("btnModify") << 2;
+    QTest::newRow("deletion") << QStringLiteral("btnDelete") << 0;
+  }
+  void rowDeletedElsewhere() {
+    QFETCH(QString, button);
+    QFETCH(int, sheets);
+    int id = 0, shownSheets = 0, pending = -1;
+    QList<int> listed;
+    Run(0, [&](QWidget* w) {
+      Diary().locate(QStringLiteral("ID_UGYFEL"), kBela, dm->LocateExact);
+      id = CurrentInt("ID_NAPLO");
+      Exec(QStringLiteral("DELETE FROM NAPLO WHERE ID_NAPLO = %1").arg(id));
+      if (sheets > 0)
+        whenModal("TformNaploAdatlap", [&](QWidget* s) {
+          ++shownSheets;
+          whenModal("TformNaploAdatlap", [&](QWidget* again) {
+            ++shownSheets;
+            child<QPushButton>(again, "btnCancel")->click();
+          });
+          FillSheet(s, QStringLiteral("50"));
+        });
+      child<QPushButton>(w, qPrintable(button))->click();
+      pending = Diary().changeCount();
+      listed = Listed();
+    });
+    QCOMPARE(shownSheets, sheets);
+    QCOMPARE(shown_.size(), 1);
+    QVERIFY2(shown_[0].startsWith(QStringLiteral("A gondozás adatai nem kerültek mentésre!")),
+             qPrintable(shown_[0]));
+    QCOMPARE(pending, 0);
+    QVERIFY(!listed.contains(id));
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(Rows(QStringLiteral("ID_UGYFEL = %1").arg(kBela)), 0);
+    QCOMPARE(Rows(QStringLiteral("MENNYISEG = 50")), 0);
+  }
 };
 
 QTEST_MAIN(TstNaplo)
