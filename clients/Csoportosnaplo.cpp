@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -57,20 +58,48 @@ bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope
     deleteParams.set(name, id, QMetaType::Int);
   }
 
+  // A cell that stays ticked keeps the row it had, as it was written (its
+  // worker, quantity, code, subsidy flag and comment); only the rows of
+  // unticked cells, and a second row of one cell, go. Cells without a row
+  // get a new one.
+  const auto key = [](int client, const QDate& date, int service) {
+    return QStringLiteral("%1|%2|%3").arg(client).arg(date.toJulianDay()).arg(service);
+  };
+  QSet<QString> wanted;
+  for (const Cell& c : cells) wanted.insert(key(c.client, c.date, c.service));
+  QSet<QString> kept;
   if (!serviceParams.isEmpty() && !scopes.isEmpty()) {
+    Statement rows(db);
+    if (!rows.prepare(S("SELECT ID_NAPLO, DATUM, ID_SZOLGALTATAS FROM NAPLO WHERE ID_UGYFEL = "
+                        ":P_UGYFEL AND DATUM BETWEEN :P_DATUM1 AND :P_DATUM2 AND "
+                        "ID_SZOLGALTATAS IN (") +
+                      serviceParams.join(QStringLiteral(", ")) + S(") ORDER BY ID_NAPLO")))
+      return failed(rows);
     Statement del(db);
-    if (!del.prepare(S("DELETE FROM NAPLO WHERE ID_UGYFEL = :P_UGYFEL AND DATUM BETWEEN "
-                       ":P_DATUM1 AND :P_DATUM2 AND ID_SZOLGALTATAS IN (") +
-                     serviceParams.join(QStringLiteral(", ")) + u')'))
-      return failed(del);
+    if (!del.prepare(S("DELETE FROM NAPLO WHERE ID_NAPLO = :ID"))) return failed(del);
     for (const Scope& s : scopes) {
       deleteParams.set(S("P_UGYFEL"), s.client, QMetaType::Int);
       deleteParams.set(S("P_DATUM1"), s.from, QMetaType::QDate);
       deleteParams.set(S("P_DATUM2"), s.to, QMetaType::QDate);
-      if (!del.exec(deleteParams)) return failed(del);
+      if (!rows.exec(deleteParams)) return failed(rows);
+      QList<int> gone;
+      while (rows.query().next()) {
+        const QString k =
+            key(s.client, rows.query().value(1).toDate(), rows.query().value(2).toInt());
+        if (wanted.contains(k) && !kept.contains(k))
+          kept.insert(k);
+        else
+          gone << rows.query().value(0).toInt();
+      }
+      rows.finish();
+      platform::SqlParams id;
+      for (int n : gone) {
+        id.set(S("ID"), n, QMetaType::Int);
+        if (!del.exec(id)) return failed(del);
+      }
     }
   }
-  if (cells.isEmpty()) return true;
+  if (kept.size() == wanted.size()) return true;
 
   Statement bno(db);
   Statement tamogatas(db);
@@ -86,6 +115,7 @@ bool WriteEntry(const QSqlDatabase& db, const ServiceIds& ids, const QList<Scope
   QHash<int, ClientValues> known;
   platform::SqlParams p;
   for (const Cell& c : cells) {
+    if (kept.contains(key(c.client, c.date, c.service))) continue;
     auto it = known.find(c.client);
     if (it == known.end()) {
       ClientValues v;

@@ -82,7 +82,7 @@ struct Scope {
   QDate to;
 };
 
-// One care row to write: worker 1, quantity 1, the client's latest
+// One ticked cell; a new row for it gets worker 1, quantity 1, the client's latest
 // diagnosis code (0 when none) and the client's subsidy flag (1 when
 // NULL); the database gives the key.
 struct Cell {
@@ -91,8 +91,10 @@ struct Cell {
   int service = 0;
 };
 
-// Deletes the rows of the scopes and inserts the cells, all in one
-// transaction on dm's connection. False with the database's message in
+// Brings the rows of the scopes to the cells, all in one transaction on
+// dm's connection: a cell that already has a row keeps it as it is (a second
+// row of one cell goes), the rows of cells not given are deleted, and cells
+// without a row get a new one as below. False with the database's message in
 // *error when a statement fails; the database is then as it was.
 bool SaveGroupEntry(const ServiceIds& ids, const QList<Scope>& scopes,
                     const QList<Cell>& cells, QString* error);

@@ -265,8 +265,8 @@ class TestGroupEntryPerDay : public QObject {
     QCOMPARE(NaploRows(), QStringList({
                               "2021-03-10|1|1|1|9|1|1|-",
                               "2021-03-10|1|4|5|7|30|1|megtartandó",
-                              "2021-03-10|2|1|1|5|1|0|-",
-                              "2021-03-10|2|3|1|5|1|0|-",
+                              "2021-03-10|2|1|6|5|1|1|-",
+                              "2021-03-10|2|3|6|5|1|1|-",
                               "2021-03-10|3|3|1|0|1|1|-",
                               "2021-03-11|1|2|5|7|30|1|másnap",
                               "2021-03-20|1|5|5|7|1|1|kirándulás",
@@ -302,7 +302,7 @@ class TestGroupEntryPerDay : public QObject {
     });
     QCOMPARE(shown, tick);
     QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
-             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
+             tick ? QStringList{"2021-03-10|2|3|6|5|1|1|-"} : QStringList());
   }
 
   // Thirteen services on the day: the twelfth column flips like the
@@ -329,7 +329,7 @@ class TestGroupEntryPerDay : public QObject {
     });
     QCOMPARE(shown_, QStringList{QStringLiteral("A rögzítés sikerült!")});
     QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2")),
-             QStringList({"2021-03-10|2|1|1|5|1|0|-", "2021-03-10|2|3|1|5|1|0|-",
+             QStringList({"2021-03-10|2|1|6|5|1|1|-", "2021-03-10|2|3|6|5|1|1|-",
                           "2021-03-10|2|14|1|5|1|0|-", "2021-03-10|2|15|6|5|1|1|tizenharmadik"}));
   }
 
@@ -481,7 +481,7 @@ class TestGroupEntryPerDay : public QObject {
       tick(biro, "Étkeztetés");
       QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
     });
-    openDay(kDay, [&](QWidget* w) {
+    openDay(kDay, [&](QWidget*) {
       seen << counts();
       QTest::keyClick(grid(), Qt::Key_Escape);
     });
@@ -491,10 +491,10 @@ class TestGroupEntryPerDay : public QObject {
     QCOMPARE(shown_, QStringList(2, QStringLiteral("A rögzítés sikerült!")));
     // date|client|service|worker|bno|quantity|subsidy|comment
     QCOMPARE(NaploRows(), QStringList({
-                              "2021-03-10|1|2|1|9|1|1|-",
+                              "2021-03-10|1|2|5|7|30|1|eredeti",
                               "2021-03-10|1|4|5|7|30|1|megtartandó",
-                              "2021-03-10|2|1|1|5|1|0|-",
-                              "2021-03-10|2|3|1|5|1|0|-",
+                              "2021-03-10|2|1|6|5|1|1|-",
+                              "2021-03-10|2|3|6|5|1|1|-",
                               "2021-03-10|3|2|1|0|1|1|-",
                               "2021-03-11|2|1|1|5|1|0|-",
                               "2021-03-20|1|5|5|7|1|1|kirándulás",

@@ -271,7 +271,8 @@ class TestGroupEntryPerClient : public QObject {
                               "2021-03-10|2|1|6|5|1|1|-",
                               "2021-03-10|2|3|6|5|1|1|-",
                               "2021-03-10|2|3|6|5|1|1|-",
-                              "2021-03-11|1|2|1|9|1|1|-",
+                              // ticked before and after: kept with its comment
+                              "2021-03-11|1|2|5|7|30|1|másnap",
                               "2021-03-20|1|5|5|7|1|1|kirándulás",
                               "2021-04-01|1|2|5|7|1|1|április",
                           }));
@@ -302,7 +303,7 @@ class TestGroupEntryPerClient : public QObject {
     QVERIFY(before);
     QCOMPARE(shown, tick);
     QCOMPARE(NaploRows(false, QStringLiteral("ID_UGYFEL = 2 AND ID_SZOLGALTATAS = 3")),
-             tick ? QStringList{"2021-03-10|2|3|1|5|1|0|-"} : QStringList());
+             tick ? QStringList{"2021-03-10|2|3|6|5|1|1|-"} : QStringList());
   }
 
   // The month is asked once; every further client gets the same month,
@@ -479,7 +480,7 @@ class TestGroupEntryPerClient : public QObject {
                      tick(1, "Étkeztetés");
                      save(w);
                    }}
-           << Pick{2, [&](QWidget* w) {
+           << Pick{2, [&](QWidget*) {
                      seen << nonZeroCells();
                      QTest::keyClick(grid(), Qt::Key_Escape);
                    }};
