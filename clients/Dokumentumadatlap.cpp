@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
@@ -43,20 +42,9 @@ TformDokumentumAdatlap::TformDokumentumAdatlap(QWidget* parent)
   connect(ui->BitBtn4, &QPushButton::clicked, this, &TformDokumentumAdatlap::BitBtn4Click);
   // Neither button is the default one, yet a button that has the focus
   // takes Enter as it takes Space.
-  ui->BitBtn5->installEventFilter(this);
-  ui->BitBtn4->installEventFilter(this);
+  ClickOnEnter(ui->BitBtn5);
+  ClickOnEnter(ui->BitBtn4);
   ClickOnEnter(ui->btnSelectFile);
-}
-
-bool TformDokumentumAdatlap::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == ui->BitBtn5 || watched == ui->BitBtn4)) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      static_cast<QPushButton*>(watched)->click();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 TformDokumentumAdatlap::~TformDokumentumAdatlap() = default;

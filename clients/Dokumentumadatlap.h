@@ -46,9 +46,6 @@ class TformDokumentumAdatlap : public QDialog {
   // The id of the document the last Execute stored (0: none).
   int StoredId() const { return storedId_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private Q_SLOTS:
   void btnSelectFileClick();
   void comboDokumentumtipusChange();

@@ -24,7 +24,8 @@ void SetOkCancelIcons(QAbstractButton* ok, QAbstractButton* cancel);
 void SetUpOkCancel(QDialog* sheet, QAbstractButton* ok, QAbstractButton* cancel, bool* result,
                    std::function<bool()> check = {});
 
-// A tool button that is a tab stop: Enter (or the keypad's Enter) on it,
-// when it has the focus, clicks it as Space does. Qt leaves Enter on a
-// tool button to the dialog, whose default button would take it.
+// A button that is a tab stop: Enter (or the keypad's Enter) on it, when it
+// has the focus, clicks it as Space does. Qt leaves Enter on a tool button,
+// or on a push button that is not a default one, to the dialog, whose
+// default button would take it.
 void ClickOnEnter(QAbstractButton* button);

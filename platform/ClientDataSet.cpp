@@ -668,6 +668,14 @@ bool ClientDataSet::hasComputedFields() const {
   return false;
 }
 
+void ClientDataSet::prepareRows() {
+  compileFilter();
+  sortFields_ = sortFieldsOf(pendingIndexFields_);
+  computeAll();
+  rebuildOrder();
+  rebuildView();
+}
+
 void ClientDataSet::open() {
   if (isActive()) return;
   if (!persistent_) fields_.clear();
@@ -677,11 +685,7 @@ void ClientDataSet::open() {
     lookups_.clear();
     lookups_.resize(size_t(nf_));
     connectLookups();
-    compileFilter();
-    sortFields_ = sortFieldsOf(pendingIndexFields_);
-    computeAll();
-    rebuildOrder();
-    rebuildView();
+    prepareRows();
   } catch (...) {
     state_ = State::Inactive;
     disconnectLookups();
@@ -752,11 +756,7 @@ void ClientDataSet::refresh() {
     fetch(true, &rowsTouched);
     for (auto& l : lookups_)
       if (l) l->valid = false;
-    compileFilter();
-    sortFields_ = sortFieldsOf(pendingIndexFields_);
-    computeAll();
-    rebuildOrder();
-    rebuildView();
+    prepareRows();
   } catch (...) {
     // The new rows are written over the last fetch's: once that began,
     // neither may be shown as the list. Nothing was pending (see above).

@@ -415,6 +415,9 @@ class ClientDataSet : public QObject {
   void computeRow(int row);
   void computeAll();
   bool hasComputedFields() const;
+  // After a fetch: the filter, the order's fields, the calculated fields,
+  // the order and the view, in that order.
+  void prepareRows();
 
   // ordering
   std::vector<int> sortFieldsOf(const QString& fields) const;

@@ -60,6 +60,20 @@ void declareClients(ClientDataSet& ds) {
   ds.addField(FieldDef::text("COMMENT", 200).label("Megjegyzés"));
 }
 
+// Two pending changes: a good one (client 5 renamed "Ábel Anikó") and one
+// the database refuses (a new row with the key of an existing one).
+bool PendGoodAndRefusedRow(ClientDataSet& ds) {
+  if (!ds.locate(QStringLiteral("ID_UGYFEL"), 5)) return false;
+  ds.edit();
+  ds.fieldByName("NEV").setValue(QStringLiteral("Ábel Anikó"));
+  ds.post();
+  ds.append();
+  ds.fieldByName("ID_UGYFEL").setValue(1);  // the key of an existing row
+  ds.fieldByName("NEV").setValue(QStringLiteral("Kettős Kulcs"));
+  ds.post();
+  return true;
+}
+
 }  // namespace
 
 class TestClientDataSet : public QObject {
@@ -731,14 +745,7 @@ class TestClientDataSet : public QObject {
     QSignalSpy failed(&ds, &ClientDataSet::applyFailed);
     QList<ApplyError> reconciled;
     ds.setOnReconcileError([&](ClientDataSet&, const ApplyError& e) { reconciled << e; });
-    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), 5));
-    ds.edit();
-    ds.fieldByName("NEV").setValue(QStringLiteral("Ábel Anikó"));
-    ds.post();
-    ds.append();
-    ds.fieldByName("ID_UGYFEL").setValue(1);  // the key of an existing row
-    ds.fieldByName("NEV").setValue(QStringLiteral("Kettős Kulcs"));
-    ds.post();
+    QVERIFY(PendGoodAndRefusedRow(ds));
 
     QCOMPARE(ds.applyUpdates(), 1);
     QCOMPARE(failed.count(), 1);
@@ -838,14 +845,7 @@ class TestClientDataSet : public QObject {
     ClientDataSet ds;
     declareClients(ds);
     ds.open();
-    QVERIFY(ds.locate(QStringLiteral("ID_UGYFEL"), 5));
-    ds.edit();
-    ds.fieldByName("NEV").setValue(QStringLiteral("Ábel Anikó"));
-    ds.post();
-    ds.append();
-    ds.fieldByName("ID_UGYFEL").setValue(1);  // the key of an existing row
-    ds.fieldByName("NEV").setValue(QStringLiteral("Kettős Kulcs"));
-    ds.post();
+    QVERIFY(PendGoodAndRefusedRow(ds));
     {
       Transaction tr(QSqlDatabase::database(kConn));
       QVERIFY(QSqlQuery(QSqlDatabase::database(kConn))
