@@ -144,6 +144,13 @@ class Tdm : public QObject {
   // The statements a script consists of, in the order ExecScript runs them.
   static QStringList SplitScript(const QString& script);
   static QString UpgradeScript(int step);  // steps 1..39
+  // At every connect to a database of the current version: the stored
+  // procedures whose text differs from this build's are written again, and
+  // the indexes of upgrade/indexes.sql that are missing are made. A failure
+  // is reported and tried again at the next connect.
+  void KeepObjectsCurrent();
+  QStringList OutdatedProcedures();
+  QStringList MissingIndexes();  // their CREATE INDEX statements
   // False when the server refuses the external functions the upgrade
   // declares (UdfAccess is off on the server).
   bool ExternalFunctionsWork();

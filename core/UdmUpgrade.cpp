@@ -4,7 +4,9 @@
 
 #include "Udm.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 int Tdm::SchemaVersion() {
@@ -51,6 +53,7 @@ QString Tdm::UpgradeScript(int step) {
 void Tdm::databaseAfterConnect() {
   const int before = SchemaVersion();
   UpgradeSchema();
+  if (SchemaVersion() == CurrentSchemaVersion) KeepObjectsCurrent();
   if (before != CurrentSchemaVersion && SchemaVersion() == CurrentSchemaVersion &&
       !ExternalFunctionsWork())
     message(QStringLiteral(
@@ -78,6 +81,77 @@ void Tdm::UpgradeSchema(int lastStep) {
     ExecSql(QStringLiteral("SET GENERATOR DB_VERSION TO %1").arg(k + 1));
     version = k + 1;
   }
+}
+
+// ------------------------------------------------ objects kept current
+
+static QString normalizedSql(QString s) {
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s.trimmed();
+}
+
+QStringList Tdm::OutdatedProcedures() {
+  QStringList out;
+  const QStringList files =
+      QDir(QStringLiteral(":/upgrade/procs")).entryList({QStringLiteral("*.sql")}, QDir::Files);
+  for (const QString& file : files) {
+    if (file.endsWith(QStringLiteral(".stub.sql"))) continue;
+    const QString name = file.chopped(4);
+    // The database keeps a procedure's body, the text after its "AS".
+    platform::SqlParams params;
+    params.set(QStringLiteral("NAME"), name);
+    const QVariant stored = SelectValueParams(
+        QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE "
+                       "RDB$PROCEDURE_NAME = :NAME"),
+        params, QVariant());
+    const QStringList statements = SplitScript(readResource(QStringLiteral(":/upgrade/procs/") + file));
+    const QString current = statements.isEmpty() ? QString() : normalizedSql(statements.last());
+    const QString body = normalizedSql(stored.toString());
+    if (stored.isNull() || body.isEmpty() || !current.endsWith(body)) out.append(name);
+  }
+  return out;
+}
+
+QStringList Tdm::MissingIndexes() {
+  QStringList out;
+  QStringList lines = readResource(QStringLiteral(":/upgrade/indexes.sql")).split(u'\n');
+  lines.removeIf([](const QString& l) { return l.trimmed().startsWith(QStringLiteral("--")); });
+  for (const QString& statement : SplitScript(lines.join(u'\n'))) {
+    // CREATE [UNIQUE] [ASC|DESC] INDEX name ON ...
+    const QStringList words = statement.simplified().split(u' ');
+    const qsizetype at = words.indexOf(QStringLiteral("INDEX"));
+    if (at < 0 || at + 1 >= words.size()) continue;
+    platform::SqlParams params;
+    params.set(QStringLiteral("NAME"), words[at + 1].toUpper());
+    if (SelectValueParams(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                         "RDB$INDEX_NAME = :NAME"),
+                          params, 0)
+            .toInt() == 0)
+      out.append(statement);
+  }
+  return out;
+}
+
+void Tdm::KeepObjectsCurrent() {
+  // A database already at the current version gets the procedures and the
+  // indexes of this build without a new version number, so workstations
+  // still running the previous build go on working with it (and read the
+  // same, corrected procedures).
+  QStringList failed;
+  const auto run = [&](const QString& statement, const QString& what) {
+    QSqlQuery q(database());
+    if (!q.exec(statement)) failed.append(what + QStringLiteral(": ") + q.lastError().text());
+  };
+  for (const QString& name : OutdatedProcedures()) {
+    const QStringList statements =
+        SplitScript(readResource(QStringLiteral(":/upgrade/procs/%1.sql").arg(name)));
+    if (!statements.isEmpty()) run(statements.last(), name);
+  }
+  for (const QString& statement : MissingIndexes()) run(statement, statement);
+  if (!failed.isEmpty())
+    message(QStringLiteral("Az adatbázis eljárásainak vagy indexeinek frissítése nem sikerült "
+                           "(a program a következő indításkor újra megpróbálja):\n") +
+            failed.join(u'\n'));
 }
 
 bool Tdm::ExternalFunctionsWork() {

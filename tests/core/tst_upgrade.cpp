@@ -162,6 +162,36 @@ class TestUpgrade : public QObject {
     QCOMPARE(value(m->database(), "SELECT COUNT(*) FROM OPCIO").toInt(), 1);
   }
 
+  void currentDatabaseGetsThisBuildsProcedures() {
+    // A database at the current version whose procedure is an older text
+    // (here the stand-in of an early step) gets this build's text at the
+    // next connect, without a new version number.
+    const QString file = testdb::copyOfUpgraded("procs");
+    {
+      auto m = testdb::openDm(file);
+      QCOMPARE(m->OutdatedProcedures(), QStringList());
+      QCOMPARE(m->MissingIndexes(), QStringList());
+      QFile stub(":/upgrade/procs/GET_GONDOZASI_ESEMENYNAPLO.stub.sql");
+      QVERIFY(stub.open(QIODevice::ReadOnly));
+      m->ExecScript(QString::fromUtf8(stub.readAll()));
+      QCOMPARE(m->OutdatedProcedures(), QStringList{"GET_GONDOZASI_ESEMENYNAPLO"});
+    }
+    QStringList messages;
+    auto m = testdb::openDm(file, &messages);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    QCOMPARE(m->SchemaVersion(), 40);
+    QCOMPARE(m->OutdatedProcedures(), QStringList());
+    QFile current(":/upgrade/procs/GET_GONDOZASI_ESEMENYNAPLO.sql");
+    QVERIFY(current.open(QIODevice::ReadOnly));
+    const QString body =
+        value(m->database(), "SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE "
+                             "RDB$PROCEDURE_NAME = 'GET_GONDOZASI_ESEMENYNAPLO'")
+            .toString()
+            .trimmed();
+    QVERIFY(body.size() > 1000);
+    QVERIFY(QString::fromUtf8(current.readAll()).contains(body));
+  }
+
   void failingStepsStillRaiseTheVersion() {
     // Steps 38 and 39 run again on a database that has their objects: every
     // statement fails, each is reported once, and the version still moves on.

@@ -1,0 +1,2 @@
+-- Indexes every database of the current version has; one CREATE INDEX
+-- statement each, made at connect when missing.
