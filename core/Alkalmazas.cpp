@@ -1,9 +1,12 @@
 #include "Alkalmazas.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include "FocusStyle.h"
+#include "ProgramKeys.h"
 
 namespace alkalmazas {
 
@@ -12,6 +15,12 @@ bool SetUp(QCoreApplication& app) {
   QLocale::setDefault(hungarian);
   QCoreApplication::setApplicationName(QStringLiteral("Morvalik"));
   QCoreApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  // What every window shares: Enter on a focused button, the radio groups'
+  // Tab stops and the look of the focused button.
+  if (auto* widgets = qobject_cast<QApplication*>(&app)) {
+    programkeys::Install(*widgets);
+    focusstyle::Install(*widgets);
+  }
 
   // once per application, however often it is called
   static const char* const kProperty = "radezidQtTranslator";

@@ -5,7 +5,12 @@
 // the standard dialogs and menus (file dialogs, the print dialog, the edits'
 // context menus, the buttons of message boxes) speak Hungarian too.
 // Window titles stay the forms' own captions: no display name is set, which
-// the window system would add to every title.
+// the window system would add to every title. In a program with windows it
+// also sets what every window shares, so each form, a form made later
+// included, gets it without doing anything: the keys (ProgramKeys.h: Enter
+// on a focused button presses it, a radio group is one Tab stop) and the
+// look of the focused button (FocusStyle.h). The program and its test
+// programs both start with it.
 
 class QCoreApplication;
 

@@ -253,6 +253,22 @@ inline void pressOn(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Q
   QTest::keyClick(w, key, modifiers);
 }
 
+// Moves the focus with Tab, as a user does, until the widget of that name
+// in the window has it. The window is made the active one first, as the
+// window system makes it when a window above it closes.
+inline void tabTo(QWidget* window, const char* name) {
+  auto* target = child<QWidget>(window, QString::fromLatin1(name));
+  if (QGuiApplication::focusWindow() != window->windowHandle()) {
+    window->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == window->windowHandle());
+  }
+  for (int i = 0; i < 200 && QApplication::focusWidget() != target; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Tab);
+  }
+  QVERIFY2(QApplication::focusWidget() == target, name);
+}
+
 // A key pressed where the keyboard focus is in the window (the window
 // itself when the focus is elsewhere).
 inline void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

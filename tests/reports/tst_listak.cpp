@@ -33,7 +33,9 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 // How a sheet is left.
-enum class Leave { Ok, Enter, Cancel, Escape, CloseButton };
+// EnterOnCancel: Tab from the first box until "Mégse" has the focus, then
+// Enter.
+enum class Leave { Ok, Enter, Cancel, Escape, CloseButton, EnterOnCancel };
 
 void leave(QDialog* sheet, Leave how, const char* enterBox = "editNev") {
   switch (how) {
@@ -47,6 +49,11 @@ void leave(QDialog* sheet, Leave how, const char* enterBox = "editNev") {
     case Leave::Cancel: click(sheet, "btnCancel"); break;
     case Leave::Escape: QTest::keyClick(sheet, Qt::Key_Escape); break;
     case Leave::CloseButton: sheet->close(); break;
+    case Leave::EnterOnCancel:
+      child<QWidget>(sheet, "editNev")->setFocus();
+      tabTo(sheet, "btnCancel");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      break;
   }
 }
 
@@ -220,6 +227,7 @@ class TestListak : public QObject {
     QTest::newRow("Mégse") << int(Leave::Cancel);
     QTest::newRow("Esc") << int(Leave::Escape);
     QTest::newRow("close button") << int(Leave::CloseButton);
+    QTest::newRow("Enter on Mégse, reached with Tab") << int(Leave::EnterOnCancel);
   }
   void leavingDropsEverything() {
     QFETCH(int, how);
@@ -262,6 +270,7 @@ class TestListak : public QObject {
     QTest::newRow("Mégse") << int(Leave::Cancel);
     QTest::newRow("Esc") << int(Leave::Escape);
     QTest::newRow("close button") << int(Leave::CloseButton);
+    QTest::newRow("Enter on Mégse, reached with Tab") << int(Leave::EnterOnCancel);
   }
   void rowSheet() {
     QFETCH(int, how);

@@ -226,6 +226,11 @@ class TstStatsema : public QObject {
       if (how == S("esc")) QTest::keyClick(d, Qt::Key_Escape);
       if (how == S("close")) d->close();
       if (how == S("enter")) QTest::keyClick(edit, Qt::Key_Return);
+      if (how == S("enter on cancel")) {
+        edit->setFocus();
+        tabTo(d, "btnCancel");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      }
     });
     Click(w, "BitBtn5");
   }
@@ -357,6 +362,7 @@ class TstStatsema : public QObject {
     QTest::newRow("Mégse") << "cancel";
     QTest::newRow("Esc") << "esc";
     QTest::newRow("close button") << "close";
+    QTest::newRow("Enter on Mégse, reached with Tab") << "enter on cancel";
   }
   void cancelledSaveWritesNothing() {
     QFETCH(QString, leave);
@@ -561,6 +567,41 @@ class TstStatsema : public QObject {
     QCOMPARE(Count(S("SELECT COUNT(*) FROM JOGOSULTSAG WHERE ID_MUVELET = %1").arg(operation)), 0);
     QCOMPARE(Items(id), (QStringList{"3:0:", "5:0:", "10:2:"}));
     QVERIFY(!MenuItems().join(S(";")).contains(S("Törlendő")));
+  }
+
+  // " Séma törlése" reached with Tab takes Enter as a click: it asks,
+  // deletes the schema on "Igen" (its filter rows stay) and keeps the list
+  // open; nothing is loaded into the query form.
+  void deleteSchemaWithEnter() {
+    const int id = Insert(9311, S("Enterrel törölt"), 1, {"1:30:", "3:1:", "5:2:", "10:4:"});
+    const QString caption = formStatisztikaEredmeny->windowTitle();
+    QStringList before, after;
+    bool stayed = false;
+    OnForm([&](QDialog* w) {
+      before = Controls(w);
+      whenModal("TformStatsemaInput", [&](QDialog* d) {
+        ClientDataSet& list = *dm->cdsStatsema;
+        auto* grid = child<platform::DBGrid>(d, "gridUgyfel");
+        list.first();
+        for (int i = 0; i < list.recordCount() &&
+                        list.fieldByName(S("NEV")).asString() != S("Enterrel törölt");
+             ++i)
+          QTest::keyClick(grid, Qt::Key_Down);
+        grid->setFocus();
+        tabTo(d, "btnTorles");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stayed = d->isVisible();
+        Click(d, "btnCancel");
+      });
+      Click(w, "BitBtn6");
+      after = Controls(w);
+    });
+    QVERIFY(stayed);
+    QCOMPARE(asked_, QStringList{"Valóban törli a sémát?|Enterrel törölt"});
+    QCOMPARE(Count(S("SELECT COUNT(*) FROM STATSEMA WHERE ID_STATSEMA = %1").arg(id)), 0);
+    QCOMPARE(Items(id), (QStringList{"1:30:", "3:1:", "5:2:", "10:4:"}));
+    QCOMPARE(after, before);
+    QCOMPARE(formStatisztikaEredmeny->windowTitle(), caption);
   }
 
   // A saved query runs from the main window's menu without the query

@@ -1,0 +1,526 @@
+// What every window of the program shares, swept over every form and
+// dialog the program makes (the forms app/main.cpp creates, in its order,
+// and the documents page the client sheet takes in):
+//  - Enter (and the keypad's Enter) on a focused push or tool button does
+//    what a click on it does: that button's clicked, no other button's;
+//  - a focused button looks focused, the default button included;
+//  - a group of radio buttons is one stop of the Tab chain, its ticked
+//    button; the arrows move within the group.
+//
+// The sweep shows each form as it is made and presses Enter on each of its
+// enabled, visible buttons, on every page of its page controls. What a
+// click would do is kept out of the sweep: the forms' handlers are taken
+// off the buttons' clicked signals first, so nothing opens, closes or is
+// written, and each press shows only which buttons it clicked.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+#include "Aktivellatottlista.h"
+#include "Alkalmazottadatlap.h"
+#include "Bejelentkezes.h"
+#include "Biztos.h"
+#include "Bnodatlap.h"
+#include "Bnoinput.h"
+#include "DmFixture.h"
+#include "Dokumentumadatlap.h"
+#include "Dokumentumlap.h"
+#include "Dokumentumtipusadatlap.h"
+#include "Dokumentumtipusinput.h"
+#include "Dolgozo.h"
+#include "Dolgozoadatlap.h"
+#include "Eletkortartomanydatlap.h"
+#include "Eveskimutatas.h"
+#include "Folyamatjelzo.h"
+#include "Fomenu.h"
+#include "Gondozascsoportosnapiadatlap.h"
+#include "Gondozascsoportosugyfeladatlap.h"
+#include "Helysegadatlap.h"
+#include "Helyseginput.h"
+#include "Idoszakinput.h"
+#include "Ikon.h"
+#include "Informacio.h"
+#include "Jelszocsere.h"
+#include "Jogosultsag.h"
+#include "Lista.h"
+#include "Listaeredmeny.h"
+#include "Listateteladatlap.h"
+#include "Listatetelsoradatlap.h"
+#include "ModalTest.h"
+#include "Naplo.h"
+#include "Naploadatlap.h"
+#include "Negyedeveskimutatas.h"
+#include "Nyomtatasbeallit.h"
+#include "Nyomtato.h"
+#include "Nyomtatoadatlap.h"
+#include "Opcio.h"
+#include "Orszagadatlap.h"
+#include "Pleasewait.h"
+#include "Sql.h"
+#include "Statisztika.h"
+#include "Statisztikaeredmeny.h"
+#include "Statsemaadatlap.h"
+#include "Statsemainput.h"
+#include "Szolgaltatasadatlap.h"
+#include "Szolgaltatasnevadatlap.h"
+#include "Torzsadat.h"
+#include "Udm.h"
+#include "Udmd.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "Ugyfel.h"
+#include "Ugyfel2.h"
+#include "Ugyfel2adatlap.h"
+#include "Ugyfeladatlap.h"
+#include "Ugyfelarchivum.h"
+#include "Ugyfelbnoadatlap.h"
+#include "Ugyfelinput.h"
+#include "Ugyfelinputcheck.h"
+#include "Ugyfeltamadatlap.h"
+#include "Update.h"
+
+using S = QString;
+
+namespace {
+
+// The buttons of a window that Enter concerns: its push and tool buttons.
+QList<QAbstractButton*> Buttons(QWidget* window) {
+  QList<QAbstractButton*> out;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if ((qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) && b->window() == window)
+      out << b;
+  return out;
+}
+
+QString NameOf(const QObject* o) {
+  return o->objectName().isEmpty() ? S::fromLatin1(o->metaObject()->className()) : o->objectName();
+}
+
+// The page controls of a window whose pages the sweep turns: tab widgets,
+// and stacked pages that are not a tab widget's own.
+QList<QWidget*> PageControls(QWidget* window) {
+  QList<QWidget*> out;
+  for (QTabWidget* t : window->findChildren<QTabWidget*>()) out << t;
+  for (QStackedWidget* s : window->findChildren<QStackedWidget*>())
+    if (!qobject_cast<QTabWidget*>(s->parentWidget())) out << s;
+  return out;
+}
+
+int PageCount(QWidget* control) {
+  if (auto* t = qobject_cast<QTabWidget*>(control)) return t->count();
+  return static_cast<QStackedWidget*>(control)->count();
+}
+int CurrentPage(QWidget* control) {
+  if (auto* t = qobject_cast<QTabWidget*>(control)) return t->currentIndex();
+  return static_cast<QStackedWidget*>(control)->currentIndex();
+}
+bool ShowPage(QWidget* control, int page) {
+  if (auto* t = qobject_cast<QTabWidget*>(control)) {
+    if (!t->isTabVisible(page) || !t->isTabEnabled(page)) return false;
+    t->setCurrentIndex(page);
+    return true;
+  }
+  static_cast<QStackedWidget*>(control)->setCurrentIndex(page);
+  return true;
+}
+
+// The tab stops met walking the window's Tab chain from `from` with
+// `key` (Tab or Backtab), until the chain comes back to where it started.
+// (A date picker takes Tab for its parts first: it is one stop.)
+QStringList TabStops(QWidget* from, Qt::Key key) {
+  QStringList stops;
+  from->setFocus();
+  QWidget* start = QApplication::focusWidget();
+  QWidget* last = start;
+  for (int i = 0; i < 200; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == start) break;
+    if (now != last) stops << NameOf(now);
+    last = now;
+  }
+  return stops;
+}
+
+// The stops among the radio buttons.
+QStringList RadioStops(const QStringList& stops) {
+  QStringList out;
+  for (const QString& s : stops)
+    if (s.startsWith(QLatin1String("rb"))) out << s;
+  return out;
+}
+
+}  // namespace
+
+class TestProgramKeys : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;
+  std::unique_ptr<Tdmfr> dmfr_;
+  std::unique_ptr<Tdmd> dmd_;
+  std::unique_ptr<TformFomenu> main_;
+  std::unique_ptr<QWidget> documentsPage_;
+  // The swept windows by their class name, in the order they were made.
+  std::vector<std::pair<QString, QWidget*>> windows_;
+  QStringList shown_;
+
+  // The forms and data modules in the program's start-up order, each into
+  // its global, owned by the main window as in the program.
+  void CreateForms() {
+    main_ = std::make_unique<TformFomenu>();
+    formFomenu = main_.get();
+    QWidget* owner = formFomenu;
+    formInformacio = new TformInformacio(owner);
+    formPleaseWait = new TformPleaseWait(owner);
+    formBiztos = new TformBiztos(owner);
+    formNaploAdatlap = new TformNaploAdatlap(owner);
+    formBNOInput = new TformBNOInput(owner);
+    formDolgozo = new TformDolgozo(owner);
+    formDolgozoAdatlap = new TformDolgozoAdatlap(owner);
+    formJelszocsere = new TformJelszocsere(owner);
+    formJogosultsag = new TformJogosultsag(owner);
+    formIkon = new TformIkon(owner);
+    formOpcio = new TformOpcio(owner);
+    dmfr_ = std::make_unique<Tdmfr>();
+    dmfr = dmfr_.get();
+    formSql = new TformSql(owner);
+    formUgyfelInputCheck = new TformUgyfelInputCheck(owner);
+    formBejelentkezes = new TformBejelentkezes(owner);
+    formSzolgaltatasNevAdatlap = new TformSzolgaltatasNevAdatlap(owner);
+    formTorzsadat = new TformTorzsadat(owner);
+    formAlkalmazottAdatlap = new TformAlkalmazottAdatlap(owner);
+    formIdoszakInput = new TformIdoszakInput(owner);
+    formStatisztika = new TformStatisztika(owner);
+    formHelysegInput = new TformHelysegInput(owner);
+    formHelysegAdatlap = new TformHelysegAdatlap(owner);
+    formNaplo = new TformNaplo(owner);
+    formUgyfel = new TformUgyfel(owner);
+    formUgyfelAdatlap = new TformUgyfelAdatlap(owner);
+    formStatisztikaEredmeny = new TformStatisztikaEredmeny(owner);
+    formSzolgaltatasAdatlap = new TformSzolgaltatasAdatlap(owner);
+    dml_ = std::make_unique<Tdml>(dm);
+    dml = dml_.get();
+    dml->DataModuleCreate();
+    formNyomtatoAdatlap = new TformNyomtatoAdatlap(owner);
+    formNyomtato = new TformNyomtato(owner);
+    formNyomtatasBeallit = new TformNyomtatasBeallit(owner);
+    formOrszagAdatlap = new TformOrszagAdatlap(owner);
+    formEletkorTartomanyAdatlap = new TformEletkorTartomanyAdatlap(owner);
+    formBNOAdatlap = new TformBNOAdatlap(owner);
+    formUgyfelTamAdatlap = new TformUgyfelTamAdatlap(owner);
+    formUgyfelInput = new TformUgyfelInput(owner);
+    formLista = new TformLista(owner);
+    formListaEredmeny = new TformListaEredmeny(owner);
+    formListaTetelAdatlap = new TformListaTetelAdatlap(owner);
+    formListaTetelSorAdatlap = new TformListaTetelSorAdatlap(owner);
+    formNegyedevesKimutatas = new TformNegyedevesKimutatas(owner);
+    formStatsemaAdatlap = new TformStatsemaAdatlap(owner);
+    formStatsemaInput = new TformStatsemaInput(owner);
+    formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);
+    formUpdate = new TformUpdate(owner);
+    formUpdate->SetProgramDir(dir_.path());
+    fromEvesKimutatas = new TfromEvesKimutatas(owner);
+    formUgyfelArchivum = new TformUgyfelArchivum(owner);
+    formAktivEllatottLista = new TformAktivEllatottLista(owner);
+    formFolyamatjelzo = new TformFolyamatjelzo(owner);
+    formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);
+    formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);
+    dmd_ = std::make_unique<Tdmd>();
+    dmd = dmd_.get();
+    dmd->Connect();
+    formDokumentumAdatlap = new TformDokumentumAdatlap(owner);
+    formDokumentumtipusInput = new TformDokumentumtipusInput(owner);
+    formDokumentumtipusAdatlap = new TformDokumentumtipusAdatlap(owner);
+    formUgyfel2 = new TformUgyfel2(owner);
+    formUgyfel2Adatlap = new TformUgyfel2Adatlap(owner);
+    // The documents page, made as the client sheet makes it.
+    TDokumentumLap::InstallIntoClientSheet();
+    documentsPage_.reset(TformUgyfelAdatlap::createDocumentsPage(nullptr));
+
+    windows_.emplace_back(S::fromLatin1(main_->metaObject()->className()), main_.get());
+    for (QDialog* d : main_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+      windows_.emplace_back(S::fromLatin1(d->metaObject()->className()), d);
+    windows_.emplace_back(S::fromLatin1(documentsPage_->metaObject()->className()),
+                          documentsPage_.get());
+  }
+
+  QWidget* Window(const QString& className) {
+    for (const auto& [name, w] : windows_)
+      if (name == className) return w;
+    return nullptr;
+  }
+
+  // Shows a window as the user meets it: the main window after its first
+  // activation (logged in as the administrator), the others shown with
+  // nothing else up.
+  void Show(QWidget* w) {
+    if (w == main_.get()) {
+      whenModal([](QWidget* d) {
+        QVERIFY(pick(child<QComboBox>(d, "comboDolgozo"), S("Rendszergazda")));
+        auto* edit = child<QLineEdit>(d, "editJelszo");
+        edit->setFocus();
+        QTest::keyClicks(edit, S("admin"));
+        QTest::keyClick(edit, Qt::Key_Return);
+      }, formBejelentkezes);
+      main_->FormActivate();
+    } else {
+      w->show();
+    }
+    // The window itself, not only the main window it belongs to.
+    w->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == w->windowHandle());
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    QApplication::setQuitOnLastWindowClosed(false);
+    watchModals();
+    Tdm::SetSettingsPath(dir_.filePath(S("settings.ini")));
+    Tdmd::SetTempFolder(dir_.path());
+    dm_ = testdb::openDm(testdb::copyOfUpgraded(S("programkeys")));
+    TformInformacio::interceptor = [this](const QString& t) { shown_ << t; };
+    TformBiztos::interceptor = [this](const QString& q, const QString&) {
+      shown_ << q;
+      return false;
+    };
+    CreateForms();
+  }
+
+  void cleanupTestCase() {
+    TformInformacio::interceptor = nullptr;
+    TformBiztos::interceptor = nullptr;
+    documentsPage_.reset();
+    main_.reset();
+    dmd_.reset();
+    dml_.reset();
+    dmfr_.reset();
+    dmd = nullptr;
+    dml = nullptr;
+    dmfr = nullptr;
+  }
+
+  void cleanup() { QVERIFY2(!unansweredModal, "a window was left unanswered"); }
+
+  // The yearly form's two radio groups are one Tab stop each, the ticked
+  // button, whichever way the chain is walked and whichever button the
+  // arrows or the form itself ticked; the arrows move (and tick) within a
+  // group. (A form of its own: the sweep takes the handlers off the
+  // program's.)
+  void radioGroupIsOneTabStop() {
+    TfromEvesKimutatas form;
+    QStringList backward, forward, afterArrows, afterArrowsBack, reopened;
+    const auto walk = [](QWidget* d, Qt::Key key) {
+      return RadioStops(TabStops(child<QWidget>(d, "checkTamogatas"), key));
+    };
+    whenModal([&](QWidget* d) {
+      backward = walk(d, Qt::Key_Backtab);
+      forward = walk(d, Qt::Key_Tab);
+      pressOn(child<QRadioButton>(d, "rbNapi"), Qt::Key_Down);
+      QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "rbBno"));
+      pressOn(child<QRadioButton>(d, "rbLetszam"), Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QCOMPARE(QApplication::focusWidget(), child<QWidget>(d, "rbEsetszam"));
+      QVERIFY(child<QRadioButton>(d, "rbBno")->isChecked());
+      QVERIFY(child<QRadioButton>(d, "rbEsetszam")->isChecked());
+      afterArrows = walk(d, Qt::Key_Tab);
+      afterArrowsBack = walk(d, Qt::Key_Backtab);
+      screenshot(d, S("programkeys-radio"));
+      click(d, "btnClose");
+    }, &form);
+    form.Execute();
+    // Opened again, the form ticks the first button of each group.
+    whenModal([&](QWidget* d) {
+      reopened = walk(d, Qt::Key_Tab);
+      click(d, "btnClose");
+    }, &form);
+    form.Execute();
+    QCOMPARE(backward, QStringList({"rbLetszam", "rbNapi"}));
+    QCOMPARE(forward, QStringList({"rbNapi", "rbLetszam"}));
+    QCOMPARE(afterArrows, QStringList({"rbBno", "rbEsetszam"}));
+    QCOMPARE(afterArrowsBack, QStringList({"rbEsetszam", "rbBno"}));
+    QCOMPARE(reopened, QStringList({"rbNapi", "rbLetszam"}));
+  }
+
+  // Where Enter has a meaning of its own it keeps it: in a box it presses
+  // the window's default button (a dialog's "Rendben"), in a multi-line
+  // edit it breaks the line, on a check box it is the window's, not the
+  // box's; with Ctrl it presses nothing. A tool button whose click opens
+  // its menu opens it on Enter.
+  void whatEnterLeavesAlone_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("clicked");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("in a box") << "box" << int(Qt::NoModifier) << QStringList{"ok"} << "";
+    QTest::newRow("in a multi-line edit") << "memo" << int(Qt::NoModifier) << QStringList{} << "\n";
+    QTest::newRow("on a check box") << "check" << int(Qt::NoModifier) << QStringList{"ok"} << "";
+    QTest::newRow("Ctrl+Enter on a button") << "cancel" << int(Qt::ControlModifier) << QStringList{}
+                                            << "";
+    QTest::newRow("on a button") << "cancel" << int(Qt::NoModifier) << QStringList{"cancel"} << "";
+  }
+  void whatEnterLeavesAlone() {
+    QFETCH(QString, where);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, clicked);
+    QFETCH(QString, memo);
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* box = new QLineEdit(&d);
+    auto* memoEdit = new QPlainTextEdit(&d);
+    auto* check = new QCheckBox(S("Jelölő"), &d);
+    auto* ok = new QPushButton(S("Rendben"), &d);
+    auto* cancel = new QPushButton(S("Mégse"), &d);
+    for (QWidget* c : std::initializer_list<QWidget*>{box, memoEdit, check, ok, cancel})
+      layout->addWidget(c);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    QStringList seen;
+    connect(ok, &QPushButton::clicked, [&] { seen << S("ok"); });
+    connect(cancel, &QPushButton::clicked, [&] { seen << S("cancel"); });
+    d.show();
+    d.activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == d.windowHandle());
+    QWidget* target = where == S("box") ? static_cast<QWidget*>(box)
+                      : where == S("memo") ? static_cast<QWidget*>(memoEdit)
+                      : where == S("check") ? static_cast<QWidget*>(check)
+                                            : static_cast<QWidget*>(cancel);
+    pressOn(target, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(seen, clicked);
+    QCOMPARE(memoEdit->toPlainText(), memo);
+    QVERIFY(!check->isChecked());
+  }
+
+  void enterOpensAToolButtonsMenu() {
+    QDialog d;
+    auto* layout = new QVBoxLayout(&d);
+    auto* tool = new QToolButton(&d);
+    tool->setText(S("Sablon"));
+    tool->setFocusPolicy(Qt::StrongFocus);
+    QMenu menu;
+    menu.addAction(S("Első"));
+    tool->setMenu(&menu);
+    tool->setPopupMode(QToolButton::InstantPopup);
+    layout->addWidget(tool);
+    d.show();
+    d.activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == d.windowHandle());
+    bool opened = false;
+    QTimer::singleShot(50, [&] {
+      opened = QApplication::activePopupWidget() == &menu;
+      menu.close();
+    });
+    pressOn(tool, Qt::Key_Return);
+    QVERIFY(opened);
+  }
+
+  // The sweep covers every form the program's entry makes: a form added
+  // there without being swept here fails this.
+  void everyFormOfTheProgramIsSwept() {
+    QFile entry(S::fromUtf8(RADEZID_SOURCE_DIR "/app/main.cpp"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    QStringList made;
+    const QRegularExpression creation(S(R"(new\s+(Tf(?:orm|rom)\w+)\b)"));
+    for (auto it = creation.globalMatch(text); it.hasNext();) made << it.next().captured(1);
+    made.removeDuplicates();
+    QVERIFY(made.size() >= 50);
+    QStringList swept;
+    for (const auto& [name, w] : windows_) swept << name;
+    for (const QString& form : made) QVERIFY2(swept.contains(form), qPrintable(form));
+    QCOMPARE(windows_.size(), size_t(made.size() + 1));  // and the documents page
+  }
+
+  // Enter and the keypad's Enter on each enabled, visible push or tool
+  // button, given the focus as Tab gives it: that button is clicked, and
+  // no other; the button looks focused while it has the focus.
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("form");
+    for (const auto& [name, w] : windows_) QTest::newRow(name.toUtf8()) << name;
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(QString, form);
+    QWidget* w = Window(form);
+    QVERIFY(w);
+    const QList<QAbstractButton*> buttons = Buttons(w);
+    // What a click would do stays out of the sweep.
+    for (QAbstractButton* b : buttons)
+      QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+    std::map<QAbstractButton*, std::unique_ptr<QSignalSpy>> spies;
+    for (QAbstractButton* b : buttons)
+      spies[b] = std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked);
+    Show(w);
+    if (QTest::currentTestFailed()) return;
+    // As after the user's first Tab in the window.
+    w->setAttribute(Qt::WA_KeyboardFocusChange);
+
+    QStringList faults;
+    QSet<QAbstractButton*> swept;
+    const auto sweepVisible = [&] {
+      for (QAbstractButton* b : buttons) {
+        if (swept.contains(b) || !b->isVisible() || !b->isEnabled()) continue;
+        swept.insert(b);
+        if (b->focusPolicy() == Qt::NoFocus) continue;  // never has the focus
+        if (b->hasFocus()) w->setFocus();
+        const QImage unfocused = b->grab().toImage();
+        b->setFocus(Qt::TabFocusReason);
+        if (!b->hasFocus()) {
+          faults << S("%1 cannot take the focus").arg(NameOf(b));
+          continue;
+        }
+        if (auto* push = qobject_cast<QPushButton*>(b); push && push->isDefault())
+          screenshot(w, S("programkeys-%1-default-focused").arg(form));
+        if (b->grab().toImage() == unfocused)
+          faults << S("%1 looks the same focused and unfocused").arg(NameOf(b));
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+          for (auto& [other, spy] : spies) spy->clear();
+          QTest::keyClick(b, key, modifiers);
+          QStringList clicked;
+          for (auto& [other, spy] : spies)
+            for (int i = 0; i < spy->count(); ++i) clicked << NameOf(other);
+          if (clicked != QStringList{NameOf(b)})
+            faults << S("%1 on %2 clicked [%3]")
+                          .arg(key == Qt::Key_Return ? S("Enter") : S("keypad Enter"), NameOf(b),
+                               clicked.join(S(", ")));
+        }
+      }
+    };
+    sweepVisible();
+    for (QWidget* pages : PageControls(w)) {
+      const int was = CurrentPage(pages);
+      for (int p = 0; p < PageCount(pages); ++p)
+        if (ShowPage(pages, p)) sweepVisible();
+      ShowPage(pages, was);
+    }
+    screenshot(w, S("programkeys-") + form);
+    w->hide();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY2(shown_.isEmpty(), qPrintable(shown_.join(u'\n')));
+  }
+};
+
+QTEST_MAIN(TestProgramKeys)
+#include "tst_programkeys.moc"
