@@ -10,7 +10,6 @@
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Dokumentumrutin.h"
-#include "OkCancel.h"
 #include "Udm.h"
 #include "Udmd.h"
 #include "Uzenet.h"
@@ -40,11 +39,6 @@ TformDokumentumAdatlap::TformDokumentumAdatlap(QWidget* parent)
           &TformDokumentumAdatlap::comboDokumentumtipusChange);
   connect(ui->BitBtn5, &QPushButton::clicked, this, &TformDokumentumAdatlap::BitBtn5Click);
   connect(ui->BitBtn4, &QPushButton::clicked, this, &TformDokumentumAdatlap::BitBtn4Click);
-  // Neither button is the default one, yet a button that has the focus
-  // takes Enter as it takes Space.
-  ClickOnEnter(ui->BitBtn5);
-  ClickOnEnter(ui->BitBtn4);
-  ClickOnEnter(ui->btnSelectFile);
 }
 
 TformDokumentumAdatlap::~TformDokumentumAdatlap() = default;

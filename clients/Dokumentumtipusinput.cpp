@@ -5,7 +5,6 @@
 #include "DialogPictures.h"
 #include "Dokumentumtipusadatlap.h"
 #include "FontSubstitutes.h"
-#include "OkCancel.h"
 #include "Rutin.h"
 #include "Udm.h"
 #include "Uzenet.h"
@@ -27,8 +26,6 @@ TformDokumentumtipusInput::TformDokumentumtipusInput(QWidget* parent)
   ui->btnMegse->setIcon(QIcon(dialogpictures::Cancel(24)));
   connect(ui->btnDokuemntumTipusUj, &QToolButton::clicked, this,
           &TformDokumentumtipusInput::btnDokuemntumTipusUjClick);
-  // Enter on a focused " Új típus" makes a type; it does not choose one.
-  ClickOnEnter(ui->btnDokuemntumTipusUj);
   connect(ui->btnRendben, &QPushButton::clicked, this, &TformDokumentumtipusInput::btnRendbenClick);
   connect(ui->btnMegse, &QPushButton::clicked, this, &TformDokumentumtipusInput::btnMegseClick);
   connect(ui->grid, &platform::DBGrid::rowActivated, this,

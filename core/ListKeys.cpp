@@ -54,12 +54,8 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
-      if (button->isEnabled()) button->click();
-      return true;
-    }
-  }
+  // Enter on a focused button is the button's.
+  if (enter && qobject_cast<QAbstractButton*>(watched)) return false;
   if (!inSearch) {
     const bool keypad = key->modifiers() & Qt::KeypadModifier;
     if (keypad && key->key() == Qt::Key_Plus && onAdd) {

@@ -7,8 +7,8 @@
 //    used up); while it has the focus they go to the search box;
 //  - characters typed in the grid go to the search box (backspace removes
 //    the last one, tab changes nothing), which then searches;
-//  - a button that has the focus takes Enter as it takes Space: it does
-//    its own action, not the list's.
+//  - Enter on a button that has the focus is left to the button: the
+//    program presses it (ProgramKeys.h), the list does not modify.
 // A list whose Enter modifies (onModify set) has no default button: when
 // it is shown, none of its push buttons is a default or auto-default one,
 // so Enter in the search box presses nothing.

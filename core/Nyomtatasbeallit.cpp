@@ -10,7 +10,6 @@
 
 #include "ClientDataSet.h"
 #include "Formatter.h"
-#include "OkCancel.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udm.h"
@@ -83,8 +82,6 @@ TformNyomtatasBeallit::TformNyomtatasBeallit(QWidget* parent)
   });
   connect(ui->comboNyomtato, &TDBComboBase::changed, this, [this] { comboNyomtatoChange(); });
   connect(ui->speedSablon, &QToolButton::clicked, this, &TformNyomtatasBeallit::speedSablonClick);
-  // Tabbed to, the template button opens the chooser with Enter too.
-  ClickOnEnter(ui->speedSablon);
   connect(ui->bRendben, &QPushButton::clicked, this, &TformNyomtatasBeallit::bRendbenClick);
   connect(ui->bMegse, &QPushButton::clicked, this, &TformNyomtatasBeallit::bMegseClick);
   // Esc is "Bezárás".

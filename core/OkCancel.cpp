@@ -3,32 +3,8 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QIcon>
-#include <QKeyEvent>
 
 #include "DialogPictures.h"
-
-namespace {
-
-class EnterClicks : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-    auto* button = static_cast<QAbstractButton*>(watched);
-    if (button->isEnabled()) button->click();
-    return true;
-  }
-};
-
-}  // namespace
-
-void ClickOnEnter(QAbstractButton* button) {
-  button->installEventFilter(new EnterClicks(button));
-}
 
 void SetOkCancelIcons(QAbstractButton* ok, QAbstractButton* cancel) {
   if (ok) {

@@ -24,8 +24,5 @@ void SetOkCancelIcons(QAbstractButton* ok, QAbstractButton* cancel);
 void SetUpOkCancel(QDialog* sheet, QAbstractButton* ok, QAbstractButton* cancel, bool* result,
                    std::function<bool()> check = {});
 
-// A button that is a tab stop: Enter (or the keypad's Enter) on it, when it
-// has the focus, clicks it as Space does. Qt leaves Enter on a tool button,
-// or on a push button that is not a default one, to the dialog, whose
-// default button would take it.
-void ClickOnEnter(QAbstractButton* button);
+// Enter on a button that has the focus presses that button in every window
+// of the program (ProgramKeys.h); a sheet does nothing for it.

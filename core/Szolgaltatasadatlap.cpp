@@ -30,8 +30,6 @@ TformSzolgaltatasAdatlap::TformSzolgaltatasAdatlap(QWidget* parent)
   ui->SpeedButton1->setAutoRaise(true);
   connect(ui->SpeedButton1, &QToolButton::clicked, this,
           &TformSzolgaltatasAdatlap::SpeedButton1Click);
-  // Tabbed to, the print-settings button opens its sheet with Enter too.
-  ClickOnEnter(ui->SpeedButton1);
 }
 
 TformSzolgaltatasAdatlap::~TformSzolgaltatasAdatlap() = default;
