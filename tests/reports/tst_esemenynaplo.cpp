@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QScopeGuard>
 
+#include "Eveskimutatasszamitas.h"
 #include "FieldDef.h"
 #include "Formatter.h"
 #include "LauncherFixture.h"
@@ -148,18 +149,38 @@ class TestEsemenynaplo : public QObject {
     QTest::addColumn<int>("period");
     QTest::addColumn<double>("average");
     QTest::newRow("226 over 181") << 226 << 181 << 1.25;
-    QTest::newRow("half way, even below") << 1 << 8 << 0.12;
-    QTest::newRow("half way, even above") << 3 << 8 << 0.38;
-    QTest::newRow("half way of 5/8") << 5 << 8 << 0.62;
+    QTest::newRow("half way, 1/8") << 1 << 8 << 0.13;
+    QTest::newRow("half way, 3/8") << 3 << 8 << 0.38;
+    QTest::newRow("half way of 5/8") << 5 << 8 << 0.63;
+    QTest::newRow("half way, 23 days over 40") << 23 << 40 << 0.58;
+    QTest::newRow("half way, 57 days over 200") << 57 << 200 << 0.29;
+    QTest::newRow("just under half way") << 1249 << 10000 << 0.12;
     QTest::newRow("just over half way") << 1251 << 10000 << 0.13;
-    QTest::newRow("negative half way") << -1 << 8 << -0.12;
+    QTest::newRow("negative half way") << -1 << 8 << -0.13;
     QTest::newRow("nothing") << 0 << 182 << 0.0;
+    QTest::newRow("no period") << 5 << 0 << 0.0;
   }
   void average() {
     QFETCH(int, days);
     QFETCH(int, period);
     QFETCH(double, average);
     QCOMPARE(riportinditok::DiaryAverage(days, period), average);
+  }
+
+  // The diary's average and the yearly report's task indicator are the same
+  // figure (days of care over the days of the period): they round alike for
+  // every count of days over every length of period up to a year.
+  void averageRoundsAsTheTaskIndicator() {
+    int differ = 0;
+    QString first;
+    for (int period = 1; period <= 366; ++period)
+      for (int days = 0; days <= 4 * period; ++days) {
+        const double diary = riportinditok::DiaryAverage(days, period);
+        const double yearly = TEvesKimutatasSzamitas::Feladatmutato(days, period);
+        if (diary != yearly && differ++ == 0)
+          first = S("%1/%2: %3 and %4").arg(days).arg(period).arg(diary).arg(yearly);
+      }
+    QVERIFY2(differ == 0, qPrintable(S("%1 differ, first %2").arg(differ).arg(first)));
   }
 
   void periodText_data() {

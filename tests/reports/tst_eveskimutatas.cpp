@@ -430,8 +430,10 @@ class TestEvesKimutatas : public QObject {
     QTest::addColumn<int>("window");
     QTest::addColumn<double>("expected");
     QTest::newRow("two clients of January") << 41 << 31 << 1.32;
-    QTest::newRow("a half to the even hundredth, down") << 1 << 8 << 0.12;
-    QTest::newRow("a half to the even hundredth, up") << 3 << 8 << 0.38;
+    QTest::newRow("a half, away from zero: 1/8") << 1 << 8 << 0.13;
+    QTest::newRow("a half, away from zero: 3/8") << 3 << 8 << 0.38;
+    QTest::newRow("a half, away from zero: 5/8") << 5 << 8 << 0.63;
+    QTest::newRow("a half, away from zero: 23/40") << 23 << 40 << 0.58;
     QTest::newRow("one day of November") << 1 << 30 << 0.03;
     QTest::newRow("no window") << 5 << 0 << 0.0;
   }
