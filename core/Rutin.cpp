@@ -3,9 +3,9 @@
 #include <QSettings>
 
 #include "ClientDataSet.h"
+#include "Formatter.h"
 #include "Udm.h"
 #include "Uzenet.h"
-#include <cmath>
 
 namespace rutin {
 
@@ -69,16 +69,14 @@ QString MonthName(int month) {
 }
 
 void SplitHours(double hours, int& wholeHours, int& minutes) {
-  const double whole = std::trunc(hours);
-  wholeHours = static_cast<int>(whole);
-  minutes = static_cast<int>(std::round((hours - whole) * 60.0));
-  if (minutes == 60) {
-    ++wholeHours;
-    minutes = 0;
-  } else if (minutes == -60) {
-    --wholeHours;
-    minutes = 0;
-  }
+  // The minutes in all, rounded once by the program's rounding, then split
+  // into whole hours (toward zero) and the minutes left; 60 minutes thus
+  // carry into the hours. Rounding the hour's fraction instead would meet
+  // the error that subtracting the whole hours leaves in it (60.5 minutes
+  // would give 1 hour and 0 minutes).
+  const qint64 total = platform::formatter::roundHalfAwayScaled(hours * 60.0, 0);
+  wholeHours = static_cast<int>(total / 60);
+  minutes = static_cast<int>(total % 60);
 }
 
 bool IsValidTaj(const QString& text) {

@@ -34,8 +34,9 @@ QDate HalfYearEnd(const QDate& d);
 // "Január" … "December"; empty text outside 1..12.
 QString MonthName(int month);
 
-// Whole hours (truncated toward zero) and the rest in minutes, rounded;
-// 60 minutes carry into the hours.
+// Whole hours (truncated toward zero) and the rest in minutes, rounded a
+// half minute away from zero (the program's one rounding, on the minutes
+// in all); 60 minutes carry into the hours.
 void SplitHours(double hours, int& wholeHours, int& minutes);
 
 // The Hungarian social-security number: nine digits, the last a check

@@ -107,13 +107,13 @@ qint64 Field::asLargeInt() const {
   switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-      return qRound64(v.toDouble());
+      return formatter::roundHalfAwayScaled(v.toDouble(), 0);
     case QMetaType::QString: {
       QString s = v.toString().trimmed();
       bool ok = false;
       const qint64 r = s.toLongLong(&ok);
       if (ok) return r;
-      return qRound64(s.replace(u',', u'.').toDouble());
+      return formatter::roundHalfAwayScaled(s.replace(u',', u'.').toDouble(), 0);
     }
     default:
       return v.toLongLong();
@@ -1046,7 +1046,7 @@ QVariant ClientDataSet::convertForField(int field, const QVariant& v) const {
         r = s.toLongLong(&ok);
         if (!ok) throw bad();
       } else if (id == QMetaType::Double || id == QMetaType::Float) {
-        r = qRound64(v.toDouble());
+        r = formatter::roundHalfAwayScaled(v.toDouble(), 0);
       } else {
         bool ok = false;
         r = v.toLongLong(&ok);

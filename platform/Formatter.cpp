@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::formatter {
 
@@ -227,12 +229,26 @@ QString applySection(const QString& sec, const PictureInfo& p,
 }  // namespace
 
 double roundHalfAway(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
   QString ip, fp;
   roundDecimal(toDecimal(value), decimals, &ip, &fp);
   QString s = (ip.isEmpty() ? QStringLiteral("0") : ip);
   if (!fp.isEmpty()) s += u'.' + fp;
   const double r = s.toDouble();
   return value < 0 ? -r : r;
+}
+
+qint64 roundHalfAwayScaled(double value, int decimals) {
+  if (std::isnan(value)) return 0;
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  if (std::isinf(value)) return value < 0 ? -kMax : kMax;
+  QString ip, fp;
+  roundDecimal(toDecimal(value), std::max(decimals, 0), &ip, &fp);
+  const QString digits = ip + fp;
+  bool ok = true;
+  const qint64 n = digits.isEmpty() ? 0 : digits.toLongLong(&ok);
+  if (!ok) return value < 0 ? -kMax : kMax;
+  return value < 0 ? -n : n;
 }
 
 QString formatFloat(const QString& picture, double value) {

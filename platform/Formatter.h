@@ -58,9 +58,20 @@ QString formatTime(const QString& picture, const QTime& value);
 // digits and a decimal comma ("1,5", "12", "0,001").
 QString floatToText(double value);
 
-// Rounds half away from zero to the given number of decimals (on the
-// value's 15 significant digits, so 2.675 gives 2.68).
+// The program's one rounding: half away from zero to the given number of
+// decimals, on the value's 15 significant digits, so that a number keeps
+// the half it was written with although its binary form lies just below
+// (2.675 gives 2.68, 1.005 gives 1.01, 23 / 40 gives 0.58, -0.125 gives
+// -0.13). Infinities and NaN stay as they are. Every figure the program
+// rounds (averages, indicators, minutes, whole numbers stored or bound)
+// goes through here or through roundHalfAwayScaled.
 double roundHalfAway(double value, int decimals);
+
+// The same rounding as a whole number of the last decimal kept: the value
+// times 10^decimals (1.005 with 2 decimals gives 101, 2.5 with none gives
+// 3, -2.5 gives -3). Beyond the range of qint64 it gives its bound; NaN
+// gives 0.
+qint64 roundHalfAwayScaled(double value, int decimals);
 
 // Display text of a field value of the given type: the display format
 // applied when there is one, otherwise the plain text (dates in the short

@@ -8,10 +8,11 @@
 #include <QTime>
 #include <QVariant>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "Formatter.h"
 
 namespace platform {
 
@@ -141,9 +142,14 @@ bool Bind(Sqlda& in, int i, const QVariant& value, isc_db_handle* db, isc_tr_han
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-      const ISC_INT64 n = x.sqlscale < 0 ? ISC_INT64(std::llround(value.toDouble() *
-                                                                std::pow(10.0, -x.sqlscale)))
-                                         : ISC_INT64(value.toLongLong());
+      // A fraction is rounded to the parameter's decimals by the program's
+      // one rounding (1.005 into two decimals is 1.01).
+      const int id = value.metaType().id();
+      const bool fraction = id == QMetaType::Double || id == QMetaType::Float;
+      const ISC_INT64 n =
+          x.sqlscale < 0 || fraction
+              ? ISC_INT64(formatter::roundHalfAwayScaled(value.toDouble(), -x.sqlscale))
+              : ISC_INT64(value.toLongLong());
       x.sqltype = SQL_INT64;
       x.sqllen = sizeof(ISC_INT64);
       in.set(i, BytesOf(n), false);

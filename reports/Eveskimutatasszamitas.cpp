@@ -5,10 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 #include "ClientDataSet.h"
+#include "Formatter.h"
 #include "Rutin.h"
 #include "SqlParams.h"
 #include "Udm.h"
@@ -58,8 +58,8 @@ class Lekerdezes {
   QStringList names_;
 };
 
-// A count or a sum read as a whole number.
-double Egesz(double v) { return double(std::llround(v)); }
+// A count or a sum read as a whole number (the program's one rounding).
+double Egesz(double v) { return platform::formatter::roundHalfAway(v, 0); }
 
 void Hozzaad(TEvesKimutatasSzamitas::Sor& s, int honap, double v) {
   s.ho[size_t(honap - 1)] = v;
@@ -297,9 +297,9 @@ void TEvesKimutatasSzamitas::HaviSetaKodonkent(const Beallitas& b, Gyujtendo g, 
 
 double TEvesKimutatasSzamitas::Feladatmutato(long long napok, int ablakHossz) {
   if (ablakHossz <= 0) return 0;
-  // the nearest hundredth, a half to the even one (the default rounding
-  // mode of the machine)
-  return std::nearbyint(double(napok) / ablakHossz * 100.0) / 100.0;
+  // the program's one rounding, as the event diary's average has it for
+  // the same figure
+  return platform::formatter::roundHalfAway(double(napok) / ablakHossz, 2);
 }
 
 void TEvesKimutatasSzamitas::HaviFeladatmutato(const Beallitas& b, Tabla& t) {

@@ -112,7 +112,8 @@ class TEvesKimutatasSzamitas {
   static void Kiir(const Tabla& t, platform::ClientDataSet& ds);
 
   // The month's task indicator value: days of care / days of the window,
-  // to two decimals with a half to the even hundredth.
+  // to two decimals, a half away from zero (the program's one rounding,
+  // platform::formatter::roundHalfAway); 0 for a window of no days.
   static double Feladatmutato(long long napok, int ablakHossz);
   // The total row: the sums over the other rows in single precision.
   static void OsszesenSor(Tabla& t);

@@ -4,7 +4,6 @@
 
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
-#include <cmath>
 
 #include "ClientDataSet.h"
 #include "FontSubstitutes.h"
@@ -132,7 +131,7 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
   platform::SqlParams p;
   p.set(S("P_DATUM1"), from_, QMetaType::QDate);
   p.set(S("P_DATUM2"), to_, QMetaType::QDate);
-  p.set(S("LETSZAM"), int(std::llround(letszam)), QMetaType::Int);
+  p.set(S("LETSZAM"), int(platform::formatter::roundHalfAwayScaled(letszam, 0)), QMetaType::Int);
 
   QStringList failed;
   eredmeny.disableControls();

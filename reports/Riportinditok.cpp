@@ -306,21 +306,10 @@ QString DiaryPeriodText(DiaryLauncher launcher, const QDate& from, const QDate& 
 }
 
 double DiaryAverage(int days, int periodDays) {
-  // Worked on the exact quotient in hundredths, so a value that lies half
-  // way goes to the even neighbour as the form's arithmetic has it, free of
-  // the binary fraction's error.
+  // The program's one rounding, as the yearly report's task indicator has
+  // it for the same figure.
   if (periodDays == 0) return 0;
-  qint64 num = qint64(days) * 100, den = periodDays;
-  if (den < 0) {
-    num = -num;
-    den = -den;
-  }
-  const bool negative = num < 0;
-  if (negative) num = -num;
-  qint64 q = num / den;
-  const qint64 twice = 2 * (num % den);
-  if (twice > den || (twice == den && (q % 2) == 1)) ++q;
-  return (negative ? -q : q) / 100.0;
+  return platform::formatter::roundHalfAway(double(days) / periodDays, 2);
 }
 
 DiaryTotals SumDiaryGroups(ClientDataSet& rows, ClientDataSet& groups, int periodDays) {

@@ -158,7 +158,9 @@ int DiaryDays(const QDate& from, const QDate& to);
 // "2019. 1. félév", "2015. 2. negyedév" for a whole quarter or half-year,
 // else "Időszak : 2019.02.01 - 2019.05.31".
 QString DiaryPeriodText(DiaryLauncher launcher, const QDate& from, const QDate& to);
-// days / period rounded to two decimals, half-way to the even neighbour.
+// days / period rounded to two decimals, a half away from zero (the
+// program's one rounding, platform::formatter::roundHalfAway); 0 for a
+// period of no days.
 double DiaryAverage(int days, int periodDays);
 
 // The figures of one walk over the diary rows.

@@ -263,6 +263,31 @@ class TestDmOps : public QObject {
     QCOMPARE(value("SELECT SZOVEG FROM KOTES WHERE ID = 7").toString(), QStringLiteral("Új érték"));
   }
 
+  // A number bound to a column with two decimals is rounded once, half
+  // away from zero, on the number as it was written: 1.005 is stored as
+  // 1.01 although its binary form lies just below.
+  void scaledNumberRoundsHalfAway_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("1.005") << 1.005 << "1.01";
+    QTest::newRow("2.675") << 2.675 << "2.68";
+    QTest::newRow("0.285") << 0.285 << "0.29";
+    QTest::newRow("-2.675") << -2.675 << "-2.68";
+    QTest::newRow("0.125, an exact half") << 0.125 << "0.13";
+    QTest::newRow("just below a half") << 0.12499 << "0.12";
+    QTest::newRow("two decimals kept") << 1234.56 << "1234.56";
+  }
+  void scaledNumberRoundsHalfAway() {
+    QFETCH(double, number);
+    QFETCH(QString, stored);
+    QVERIFY(m_->ExecSql("RECREATE TABLE KEREKITES (PENZ NUMERIC(15,2))"));
+    platform::SqlParams p;
+    p.set("PENZ", number, QMetaType::Double);
+    QVERIFY(m_->ExecSqlParams("INSERT INTO KEREKITES (PENZ) VALUES (:PENZ)", p));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(value("SELECT CAST(PENZ AS VARCHAR(20)) FROM KEREKITES").toString(), stored);
+  }
+
   void execSqlParamsReportsTheReason() {
     platform::SqlParams p;
     p.set("NEV", "Ausztria");

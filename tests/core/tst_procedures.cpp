@@ -146,6 +146,51 @@ class TestProcedures : public QObject {
         .arg(QLatin1String(d1), QLatin1String(d2));
   }
 
+  // The diary's columns 1..8, minutes and events added up over the
+  // procedure's rows, as "c1|..|c8|minutes|events".
+  QString diaryTotals(const QString& from, const QString& to) {
+    QStringList sums;
+    for (int i = 1; i <= 8; ++i) sums << QStringLiteral("SUM(R_SZOLGALTATAS%1)").arg(i);
+    return rows(QStringLiteral("SELECT %1, SUM(R_MENNYISEG), SUM(R_TALAKOZAS) "
+                               "FROM GET_GONDOZASI_ESEMENYNAPLO('%2', '%3')")
+                    .arg(sums.join(QStringLiteral(", ")), from, to));
+  }
+
+  // The same figures straight from the care rows of the period (those whose
+  // client, code and worker exist): the minutes of the services by their
+  // column number for the period's kind (5..11 before 2016, 5..12 from
+  // 2016), and the number of events of services that exist.
+  QString careRowTotals(const QString& from, const QString& to) {
+    const bool quarterly = QDate::fromString(from, Qt::ISODate).year() < 2016;
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+                    "SELECT %1, SUM(N.MENNYISEG), COUNT(*) FROM NAPLO N "
+                    "JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL "
+                    "JOIN BNO B ON B.ID_BNO = N.ID_BNO "
+                    "JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT "
+                    "JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS "
+                    "WHERE N.DATUM BETWEEN '%2' AND '%3' GROUP BY 1")
+                    .arg(quarterly ? QStringLiteral("S.NEGYEDEVES_OSZLOPINDEX")
+                                   : QStringLiteral("S.FELEVES_OSZLOPINDEX"),
+                         from, to)))
+      return QStringLiteral("ERROR: ") + q.lastError().text();
+    double column[8] = {};
+    double minutes = 0;
+    long long events = 0;
+    while (q.next()) {
+      const int k = q.value(0).toInt();
+      events += q.value(2).toLongLong();
+      if (k < 5 || k > (quarterly ? 11 : 12)) continue;
+      column[k - 5] += q.value(1).toDouble();
+      minutes += q.value(1).toDouble();
+    }
+    QStringList parts;
+    for (double c : column) parts << text(c);
+    parts << text(minutes) << QString::number(events);
+    return parts.join(u'|');
+  }
+
  private slots:
   void initTestCase();
   void cleanupTestCase();
@@ -172,6 +217,8 @@ class TestProcedures : public QObject {
 
   void diaryQuarter();
   void diaryHalfYearNameAndSubsidyChange();
+  void diaryCountsEachEventOnce_data();
+  void diaryCountsEachEventOnce();
   void diaryWindow_data();
   void diaryWindow();
   void diaryRegisterNumber_data();
@@ -569,17 +616,112 @@ void TestProcedures::diaryHalfYearNameAndSubsidyChange() {
       naplo(3, 1, 2, 5, "2016-04-20", 15),  // column 7: R_SZOLGALTATAS3
       naplo(3, 1, 2, 4, "2016-05-02", 10),  // no half-year column
   }));
-  // One row per (flag, name) of the event days, each with all the minutes
-  // and events; the days narrowed by the period of the row's flag:
-  // flag 1 1 Jan .. 29 Feb = 60, flag 0 1 Mar .. 20 May = 81.
-  const QString sums = QStringLiteral("30|0|15|0|0|0|0|60|105|");
+  // One row per (flag, name) of the event days, each with the minutes and
+  // events of its own days; the days narrowed by the period of the row's
+  // flag: flag 1 1 Jan .. 29 Feb = 60, flag 0 1 Mar .. 20 May = 81.
   QCOMPARE(rows(diarySelect("2016-01-01", "2016-06-30")),
-           QStringLiteral("2|F25|3|13|Fekete Éva|1|Kovács Anna|") + sums +
-               QStringLiteral("2016-01-01|2016-02-29|60|-|1|F20 - F32|4; ") +
-               QStringLiteral("2|F25|3|13|Fekete Éva|1|Kovács Anna|") + sums +
-               QStringLiteral("2016-03-01|2016-05-20|81|-|0|F20 - F32|4; ") +
-               QStringLiteral("2|F25|3|13|Kiss Éva|1|Kovács Anna|") + sums +
-               QStringLiteral("2016-03-01|2016-05-20|81|-|0|F20 - F32|4"));
+           QStringLiteral("2|F25|3|13|Fekete Éva|1|Kovács Anna|30|0|0|0|0|0|0|0|30|"
+                          "2016-01-01|2016-02-29|60|-|1|F20 - F32|1; "
+                          "2|F25|3|13|Fekete Éva|1|Kovács Anna|0|0|0|0|0|0|0|60|60|"
+                          "2016-03-01|2016-05-20|81|-|0|F20 - F32|1; "
+                          "2|F25|3|13|Kiss Éva|1|Kovács Anna|0|0|15|0|0|0|0|0|15|"
+                          "2016-03-01|2016-05-20|81|-|0|F20 - F32|2"));
+}
+
+// A client renamed, a client whose subsidy flag changes and a client with
+// both inside the period: each row of the diary carries the events of the
+// days on which the client had that row's name and flag, so that the rows
+// add up to the care rows of the period, each event counted once.
+void TestProcedures::diaryCountsEachEventOnce_data() {
+  QTest::addColumn<QStringList>("data");
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  // R_UGYFEL|R_UGYFELNEV|R_ALKALMAZOTT|R_TAMOGATAS|R_SZOLGALTATAS1..8|
+  // R_MENNYISEG|R_TALAKOZAS|R_NAPOK, flag 1 first
+  QTest::addColumn<QString>("expected");
+
+  // Client 1 renamed on 2024-05-20 (the old name holds on that day): 45 and
+  // 20 minutes under the old name, 35 under the new one.
+  const QStringList renamed{
+      QStringLiteral("INSERT INTO ARCHIVUM (TABLA, ID_HIVATKOZAS, INFORMACIO, ERTEK, DATUM, "
+                     "IDOPONT) VALUES (1, 1, 1, 'Kovács Ilona', '2024-05-20', '09:00:00')"),
+      naplo(1, 1, 1, 1, "2024-02-12", 45), naplo(1, 1, 1, 2, "2024-05-20", 20),
+      naplo(1, 1, 1, 1, "2024-06-03", 35)};
+  const QString renamedRows = QStringLiteral(
+      "1|Kovács Ilona|1|1|45|20|0|0|0|0|0|0|65|2|182; "
+      "1|Nagy Ilona|1|1|35|0|0|0|0|0|0|0|35|1|182");
+  // Client 2 subsidised until 31 March, not from 1 April; the event of a
+  // service without a half-year column (4) is counted without minutes.
+  const QStringList reflagged{
+      QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (2, 1, '2024-01-01', '2024-03-31')"),
+      QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (2, 0, '2024-04-01', '2024-12-31')"),
+      naplo(2, 2, 4, 1, "2024-01-15", 30), naplo(2, 2, 4, 3, "2024-03-31", 60),
+      naplo(2, 2, 4, 2, "2024-04-01", 25), naplo(2, 2, 4, 4, "2024-06-30", 10)};
+  const QString reflaggedSubsidised =
+      QStringLiteral("2|Tóth Gábor|2|1|30|0|0|0|0|0|0|60|90|2|91");
+  const QString reflaggedOther = QStringLiteral("2|Tóth Gábor|2|0|0|25|0|0|0|0|0|0|25|2|91");
+  // Client 5 renamed on 2024-03-10 and subsidised until 30 April, with two
+  // workers after the change; an event of an unknown service is nowhere.
+  const QStringList both{
+      QStringLiteral("INSERT INTO ARCHIVUM (TABLA, ID_HIVATKOZAS, INFORMACIO, ERTEK, DATUM, "
+                     "IDOPONT) VALUES (1, 5, 1, 'Fehér Zsófia', '2024-03-10', '09:00:00')"),
+      QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (5, 1, '2017-01-01', '2024-04-30')"),
+      QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (5, 0, '2024-05-01', '2024-12-31')"),
+      naplo(5, 4, 3, 1, "2024-02-01", 40), naplo(5, 4, 3, 5, "2024-03-10", 15),
+      naplo(5, 4, 3, 2, "2024-04-02", 50), naplo(5, 4, 3, 1, "2024-05-15", 25),
+      naplo(5, 1, 3, 1, "2024-05-16", 5),  naplo(5, 4, 3, 99, "2024-06-01", 7)};
+  const QString bothSubsidised = QStringLiteral(
+      "5|Fehér Zsófia|4|1|40|0|15|0|0|0|0|0|55|2|121; "
+      "5|Molnár Zsófia|4|1|0|50|0|0|0|0|0|0|50|1|121");
+  const QString bothOther = QStringLiteral(
+      "5|Molnár Zsófia|1|0|5|0|0|0|0|0|0|0|5|1|61; "
+      "5|Molnár Zsófia|4|0|25|0|0|0|0|0|0|0|25|1|61");
+
+  QTest::newRow("renamed (the worked case)")
+      << renamed << "2024-01-01" << "2024-06-30" << renamedRows;
+  QTest::newRow("subsidy flag changed")
+      << reflagged << "2024-01-01" << "2024-06-30"
+      << reflaggedSubsidised + QStringLiteral("; ") + reflaggedOther;
+  QTest::newRow("renamed and flag changed")
+      << both << "2024-01-01" << "2024-06-30"
+      << bothSubsidised + QStringLiteral("; ") + bothOther;
+  QTest::newRow("all three")
+      << renamed + reflagged + both << "2024-01-01" << "2024-06-30"
+      << renamedRows + QStringLiteral("; ") + reflaggedSubsidised + QStringLiteral("; ") +
+             bothSubsidised + QStringLiteral("; ") + reflaggedOther + QStringLiteral("; ") +
+             bothOther;
+  // Before 2016 (quarterly columns): service 5 has column 12, which the
+  // quarterly diary does not have; service 4 is column 11.
+  QTest::newRow("renamed inside a quarter of 2015")
+      << QStringList{QStringLiteral("INSERT INTO ARCHIVUM (TABLA, ID_HIVATKOZAS, INFORMACIO, "
+                                    "ERTEK, DATUM, IDOPONT) VALUES (1, 1, 1, 'Kovács Ilona', "
+                                    "'2015-05-20', '09:00:00')"),
+                     naplo(1, 1, 1, 1, "2015-04-10", 45), naplo(1, 1, 1, 5, "2015-05-05", 20),
+                     naplo(1, 1, 1, 4, "2015-06-03", 35)}
+      << "2015-04-01" << "2015-06-30"
+      << "1|Kovács Ilona|1|1|45|0|0|0|0|0|0|0|45|2|91; "
+         "1|Nagy Ilona|1|1|0|0|0|0|0|0|35|0|35|1|91";
+  QTest::newRow("part of a half-year")
+      << renamed + reflagged << "2024-02-01" << "2024-05-31"
+      << "1|Kovács Ilona|1|1|45|20|0|0|0|0|0|0|65|2|121; "
+         "2|Tóth Gábor|2|1|0|0|0|0|0|0|0|60|60|1|60; "
+         "2|Tóth Gábor|2|0|0|25|0|0|0|0|0|0|25|1|61";
+}
+
+void TestProcedures::diaryCountsEachEventOnce() {
+  QFETCH(QStringList, data);
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  QFETCH(QString, expected);
+  QVERIFY(runAll(data));
+  QCOMPARE(rows(QStringLiteral("SELECT R_UGYFEL, R_UGYFELNEV, R_ALKALMAZOTT, R_TAMOGATAS, %1, "
+                               "R_MENNYISEG, R_TALAKOZAS, R_NAPOK "
+                               "FROM GET_GONDOZASI_ESEMENYNAPLO('%2', '%3') "
+                               "ORDER BY R_TAMOGATAS DESC, R_UGYFEL, R_UGYFELNEV, R_ALKALMAZOTT")
+                    .arg(cols(QStringLiteral("R_SZOLGALTATAS"), 1, 8), from, to)),
+           expected);
+  // the rows add up to the care rows of the period
+  QCOMPARE(diaryTotals(from, to), careRowTotals(from, to));
 }
 
 void TestProcedures::diaryWindow_data() {

@@ -92,6 +92,16 @@ class TestRutin : public QObject {
     QTest::newRow("carry") << 2.9999 << 3 << 0;
     QTest::newRow("quarter") << 0.25 << 0 << 15;
     QTest::newRow("round half minute up") << 1.0 + 30.5 / 60 << 1 << 31;
+    // minutes turned into hours lose a trace in the binary fraction: the
+    // half minute still goes up
+    QTest::newRow("60.5 minutes") << 60.5 / 60 << 1 << 1;
+    QTest::newRow("122.5 minutes") << 122.5 / 60 << 2 << 3;
+    QTest::newRow("600.5 minutes") << 600.5 / 60 << 10 << 1;
+    QTest::newRow("3097.25 minutes, a quarter down") << 3097.25 / 60 << 51 << 37;
+    QTest::newRow("half a minute") << 0.5 / 60 << 0 << 1;
+    QTest::newRow("59.5 minutes carry") << 59.5 / 60 << 1 << 0;
+    QTest::newRow("negative half a minute") << -0.5 / 60 << 0 << -1;
+    QTest::newRow("negative carry") << -59.5 / 60 << -1 << 0;
     QTest::newRow("zero") << 0.0 << 0 << 0;
   }
   void splitHours() {

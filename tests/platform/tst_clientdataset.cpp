@@ -210,6 +210,35 @@ class TestClientDataSet : public QObject {
     QVERIFY_THROWS_EXCEPTION(DataSetError, ds.fieldByName(QStringLiteral("NINCS")));
   }
 
+  // A fraction written into a whole-number field, or read from a float
+  // field as a whole number, is rounded once, half away from zero, on the
+  // number as it was written (100.49999999999999 is 1.005 * 100).
+  void wholeNumbersRoundHalfAway_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("whole");
+    QTest::newRow("a half") << 2.5 << 3;
+    QTest::newRow("a half, negative") << -2.5 << -3;
+    QTest::newRow("below a half") << 2.4 << 2;
+    QTest::newRow("a product that misses the half") << 1.005 * 100 << 101;
+    QTest::newRow("a difference that misses the half") << (1.45 - 1.0) * 10 << 5;
+  }
+  void wholeNumbersRoundHalfAway() {
+    QFETCH(double, value);
+    QFETCH(int, whole);
+    ClientDataSet ds;
+    ds.setConnectionName(kConn);
+    ds.setCommandText(QStringLiteral("SELECT CAST(NULL AS INTEGER) AS SZAM, CAST(NULL AS DOUBLE "
+                                     "PRECISION) AS ERTEK FROM RDB$DATABASE WHERE 1 = 0"));
+    ds.open();
+    ds.append();
+    ds.fieldByName(QStringLiteral("SZAM")).setValue(value);
+    ds.fieldByName(QStringLiteral("ERTEK")).setValue(value);
+    ds.post();
+    QCOMPARE(ds.fieldByName(QStringLiteral("SZAM")).asInteger(), whole);
+    QCOMPARE(ds.fieldByName(QStringLiteral("ERTEK")).asInteger(), whole);
+    QCOMPARE(ds.fieldByName(QStringLiteral("ERTEK")).asLargeInt(), qint64(whole));
+  }
+
   // ---- navigation --------------------------------------------------------
 
   void navigationAndBookmarks() {

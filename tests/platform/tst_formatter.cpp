@@ -1,6 +1,11 @@
 // Number and date pictures of the formatter module.
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
+#include <limits>
 
 #include "Formatter.h"
 
@@ -115,15 +120,118 @@ class TestFormatter : public QObject {
     QTest::addColumn<double>("expected");
     QTest::newRow("half up") << 2.5 << 0 << 3.0;
     QTest::newRow("half away negative") << -2.5 << 0 << -3.0;
+    QTest::newRow("a half of one") << 0.5 << 0 << 1.0;
+    QTest::newRow("a half of one, negative") << -0.5 << 0 << -1.0;
     QTest::newRow("decimal tie stored below") << 1.005 << 2 << 1.01;
+    QTest::newRow("0.285 stored below") << 0.285 << 2 << 0.29;
+    QTest::newRow("2.675 stored below") << 2.675 << 2 << 2.68;
+    QTest::newRow("1.015 stored above") << 1.015 << 2 << 1.02;
+    QTest::newRow("8.345 stored below") << 8.345 << 2 << 8.35;
+    QTest::newRow("-2.675 stored above") << -2.675 << 2 << -2.68;
+    QTest::newRow("-0.285") << -0.285 << 2 << -0.29;
+    QTest::newRow("an exact binary half, 1/8") << 0.125 << 2 << 0.13;
+    QTest::newRow("an exact binary half, 3/8") << 0.375 << 2 << 0.38;
+    QTest::newRow("an exact binary half, -1/8") << -0.125 << 2 << -0.13;
+    QTest::newRow("23 days over 40") << 23.0 / 40 << 2 << 0.58;
+    QTest::newRow("1 day over 200") << 1.0 / 200 << 2 << 0.01;
+    QTest::newRow("a product that misses the half") << 1.005 * 100 << 0 << 101.0;
+    QTest::newRow("a difference that misses the half") << 1.45 - 1.0 << 1 << 0.5;
     QTest::newRow("below half") << 1.0049 << 2 << 1.0;
+    QTest::newRow("just below half") << 0.12499999 << 2 << 0.12;
+    QTest::newRow("just above half") << 0.12500001 << 2 << 0.13;
+    QTest::newRow("just below half, negative") << -0.12499999 << 2 << -0.12;
+    QTest::newRow("just below a whole half") << 2.4999999 << 0 << 2.0;
+    QTest::newRow("just above a whole half, negative") << -2.5000001 << 0 << -3.0;
+    QTest::newRow("three decimals") << 1.0005 << 3 << 1.001;
     QTest::newRow("carry") << 9.995 << 2 << 10.0;
+    QTest::newRow("carry, negative") << -9.995 << 2 << -10.0;
+    QTest::newRow("carry into a new digit") << 999.5 << 0 << 1000.0;
+    QTest::newRow("large") << 123456789.125 << 2 << 123456789.13;
+    QTest::newRow("small to zero") << 0.004 << 2 << 0.0;
+    QTest::newRow("whole stays") << 42.0 << 2 << 42.0;
+    QTest::newRow("zero") << 0.0 << 2 << 0.0;
+    QTest::newRow("infinity stays") << qInf() << 2 << qInf();
   }
   void roundHalfAway() {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(double, expected);
     QCOMPARE(formatter::roundHalfAway(value, decimals), expected);
+  }
+
+  // The same rounding as a whole number of the last decimal kept, as a
+  // scaled column or a whole-number field takes it.
+  void roundHalfAwayScaled_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qlonglong>("expected");
+    QTest::newRow("1.005 in hundredths") << 1.005 << 2 << 101LL;
+    QTest::newRow("0.285 in hundredths") << 0.285 << 2 << 29LL;
+    QTest::newRow("-2.675 in hundredths") << -2.675 << 2 << -268LL;
+    QTest::newRow("a half") << 2.5 << 0 << 3LL;
+    QTest::newRow("a half, negative") << -2.5 << 0 << -3LL;
+    QTest::newRow("a product that misses the half") << 1.005 * 100 << 0 << 101LL;
+    QTest::newRow("just below a half") << 2.4999999 << 0 << 2LL;
+    QTest::newRow("thousandths") << 123.456 << 3 << 123456LL;
+    QTest::newRow("small to zero") << 0.004 << 2 << 0LL;
+    QTest::newRow("zero") << 0.0 << 0 << 0LL;
+    QTest::newRow("beyond the range") << 1e30 << 0 << std::numeric_limits<qlonglong>::max();
+    QTest::newRow("beyond the range, negative")
+        << -1e30 << 0 << -std::numeric_limits<qlonglong>::max();
+    QTest::newRow("NaN") << qQNaN() << 2 << 0LL;
+  }
+  void roundHalfAwayScaled() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(qlonglong, expected);
+    QCOMPARE(qlonglong(formatter::roundHalfAwayScaled(value, decimals)), expected);
+  }
+
+  // Every figure the program rounds goes through the one rounding above:
+  // no source of the program rounds a number by its own means (the
+  // library's round, lround, llround, nearbyint, rint, Qt's qRound, adding
+  // a half before cutting, SQL's ROUND). Only the places that turn
+  // millimetres and points into pixels, twips and font sizes, and a
+  // date's fraction of a day into milliseconds, round for themselves.
+  void noFigureRoundedElsewhere() {
+    const QRegularExpression byHand(QStringLiteral(
+        "\\b(std::)?(round|lround|llround|nearbyint|rint|roundf|qRound|qRound64)\\s*\\(|"
+        "\\+\\s*0\\.5\\s*\\)|\\bROUND\\s*\\(|\\bRoundTo\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    // layout and time arithmetic, not figures
+    const QStringList layout{"platform/report/Metrics.cpp", "platform/report/Export.cpp",
+                             "platform/report/Render.cpp", "core/DialogPictures.cpp"};
+    const QDir root(QStringLiteral(RADEZID_SOURCE_DIR));
+    QStringList found;
+    int files = 0;
+    for (const char* folder : {"platform", "controls", "core", "clients", "reports", "app"}) {
+      QDirIterator it(root.filePath(QLatin1String(folder)),
+                      {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.sql")},
+                      QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = root.relativeFilePath(path);
+        if (name == QStringLiteral("platform/Formatter.cpp") || layout.contains(name)) continue;
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+        ++files;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+          const QString line = lines[i].trimmed();
+          if (line.startsWith(QStringLiteral("//")) || line.startsWith(u'*')) continue;
+          const QRegularExpressionMatch m = byHand.match(line);
+          if (!m.hasMatch()) continue;
+          // the report engine's ROUND() is the one rounding itself
+          if (name == QStringLiteral("platform/report/Expression.cpp") &&
+              (line.contains(QStringLiteral("u\"ROUND\"")) ||
+               line.contains(QStringLiteral("86400000"))))
+            continue;
+          found << QStringLiteral("%1:%2: %3").arg(name).arg(i + 1).arg(line);
+        }
+      }
+    }
+    QVERIFY(files > 100);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
   }
 
   void parseDateLiteral_data() {

@@ -12,13 +12,20 @@
 //   flag 0, F32: Cseh (discharged 30 April: 121),
 //                Dénes (unsubsidised from 1 March: 122) 243 days, 2 -> 1.34
 //   all 593 days, 3.26; subsidised 350, 1.92; others 243, 1.34
+//   minutes: 110 in column 6 (Tanácsadás), 310 in column 8 (Gondozás), 420
+//   in 10 events; Dénes Irén's 60 minutes of February under flag 1, her 20
+//   of May under flag 0
 // 1 February - 31 May 2024 (121 days, the window the period itself):
 //   flag 1, F20: Antal 121, Bíró 78                    199 days, 2 -> 1.64
 //   flag 1, F32: Dénes 29                               29 days, 1 -> 0.24
 //   flag 0, F32: Cseh 90, Dénes 92                     182 days, 2 -> 1.50
 
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 
+#include "Eveskimutatasszamitas.h"
 #include "FieldDef.h"
 #include "Formatter.h"
 #include "LauncherFixture.h"
@@ -60,6 +67,65 @@ QStringList groupRows() {
   return out;
 }
 
+
+// What the care rows of a period hold, as the diary takes them (care rows
+// whose client, code and worker exist): the minutes by the diary's column
+// numbers of the period's kind (5..11 in a quarter before 2016, 5..12
+// from 2016), the minutes of those columns together, the events of
+// services that exist, and the workers.
+struct CareRows {
+  QList<double> columns;  // column 5 first
+  double minutes = 0;
+  int events = 0;
+  int workers = 0;
+};
+
+CareRows CareRowsOf(const QSqlDatabase& db, const QDate& from, const QDate& to) {
+  const bool quarterly = from.year() < 2016;
+  CareRows out;
+  out.columns = QList<double>(quarterly ? 7 : 8, 0.0);
+  const QString joins = S(
+      "FROM NAPLO N JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL "
+      "JOIN BNO B ON B.ID_BNO = N.ID_BNO "
+      "JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT ");
+  const QString period = S(" WHERE N.DATUM BETWEEN '%1' AND '%2'")
+                             .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+  QSqlQuery q(db);
+  const bool byColumn = q.exec(
+      S("SELECT %1, SUM(N.MENNYISEG), COUNT(*) ")
+          .arg(quarterly ? S("S.NEGYEDEVES_OSZLOPINDEX") : S("S.FELEVES_OSZLOPINDEX")) +
+      joins + S("JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS") + period +
+      S(" GROUP BY 1"));
+  if (!byColumn) qWarning("%s", qPrintable(q.lastError().text()));
+  while (q.next()) {
+    const int k = q.value(0).toInt();
+    out.events += q.value(2).toInt();
+    if (k < 5 || k - 5 >= out.columns.size()) continue;
+    out.columns[k - 5] += q.value(1).toDouble();
+    out.minutes += q.value(1).toDouble();
+  }
+  if (q.exec(S("SELECT COUNT(DISTINCT N.ID_ALKALMAZOTT) ") + joins + period) && q.next())
+    out.workers = q.value(0).toInt();
+  return out;
+}
+
+// The figures of a printed line after its caption ("-" is 0), e.g. the
+// line "Mindösszesen - 110 - 310 420 10" gives 0, 110, 0, 310, 420, 10.
+QList<double> FiguresAfter(const QString& line, const QString& caption) {
+  QList<double> out;
+  const QString rest = line.mid(line.indexOf(caption) + caption.size());
+  for (const QString& t : rest.split(QRegularExpression(S("\\s+")), Qt::SkipEmptyParts))
+    out << (t == S("-") ? 0.0 : platform::formatter::locale().toDouble(t));
+  return out;
+}
+
+// The printed lines that begin with the caption.
+QStringList LinesWith(const QString& text, const QRegularExpression& caption) {
+  QStringList out;
+  for (const QString& line : text.split(u'\n'))
+    if (caption.match(line.trimmed()).hasMatch()) out << line.trimmed();
+  return out;
+}
 }  // namespace
 
 class TestEsemenynaplo : public QObject {
@@ -83,18 +149,38 @@ class TestEsemenynaplo : public QObject {
     QTest::addColumn<int>("period");
     QTest::addColumn<double>("average");
     QTest::newRow("226 over 181") << 226 << 181 << 1.25;
-    QTest::newRow("half way, even below") << 1 << 8 << 0.12;
-    QTest::newRow("half way, even above") << 3 << 8 << 0.38;
-    QTest::newRow("half way of 5/8") << 5 << 8 << 0.62;
+    QTest::newRow("half way, 1/8") << 1 << 8 << 0.13;
+    QTest::newRow("half way, 3/8") << 3 << 8 << 0.38;
+    QTest::newRow("half way of 5/8") << 5 << 8 << 0.63;
+    QTest::newRow("half way, 23 days over 40") << 23 << 40 << 0.58;
+    QTest::newRow("half way, 57 days over 200") << 57 << 200 << 0.29;
+    QTest::newRow("just under half way") << 1249 << 10000 << 0.12;
     QTest::newRow("just over half way") << 1251 << 10000 << 0.13;
-    QTest::newRow("negative half way") << -1 << 8 << -0.12;
+    QTest::newRow("negative half way") << -1 << 8 << -0.13;
     QTest::newRow("nothing") << 0 << 182 << 0.0;
+    QTest::newRow("no period") << 5 << 0 << 0.0;
   }
   void average() {
     QFETCH(int, days);
     QFETCH(int, period);
     QFETCH(double, average);
     QCOMPARE(riportinditok::DiaryAverage(days, period), average);
+  }
+
+  // The diary's average and the yearly report's task indicator are the same
+  // figure (days of care over the days of the period): they round alike for
+  // every count of days over every length of period up to a year.
+  void averageRoundsAsTheTaskIndicator() {
+    int differ = 0;
+    QString first;
+    for (int period = 1; period <= 366; ++period)
+      for (int days = 0; days <= 4 * period; ++days) {
+        const double diary = riportinditok::DiaryAverage(days, period);
+        const double yearly = TEvesKimutatasSzamitas::Feladatmutato(days, period);
+        if (diary != yearly && differ++ == 0)
+          first = S("%1/%2: %3 and %4").arg(days).arg(period).arg(diary).arg(yearly);
+      }
+    QVERIFY2(differ == 0, qPrintable(S("%1 differ, first %2").arg(differ).arg(first)));
   }
 
   void periodText_data() {
@@ -440,15 +526,15 @@ class TestEsemenynaplo : public QObject {
                "F20 összesen - 70 - 180 - - - - 250 6",
                "Ellátottak: 2 fő, gondozási napok: 290, átlagos ellátotti létszám: 1,59",
                "BNO: F32 (F20 - F32)",
-               "4 Dénes Irén Szabó Béla - - - 80 - - - - 80 2 2024. 01. 01. 2024. 02. 29. 60",
-               "F32 összesen - - - 80 - - - - 80 2",
+               "4 Dénes Irén Szabó Béla - - - 60 - - - - 60 1 2024. 01. 01. 2024. 02. 29. 60",
+               "F32 összesen - - - 60 - - - - 60 1",
                "Ellátottak: 1 fő, gondozási napok: 60, átlagos ellátotti létszám: 0,33",
                "Nem támogatott ellátottak", "BNO: F32 (F20 - F32)",
                "3 Cseh Gábor Kovács Anna - 40 - 50 - - - - 90 2 " + dates.left(14) + "2024. 04. 30. 121",
-               "4 Dénes Irén Szabó Béla - - - 80 - - - - 80 2 2024. 03. 01. 2024. 06. 30. 122",
-               "F32 összesen - 40 - 130 - - - - 170 4",
+               "4 Dénes Irén Szabó Béla - - - 20 - - - - 20 1 2024. 03. 01. 2024. 06. 30. 122",
+               "F32 összesen - 40 - 70 - - - - 110 3",
                "Ellátottak: 2 fő, gondozási napok: 243, átlagos ellátotti létszám: 1,34",
-               "Mindösszesen - 110 - 390 - - - - 500 12",
+               "Mindösszesen - 110 - 310 - - - - 420 10",
                "Összesítés Ellátási napok Átlagos ellátotti létszám",
                "Támogatott ellátottak 350 1,92", "Nem támogatott ellátottak 243 1,34",
                "Összesen 593 3,26", "Az 5–12. oszlop"}
@@ -467,11 +553,11 @@ class TestEsemenynaplo : public QObject {
                "2 Bíró Éva Szabó Béla 45 2 2024. 03. 15. 2024. 06. 30. 108",
                "F20 összesen 250 6",
                "Ellátottak: 2 fő, gondozási napok: 290, átlagos ellátotti létszám: 1,59",
-               "4 Dénes Irén Szabó Béla 80 2 2024. 01. 01. 2024. 02. 29. 60",
+               "4 Dénes Irén Szabó Béla 60 1 2024. 01. 01. 2024. 02. 29. 60",
                "Nem támogatott ellátottak",
                "3 Cseh Gábor Kovács Anna 90 2 2024. 01. 01. 2024. 04. 30. 121",
-               "4 Dénes Irén Szabó Béla 80 2 2024. 03. 01. 2024. 06. 30. 122",
-               "F32 összesen 170 4", "Mindösszesen 500 12", "Támogatott ellátottak 350 1,92",
+               "4 Dénes Irén Szabó Béla 20 1 2024. 03. 01. 2024. 06. 30. 122",
+               "F32 összesen 110 3", "Mindösszesen 420 10", "Támogatott ellátottak 350 1,92",
                "Nem támogatott ellátottak 243 1,34", "Összesen 593 3,26"}
         << QStringList{"1 Antal Ödön Szabó Béla 45 1 " + dates + " 182",
                        "1 Antal Ödön Kovács Anna 160 3 " + dates + " 182"};
@@ -484,15 +570,15 @@ class TestEsemenynaplo : public QObject {
                "2 Bíró Éva Szabó Béla - 15 - 30 - 45 2 2024. 03. 15. 2024. 05. 31. 78",
                "F20 összesen - 70 - 120 - 190 5",
                "Ellátottak: 2 fő, gondozási napok: 199, átlagos ellátotti létszám: 1,64",
-               "4 Dénes Irén Szabó Béla - - - 80 - 80 2 2024. 02. 01. 2024. 02. 29. 29",
-               "F32 összesen - - - 80 - 80 2",
+               "4 Dénes Irén Szabó Béla - - - 60 - 60 1 2024. 02. 01. 2024. 02. 29. 29",
+               "F32 összesen - - - 60 - 60 1",
                "Ellátottak: 1 fő, gondozási napok: 29, átlagos ellátotti létszám: 0,24",
                "Nem támogatott ellátottak",
                "3 Cseh Gábor Kovács Anna - - - 50 - 50 1 2024. 02. 01. 2024. 04. 30. 90",
-               "4 Dénes Irén Szabó Béla - - - 80 - 80 2 2024. 03. 01. 2024. 05. 31. 92",
-               "F32 összesen - - - 130 - 130 3",
+               "4 Dénes Irén Szabó Béla - - - 20 - 20 1 2024. 03. 01. 2024. 05. 31. 92",
+               "F32 összesen - - - 70 - 70 2",
                "Ellátottak: 2 fő, gondozási napok: 182, átlagos ellátotti létszám: 1,50",
-               "Mindösszesen - 70 - 330 - 400 10", "Támogatott ellátottak 228 1,88",
+               "Mindösszesen - 70 - 250 - 320 8", "Támogatott ellátottak 228 1,88",
                "Nem támogatott ellátottak 182 1,5", "Összesen 410 3,38"}
         << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - 45 1 " + feb + " 121",
                        "1 Antal Ödön Kovács Anna - 10 - 90 - 100 2 " + feb + " 121"};
@@ -503,10 +589,10 @@ class TestEsemenynaplo : public QObject {
                "Támogatott ellátottak",
                "2 Bíró Éva Szabó Béla - 15 - 30 - 45 2 2024. 03. 15. 2024. 06. 30. 108",
                "F20 összesen - 70 - 180 - 250 6",
-               "4 Dénes Irén Szabó Béla - - - 80 - 80 2 2024. 01. 01. 2024. 02. 29. 60",
+               "4 Dénes Irén Szabó Béla - - - 60 - 60 1 2024. 01. 01. 2024. 02. 29. 60",
                "Nem támogatott ellátottak",
                "3 Cseh Gábor Kovács Anna - 40 - 50 - 90 2 2024. 01. 01. 2024. 04. 30. 121",
-               "F32 összesen - 40 - 130 - 170 4", "Mindösszesen - 110 - 390 - 500 12",
+               "F32 összesen - 40 - 70 - 110 3", "Mindösszesen - 110 - 310 - 420 10",
                "Összesítés Ellátási napok Átlagos ellátotti létszám Ellátottak (fő)",
                "Támogatott ellátottak 350 1,92 3", "Nem támogatott ellátottak 243 1,34 2",
                "Összesen 593 3,26 5"}
@@ -541,6 +627,107 @@ class TestEsemenynaplo : public QObject {
     const PdfPages pages = PdfInfo(b_.pdfPath);
     QCOMPARE(pages.count, 1);
     QVERIFY(pages.landscape);
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A client renamed inside the period (Antal Ödön, on 10 February 2024)
+  // beside a client whose subsidy changes (Dénes Irén, on 1 March), and in
+  // the second quarter of 2015 a client with both (Erdei Ernő, formerly
+  // Erdős Ernő, subsidised in May): each diary form prints every
+  // care event once. Its grand total gives the minutes of each column, all
+  // minutes and the events as the care rows hold them; its code groups add
+  // up to the grand total; the 2020 form counts the care rows' workers.
+  void everyEventPrintedOnce_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("columns");  // the grand total prints every column
+    const QDate h1(2024, 1, 1), h1End(2024, 6, 30);
+    QTest::newRow("report 5") << "Gondozsisesemnynapl1" << QDate(2015, 4, 1)
+                              << QDate(2015, 6, 30) << 0 << true;
+    QTest::newRow("report 9") << "Gondozsisesemnynapl1" << h1 << h1End << 0 << true;
+    QTest::newRow("report 11") << "Gondozsisesemnynapl20180701tl1" << h1 << h1End
+                               << int(Qt::Key_Escape) << false;
+    QTest::newRow("report 12") << "Gondozsisesemnynapl20180701tl1" << h1 << h1End
+                               << int(Qt::Key_Return) << false;
+    QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << h1 << h1End << 0 << false;
+  }
+  void everyEventPrintedOnce() {
+    QFETCH(QString, item);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, answer);
+    QFETCH(bool, columns);
+    const QStringList data{
+        S("INSERT INTO ARCHIVUM (ID_ARCHIVUM, TABLA, ID_HIVATKOZAS, INFORMACIO, ERTEK, DATUM, "
+          "IDOPONT) VALUES (11, 1, 1, 1, 'Arany Ödön', '2024-02-10', '10:00:00')"),
+        // Erdei Ernő (5), in care since 2014 with the code F32, in the
+        // second quarter of 2015: subsidised in May only, renamed on 20 May
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(5, 5, 'Erdei Ernő', '2014-01-01', 0, 0)"),
+        S("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (5, 2, '2014-01-01')"),
+        S("INSERT INTO ARCHIVUM (ID_ARCHIVUM, TABLA, ID_HIVATKOZAS, INFORMACIO, ERTEK, DATUM, "
+          "IDOPONT) VALUES (12, 1, 5, 1, 'Erdős Ernő', '2015-05-20', '10:00:00')"),
+        S("INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET, VEGE) VALUES "
+          "(5, 1, '2015-05-01', '2015-05-31')"),
+        care(5, 1, 2, 101, "2015-04-10", 25), care(5, 1, 2, 103, "2015-05-12", 35),
+        care(5, 2, 2, 103, "2015-05-25", 15), care(5, 1, 2, 101, "2015-06-20", 40)};
+    const auto undo = qScopeGuard([this] {
+      for (const char* sql : {"DELETE FROM ARCHIVUM WHERE ID_ARCHIVUM IN (11, 12)",
+                              "DELETE FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = 5",
+                              "DELETE FROM NAPLO WHERE ID_UGYFEL = 5",
+                              "DELETE FROM UGYFELBNO WHERE ID_UGYFEL = 5",
+                              "DELETE FROM UGYFEL WHERE ID_UGYFEL = 5"})
+        b_.m->ExecSql(S(sql));
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+
+    b_.pdfPath = b_.PdfFile(S("egyszer_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    answerPeriod(from, to, Leave::Enter, [answer] {
+      if (answer) answerQuestion(Qt::Key(answer));
+    });
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const CareRows care = CareRowsOf(b_.m->database(), from, to);
+    QVERIFY(care.events > 0);
+
+    // the renamed clients' rows are under both names
+    const bool early = from.year() < 2016;
+    const QStringList names = early ? QStringList{S("Erdős Ernő"), S("Erdei Ernő")}
+                                    : QStringList{S("Arany Ödön"), S("Antal Ödön")};
+    for (const QString& name : names)
+      QVERIFY2(text.contains(name), qPrintable(name + S("\n") + text));
+
+    const QStringList grand = LinesWith(text, QRegularExpression(S("^Mindösszesen\\b")));
+    QCOMPARE(grand.size(), 1);
+    const QList<double> total = FiguresAfter(grand[0], S("Mindösszesen"));
+    QVERIFY2(total.size() >= 2, qPrintable(grand[0]));
+    QCOMPARE(total.mid(total.size() - 2), (QList<double>{care.minutes, double(care.events)}));
+    if (columns) QCOMPARE(total.mid(0, total.size() - 2), care.columns);
+
+    // the code groups add up to the grand total
+    double groupMinutes = 0, groupEvents = 0;
+    const QStringList groups =
+        LinesWith(text, QRegularExpression(S("^[A-Z][0-9][0-9.]* összesen\\b")));
+    QVERIFY(!groups.isEmpty());
+    for (const QString& g : groups) {
+      const QList<double> f = FiguresAfter(g, S("összesen"));
+      QVERIFY2(f.size() >= 2, qPrintable(g));
+      groupMinutes += f[f.size() - 2];
+      groupEvents += f.last();
+    }
+    QCOMPARE(groupMinutes, care.minutes);
+    QCOMPARE(groupEvents, double(care.events));
+
+    if (item == S("Gondozsisesemnynapl20180701tl2")) {
+      QCOMPARE(b_.printed.value(0).values.value(13).toString(), QString::number(care.workers));
+      QVERIFY2(QRegularExpression(S("Gondozók száma:\\s*%1(?!\\d)").arg(care.workers))
+                   .match(text)
+                   .hasMatch(),
+               qPrintable(text));
+    }
     screenshotPdf(b_.pdfPath);
   }
 

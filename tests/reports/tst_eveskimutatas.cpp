@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -27,6 +28,7 @@
 #include "Eveskimutatas.h"
 #include "Eveskimutatasszamitas.h"
 #include "Fomenu.h"
+#include "Formatter.h"
 #include "Informacio.h"
 #include "ModalTest.h"
 #include "Nyomtatasbeallit.h"
@@ -428,8 +430,10 @@ class TestEvesKimutatas : public QObject {
     QTest::addColumn<int>("window");
     QTest::addColumn<double>("expected");
     QTest::newRow("two clients of January") << 41 << 31 << 1.32;
-    QTest::newRow("a half to the even hundredth, down") << 1 << 8 << 0.12;
-    QTest::newRow("a half to the even hundredth, up") << 3 << 8 << 0.38;
+    QTest::newRow("a half, away from zero: 1/8") << 1 << 8 << 0.13;
+    QTest::newRow("a half, away from zero: 3/8") << 3 << 8 << 0.38;
+    QTest::newRow("a half, away from zero: 5/8") << 5 << 8 << 0.63;
+    QTest::newRow("a half, away from zero: 23/40") << 23 << 40 << 0.58;
     QTest::newRow("one day of November") << 1 << 30 << 0.03;
     QTest::newRow("no window") << 5 << 0 << 0.0;
   }
@@ -616,6 +620,61 @@ class TestEvesKimutatas : public QObject {
     const QString text = pdfTexts_.value(0);
     QVERIFY2(text.contains(S("2024")) && text.contains(S("Z73")), qPrintable(text));
     QVERIFY(!text.contains(S("Összesen:")));
+  }
+
+  // A client renamed within February (Ács Anna, on 20 February: a visit
+  // before, two after) and a client unsubsidised from 15 December (Dénes
+  // Dóra: a visit on each side). The yearly form, printed, gives each
+  // table's month totals from the care rows: the renamed client counts once
+  // in February's task indicator, the other once on each side of the change
+  // in December's (31 days of 31 subsidised, 17 of 31 not: 1 + 0.55).
+  void yearlyFormWithRenamedAndReflaggedClients() {
+    const QStringList data{
+        S("INSERT INTO ARCHIVUM (ID_ARCHIVUM, TABLA, ID_HIVATKOZAS, INFORMACIO, ERTEK, DATUM, "
+          "IDOPONT) VALUES (901, 1, 1, 1, 'Kiss Anna', '2024-02-20', '10:00:00')"),
+        S("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, "
+          "DATUM, MENNYISEG) VALUES (901, 1, 1, 7, 100, '2024-02-05', 25)"),
+        S("INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET, VEGE) VALUES "
+          "(4, 0, '2024-12-15', '2024-12-31')"),
+        S("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, "
+          "DATUM, MENNYISEG) VALUES (902, 4, 1, 5, 100, '2024-12-10', 30)")};
+    const auto undo = qScopeGuard([] {
+      dm->ExecSql(S("DELETE FROM ARCHIVUM WHERE ID_ARCHIVUM = 901"));
+      dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO IN (901, 902)"));
+      dm->ExecSql(S("DELETE FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = 4"));
+    });
+    for (const QString& sql : data) QVERIFY2(dm->ExecSql(sql), qPrintable(sql));
+    withForm([&] {
+      choose(QDate(2024, 1, 1), QDate(2024, 12, 31), false, Bontas::Napi, Gyujtendo::Letszam);
+      click("btnOk");
+      click("BitBtn1");
+    });
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    const QString text = pdfTexts_.value(0);
+    // the four tables' total lines, in their order
+    QList<QList<double>> totals;
+    for (const QString& raw : text.split(u'\n')) {
+      const QString line = raw.trimmed();
+      if (!line.startsWith(S("Összesen "))) continue;
+      QList<double> figures;
+      for (const QString& t : line.mid(9).split(u' ', Qt::SkipEmptyParts))
+        figures << platform::formatter::locale().toDouble(t);
+      totals << figures;
+    }
+    QCOMPARE(totals.size(), 4);
+    const QList<double> expected[4] = {
+        {2, 3, 2, 1, 0, 0, 0, 0, 0, 0, 1, 1, 10},                     // headcount
+        {75, 175, 61, 35, 0, 0, 0, 0, 0, 0, 10, 120, 476},            // minutes
+        {2, 5, 2, 1, 0, 0, 0, 0, 0, 0, 1, 2, 13},                     // cases
+        {1.55, 2.69, 1.65, 1, 0, 0, 0, 0, 0, 0, 0.03, 1.55, 8.47}};   // task indicator
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(totals[i].size(), 13);
+      for (int m = 0; m < 13; ++m)
+        QVERIFY2(near(totals[i][m], expected[i][m]),
+                 qPrintable(QStringLiteral("table %1, column %2: %3 instead of %4\n%5")
+                                .arg(i + 1).arg(m + 1).arg(totals[i][m]).arg(expected[i][m])
+                                .arg(text)));
+    }
   }
 
   // ------------------------------------------------------------ failures

@@ -6,7 +6,6 @@ DECLARE VARIABLE V_HO2 INTEGER;
 DECLARE VARIABLE V_W1 DATE;
 DECLARE VARIABLE V_W2 DATE;
 DECLARE VARIABLE V_NEGYEDEVES SMALLINT;
-DECLARE VARIABLE V_UTOLSO_OSZLOP INTEGER;
 DECLARE VARIABLE V_SZOVEGES SMALLINT;
 DECLARE VARIABLE V_SORSZAM INTEGER;
 DECLARE VARIABLE V_NYILVSZAM VARCHAR(10);
@@ -19,14 +18,12 @@ DECLARE VARIABLE V_ALSO VARCHAR(4);
 DECLARE VARIABLE V_FELSO VARCHAR(4);
 DECLARE VARIABLE V_KEZDET DATE;
 DECLARE VARIABLE V_VEGE DATE;
-DECLARE VARIABLE V_OSZLOP INTEGER;
-DECLARE VARIABLE V_PERC DOUBLE PRECISION;
-DECLARE VARIABLE V_DB INTEGER;
 BEGIN
   /* Care and event diary of P_DATUM1..P_DATUM2: one row per ICD code,
      client and worker (and per name and subsidy flag the client had on
-     the days of care), with the days of care counted in the period, the
-     care minutes in the diary's service columns and the number of events.
+     the dates of its events), with the days of care counted in the period,
+     the care minutes in the diary's service columns and the number of
+     events, each of them counted in one row only.
 
      The diary's kind follows the year of P_DATUM1: before 2016 quarterly
      (service column numbers NEGYEDEVES_OSZLOPINDEX 5..11 into columns
@@ -42,7 +39,6 @@ BEGIN
   IF (V_EV < 2016) THEN
   BEGIN
     V_NEGYEDEVES = 1;
-    V_UTOLSO_OSZLOP = 11;
     IF ((V_HO1 = 1 AND V_HO2 = 3) OR (V_HO1 = 4 AND V_HO2 = 6)
         OR (V_HO1 = 7 AND V_HO2 = 9) OR (V_HO1 = 10 AND V_HO2 = 12)) THEN
     BEGIN
@@ -54,7 +50,6 @@ BEGIN
   ELSE
   BEGIN
     V_NEGYEDEVES = 0;
-    V_UTOLSO_OSZLOP = 12;
     IF ((V_HO1 = 1 AND V_HO2 = 6) OR (V_HO1 = 7 AND V_HO2 = 12)) THEN
     BEGIN
       V_W1 = P_DATUM1 - EXTRACT(DAY FROM P_DATUM1) + 1;
@@ -68,23 +63,49 @@ BEGIN
   V_SZOVEGES = NULL;
   SELECT FIRST 1 SZOVEGES_NYILVSZAM FROM OPCIO ORDER BY ID_OPCIO INTO :V_SZOVEGES;
 
-  FOR SELECT DISTINCT N.ID_BNO, N.ID_UGYFEL, B.KOD, U.SORSZAM,
-             (SELECT A1.R_ERTEK
-                FROM GET_ARCHIVUMBEJEGYZES(1, N.ID_UGYFEL, 1, U.NEV, N.DATUM, CAST('00:00:00' AS TIME)) A1),
-             A.NEV, U.BELEPES, U.KILEPES, N.ID_ALKALMAZOTT,
-             (SELECT T1.R_TAMOGATAS FROM GET_UGYFEL_TAMOGATAS(N.DATUM, N.ID_UGYFEL) T1),
-             U.NYILVANTARTASI_SZAM
-        FROM NAPLO N
-        JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL
-        JOIN BNO B ON B.ID_BNO = N.ID_BNO
-        JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT
-       WHERE N.DATUM >= :P_DATUM1 AND N.DATUM <= :P_DATUM2
+  /* One row per ICD code, client, worker, and the name and subsidy flag
+     the client had on the event's date. Each row sums only its own events:
+     a client renamed or re-flagged inside the period has its events split
+     between its rows, never counted in more than one. Minutes go to the
+     service column of the event's service (none when its number is outside
+     the diary's columns); the events of a service that exists are counted. */
+  FOR SELECT E.ID_BNO, E.ID_UGYFEL, E.KOD, E.SORSZAM, E.NEV_NAPON, E.ALKALMAZOTTNEV,
+             E.BELEPES, E.KILEPES, E.ID_ALKALMAZOTT, E.TAMOGATAS_NAPON, E.NYILVANTARTASI_SZAM,
+             COALESCE(SUM(IIF(E.OSZLOP = 5, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 6, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 7, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 8, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 9, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 10, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 11, E.MENNYISEG, 0)), 0),
+             COALESCE(SUM(IIF(E.OSZLOP = 12, E.MENNYISEG, 0)), 0),
+             COUNT(E.ID_SZOLGALTATAS)
+        FROM (SELECT N.ID_BNO, N.ID_UGYFEL, B.KOD, U.SORSZAM,
+                     (SELECT A1.R_ERTEK
+                        FROM GET_ARCHIVUMBEJEGYZES(1, N.ID_UGYFEL, 1, U.NEV, N.DATUM,
+                                                   CAST('00:00:00' AS TIME)) A1) AS NEV_NAPON,
+                     A.NEV AS ALKALMAZOTTNEV, U.BELEPES, U.KILEPES, N.ID_ALKALMAZOTT,
+                     (SELECT T1.R_TAMOGATAS
+                        FROM GET_UGYFEL_TAMOGATAS(N.DATUM, N.ID_UGYFEL) T1) AS TAMOGATAS_NAPON,
+                     U.NYILVANTARTASI_SZAM, N.MENNYISEG, S.ID_SZOLGALTATAS,
+                     IIF(:V_NEGYEDEVES = 1, S.NEGYEDEVES_OSZLOPINDEX,
+                         S.FELEVES_OSZLOPINDEX) AS OSZLOP
+                FROM NAPLO N
+                JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL
+                JOIN BNO B ON B.ID_BNO = N.ID_BNO
+                JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT
+                LEFT JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS
+               WHERE N.DATUM >= :P_DATUM1 AND N.DATUM <= :P_DATUM2) E
+       GROUP BY E.ID_BNO, E.ID_UGYFEL, E.KOD, E.SORSZAM, E.NEV_NAPON, E.ALKALMAZOTTNEV,
+                E.BELEPES, E.KILEPES, E.ID_ALKALMAZOTT, E.TAMOGATAS_NAPON,
+                E.NYILVANTARTASI_SZAM
         INTO :R_BNO, :R_UGYFEL, :R_BNO_KOD, :V_SORSZAM, :R_UGYFELNEV,
              :R_ALKALMAZOTTNEV, :V_BELEPES, :V_KILEPES, :R_ALKALMAZOTT,
-             :R_TAMOGATAS, :V_NYILVSZAM DO
+             :R_TAMOGATAS, :V_NYILVSZAM,
+             :R_SZOLGALTATAS1, :R_SZOLGALTATAS2, :R_SZOLGALTATAS3, :R_SZOLGALTATAS4,
+             :R_SZOLGALTATAS5, :R_SZOLGALTATAS6, :R_SZOLGALTATAS7, :R_SZOLGALTATAS8,
+             :R_TALAKOZAS DO
   BEGIN
-    R_TALAKOZAS = 0;
-
     /* ICD group: the lowest and highest code with the same first letter
        (looked up once per letter; the codes do not change meanwhile). */
     V_BETU = substr(R_BNO_KOD, 1, 1);
@@ -137,44 +158,10 @@ BEGIN
 
     R_NAPOK = R_VEGE - R_KEZDETE + 1;
 
-    /* Minutes per service column and the number of events of this client,
-       ICD code and worker (whatever the name or flag of the row). Only the
-       client's index is used: the worker, code and date indexes select far
-       more rows than one client has. */
-    R_SZOLGALTATAS1 = 0;
-    R_SZOLGALTATAS2 = 0;
-    R_SZOLGALTATAS3 = 0;
-    R_SZOLGALTATAS4 = 0;
-    R_SZOLGALTATAS5 = 0;
-    R_SZOLGALTATAS6 = 0;
-    R_SZOLGALTATAS7 = 0;
-    R_SZOLGALTATAS8 = 0;
-    R_MENNYISEG = 0;
-    FOR SELECT IIF(:V_NEGYEDEVES = 1, S.NEGYEDEVES_OSZLOPINDEX, S.FELEVES_OSZLOPINDEX),
-               COALESCE(SUM(N.MENNYISEG), 0), COUNT(*)
-          FROM NAPLO N
-          JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS + 0
-         WHERE N.ID_UGYFEL = :R_UGYFEL
-           AND N.ID_BNO + 0 = :R_BNO
-           AND N.ID_ALKALMAZOTT + 0 = :R_ALKALMAZOTT
-           AND N.DATUM + 0 >= :P_DATUM1 AND N.DATUM + 0 <= :P_DATUM2
-         GROUP BY 1
-          INTO :V_OSZLOP, :V_PERC, :V_DB DO
-    BEGIN
-      R_TALAKOZAS = R_TALAKOZAS + V_DB;
-      IF (V_OSZLOP >= 5 AND V_OSZLOP <= V_UTOLSO_OSZLOP) THEN
-      BEGIN
-        R_MENNYISEG = R_MENNYISEG + V_PERC;
-        IF (V_OSZLOP = 5) THEN R_SZOLGALTATAS1 = V_PERC;
-        ELSE IF (V_OSZLOP = 6) THEN R_SZOLGALTATAS2 = V_PERC;
-        ELSE IF (V_OSZLOP = 7) THEN R_SZOLGALTATAS3 = V_PERC;
-        ELSE IF (V_OSZLOP = 8) THEN R_SZOLGALTATAS4 = V_PERC;
-        ELSE IF (V_OSZLOP = 9) THEN R_SZOLGALTATAS5 = V_PERC;
-        ELSE IF (V_OSZLOP = 10) THEN R_SZOLGALTATAS6 = V_PERC;
-        ELSE IF (V_OSZLOP = 11) THEN R_SZOLGALTATAS7 = V_PERC;
-        ELSE R_SZOLGALTATAS8 = V_PERC;
-      END
-    END
+    /* The quarterly diary has no column 12. */
+    IF (V_NEGYEDEVES = 1) THEN R_SZOLGALTATAS8 = 0;
+    R_MENNYISEG = R_SZOLGALTATAS1 + R_SZOLGALTATAS2 + R_SZOLGALTATAS3 + R_SZOLGALTATAS4
+                + R_SZOLGALTATAS5 + R_SZOLGALTATAS6 + R_SZOLGALTATAS7 + R_SZOLGALTATAS8;
 
     SUSPEND;
   END
