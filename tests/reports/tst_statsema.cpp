@@ -563,6 +563,33 @@ class TstStatsema : public QObject {
     QVERIFY(!MenuItems().join(S(";")).contains(S("Törlendő")));
   }
 
+  // A schema name with "&" shows in the menu as it was typed, and gives
+  // its item no shortcut letter.
+  void menuShowsTheNameAsTyped() {
+    Insert(9501, S("Kiss & Nagy Bt. & társai"), 0, {"10:0:"});
+    menu_->BuildSavedQueryMenu();
+    QAction* item = nullptr;
+    for (QAction* a : SavedMenu()->actions())
+      if (a->property("Tag").toInt() == 9501) item = a;
+    QVERIFY(item);
+    // What the menu draws: "&&" is one "&", a single "&" marks a shortcut.
+    QString drawn;
+    const QString text = item->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == u'&' && i + 1 < text.size()) ++i;
+      else if (text[i] == u'&') continue;
+      drawn += text[i];
+    }
+    QCOMPARE(drawn, S("Kiss & Nagy Bt. & társai ( Aktuális év )"));
+    QVERIFY(QKeySequence::mnemonic(text).isEmpty());
+    SavedMenu()->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(SavedMenu()));
+    screenshot(SavedMenu(), S("mentett-lekerdezesek"));
+    SavedMenu()->hide();
+    Exec(S("DELETE FROM STATSEMA WHERE ID_STATSEMA = 9501"));
+    menu_->BuildSavedQueryMenu();
+  }
+
   // A saved query runs from the main window's menu without the query
   // form, on the period around today, and the menu is rebuilt afterwards;
   // an item whose schema was deleted meanwhile runs nothing.
