@@ -563,6 +563,59 @@ class TstStatsema : public QObject {
     QVERIFY(!MenuItems().join(S(";")).contains(S("Törlendő")));
   }
 
+  // An age bound beyond the integer range is refused, naming the bound,
+  // whether the query is run (button or Enter) or saved: nothing runs,
+  // nothing is written, and the focus is on the bound to correct it.
+  void ageBeyondTheIntegerRangeIsRefused_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    const QString from = S("Életkor (alsó határ): a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
+    const QString to = S("Életkor (felső határ): a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
+    QTest::newRow("lower bound, Tovább") << "editEletkor1" << "run" << from;
+    QTest::newRow("upper bound, Tovább") << "editEletkor2" << "run" << to;
+    QTest::newRow("lower bound, Enter in it") << "editEletkor1" << "enter" << from;
+    QTest::newRow("lower bound, saved") << "editEletkor1" << "save" << from;
+    QTest::newRow("upper bound, saved") << "editEletkor2" << "save" << to;
+  }
+  void ageBeyondTheIntegerRangeIsRefused() {
+    QFETCH(QString, edit);
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    const QStringList before = Rows("SELECT COUNT(*) FROM STATSEMA UNION ALL SELECT COUNT(*) "
+                                    "FROM STATTETEL");
+    ShownDialogs opened;
+    opened.watch(formStatisztikaEredmeny);
+    opened.watch(formStatsemaAdatlap);
+    OnForm([&](QDialog* w) {
+      auto* bound = child<TNumericEdit>(w, edit);
+      bound->setFocus();
+      bound->selectAll();
+      typeText(bound, S("99999999999999999999"));  // as much as it takes: 19 nines
+      if (action == S("enter")) {
+        QTest::keyClick(bound, Qt::Key_Return);
+      } else {
+        QTest::keyClick(bound, Qt::Key_Tab);
+        Click(w, action == S("save") ? "BitBtn5" : "btnOk");
+      }
+      QCOMPARE(messages_, QStringList{message});
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bound));
+      QCOMPARE(bound->text(), S("9999999999999999999"));
+      QCOMPARE(bound->Ertek(), 0.0);
+      // Corrected, the query runs with the bound.
+      messages_.clear();
+      retype(bound, S("70"));
+      QTest::keyClick(bound, Qt::Key_Tab);
+      Click(w, "btnOk");
+    });
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(opened.shown, QStringList{formStatisztikaEredmeny->objectName()});
+    QVERIFY(form_->FilterDescription.contains(
+        edit == S("editEletkor1") ? S("Életkor : 70 év felett") : S("Életkor : 70 év alatt")));
+    QCOMPARE(Rows("SELECT COUNT(*) FROM STATSEMA UNION ALL SELECT COUNT(*) FROM STATTETEL"),
+             before);
+  }
+
   // A schema name with "&" shows in the menu as it was typed, and gives
   // its item no shortcut letter.
   void menuShowsTheNameAsTyped() {
