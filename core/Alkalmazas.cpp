@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "FreshWindowClicks.h"
+
 namespace alkalmazas {
 
 bool SetUp(QCoreApplication& app) {
@@ -12,6 +14,8 @@ bool SetUp(QCoreApplication& app) {
   QLocale::setDefault(hungarian);
   QCoreApplication::setApplicationName(QStringLiteral("Morvalik"));
   QCoreApplication::setOrganizationName(QStringLiteral("Duvozod"));
+  // A window a click opens does not take that double click's second click.
+  freshwindowclicks::Install(app);
 
   // once per application, however often it is called
   static const char* const kProperty = "radezidQtTranslator";

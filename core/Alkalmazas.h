@@ -5,7 +5,8 @@
 // the standard dialogs and menus (file dialogs, the print dialog, the edits'
 // context menus, the buttons of message boxes) speak Hungarian too.
 // Window titles stay the forms' own captions: no display name is set, which
-// the window system would add to every title.
+// the window system would add to every title. A window a click opens does
+// not take the second click of a double click (FreshWindowClicks.h).
 
 class QCoreApplication;
 
