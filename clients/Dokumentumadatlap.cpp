@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "DBControl.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Dokumentumrutin.h"
@@ -31,6 +32,7 @@ TformDokumentumAdatlap::TformDokumentumAdatlap(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
+  platform::RefuseTooLongText(ui->editNev);  // the name column's size
   ui->BitBtn5->setIcon(QIcon(dialogpictures::Ok(24)));
   ui->BitBtn4->setIcon(QIcon(dialogpictures::Cancel(24)));
   connect(ui->btnSelectFile, &QToolButton::clicked, this,

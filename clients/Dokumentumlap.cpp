@@ -12,6 +12,7 @@
 #include "Dokumentumrutin.h"
 #include "Dokumentumtipusinput.h"
 #include "FontSubstitutes.h"
+#include "Rutin.h"
 #include "Udm.h"
 #include "Udmd.h"
 #include "Ugyfeladatlap.h"
@@ -90,7 +91,7 @@ void TDokumentumLap::comboDokumentumtipusChange() {
       list.fieldByName(QStringLiteral("TIPUSNEV")).setVisible(true);
       list.fieldByName(QStringLiteral("NEV")).setDisplayWidth(41);
     } else {
-      ui->group1->setTitle(u' ' + ui->comboDokumentumtipus->currentText() + u' ');
+      ui->group1->setTitle(rutin::CaptionText(u' ' + ui->comboDokumentumtipus->currentText() + u' '));
       list.fieldByName(QStringLiteral("TIPUSNEV")).setVisible(false);
       list.fieldByName(QStringLiteral("NEV")).setDisplayWidth(61);
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "DBControl.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
@@ -18,6 +19,7 @@ TformUgyfelArchivum::TformUgyfelArchivum(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
+  platform::RefuseTooLongText(ui->editNev);  // the name column's size
   ui->btnOk->setIcon(QIcon(dialogpictures::Ok(32)));
   ui->btnCancel->setIcon(QIcon(dialogpictures::Cancel(32)));
   connect(ui->btnOk, &QPushButton::clicked, this, &TformUgyfelArchivum::btnOkClick);

@@ -1,5 +1,7 @@
 #include "DBNumericEdit.h"
 
+#include <algorithm>
+
 #include "DBControl.h"
 
 using platform::DataLink;
@@ -38,9 +40,52 @@ void TDBNumericEdit::DataChange() {
 void TDBNumericEdit::Change() {
   if (!showingField_) {
     Validate();
-    if (link_->isEditing()) UpdateData();
+    if (Refused()) {
+      if (link_->isEditing()) {
+        platform::reportDataError(this, RefusalMessage());
+        DataChange();  // the edit shows what the field still holds
+      }
+    } else if (link_->isEditing()) {
+      UpdateData();
+    }
   }
   TNumericEdit::Change();
+}
+
+namespace {
+// The range of the field's integer column, if it has one.
+bool IntegerRange(const platform::Field& f, double* low, double* high) {
+  if (!f.isValid()) return false;
+  switch (f.type()) {
+    case platform::FieldType::Int16:
+      *low = -32768.0;
+      *high = 32767.0;
+      return true;
+    case platform::FieldType::Int32:
+      *low = TNumericEdit::kIntegerMinimum;
+      *high = TNumericEdit::kIntegerMaximum;
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+double TDBNumericEdit::LowestAccepted() const {
+  double low = 0, high = 0;
+  if (IntegerRange(link_->field(), &low, &high)) return std::max(Minimum(), low);
+  return Minimum();
+}
+
+double TDBNumericEdit::HighestAccepted() const {
+  double low = 0, high = 0;
+  if (IntegerRange(link_->field(), &low, &high)) return std::min(Maximum(), high);
+  return Maximum();
+}
+
+QString TDBNumericEdit::FieldName() const {
+  const platform::Field f = link_->field();
+  return platform::ControlName(this, f.isValid() ? f.displayLabel() : QString());
 }
 
 void TDBNumericEdit::UpdateData() {

@@ -10,9 +10,11 @@
 // in edit or insert state, written into the field; while the dataset
 // browses, typing changes only the text and Ertek and the record stays as
 // it was (the edit does not put the dataset into edit state). Showing the
-// field's own value writes nothing back. A number the field cannot take
-// (too large for an integer column) is reported through
-// platform::reportDataError, and the edit shows the field's value again.
+// field's own value writes nothing back. A typed number outside the edit's
+// range, narrowed to what the field's column holds (a SMALLINT column takes
+// -32768 to 32767), or any other value the field cannot take, is reported
+// through platform::reportDataError, naming the field, and the edit shows
+// the field's value again: nothing out of range reaches the row.
 
 #include "DataLink.h"
 #include "NumericEdit.h"
@@ -31,8 +33,13 @@ class TDBNumericEdit : public TNumericEdit {
   QString dataField() const { return link_->fieldName(); }
   platform::FieldDataLink* dataLink() const { return link_; }
 
+  // The accessible name, else its label's text, else the field's label.
+  QString FieldName() const override;
+
  protected:
   void Change() override;
+  double LowestAccepted() const override;
+  double HighestAccepted() const override;
 
   // The dataset scrolled or the field changed.
   void DataChange();

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include <cmath>
+
+#include "DBControl.h"
 #include "FontSubstitutes.h"
 #include "Formatter.h"
 
@@ -82,6 +85,7 @@ QString TNumericEdit::FormattedText(double value) const {
 }
 
 void TNumericEdit::ErtekBeallit(double value) {
+  refused_ = false;
   setErtekValue(value);
   const QString shown = FormattedText(value);
   showsErtek_ = true;
@@ -103,13 +107,25 @@ void TNumericEdit::setErtekValue(double value) {
 
 void TNumericEdit::Validate() {
   if (showsErtek_) return;
-  setErtekValue(ParseText(text(), ertek_, decimalSeparator()));
+  const QString typed = text();
+  refused_ = false;
+  if (typed.isEmpty()) {
+    setErtekValue(0.0);
+    return;
+  }
+  const QString number = NumberPart(typed, decimalSeparator());
+  if (number.isEmpty() || number == u'-') return;  // no digit: the number stays
+  bool ok = false;
+  const double value = number.toDouble(&ok);  // C locale: "-", digits, "."
+  if (!ok || !std::isfinite(value) || value < LowestAccepted() || value > HighestAccepted()) {
+    refused_ = true;
+    refusedLow_ = number.startsWith(u'-');
+    return;
+  }
+  setErtekValue(value);
 }
 
-double TNumericEdit::ParseText(const QString& text, double previous,
-                               QChar decimalSeparator) {
-  if (text.isEmpty()) return 0.0;
-
+QString TNumericEdit::NumberPart(const QString& text, QChar decimalSeparator) {
   QString result;
   qsizetype p = 0;
   const qsizetype n = text.size();
@@ -119,6 +135,7 @@ double TNumericEdit::ParseText(const QString& text, double previous,
     if (text.at(p) == u'-') result = QStringLiteral("-");
     ++p;
   }
+  if (p == n) return result;
   bool separatorTaken = false;
   for (; p < n; ++p) {
     const QChar c = text.at(p);
@@ -130,10 +147,28 @@ double TNumericEdit::ParseText(const QString& text, double previous,
       separatorTaken = true;
     }
   }
+  return result;
+}
+
+double TNumericEdit::ParseText(const QString& text, double previous,
+                               QChar decimalSeparator) {
+  if (text.isEmpty()) return 0.0;
+  const QString result = NumberPart(text, decimalSeparator);
   if (result.isEmpty() || result == u'-') return previous;
   bool ok = false;
   const double value = result.toDouble(&ok);  // C locale: "-", digits, "."
   return ok ? value : previous;
+}
+
+QString TNumericEdit::FieldName() const { return platform::ControlName(this); }
+
+QString TNumericEdit::RefusalMessage() const {
+  const QString picture = QStringLiteral("#,##0");  // thousands grouped
+  if (refusedLow_)
+    return QStringLiteral("%1: a megadott szám túl kicsi, legalább %2 lehet!")
+        .arg(FieldName(), platform::formatter::formatFloat(picture, LowestAccepted()));
+  return QStringLiteral("%1: a megadott szám túl nagy, legfeljebb %2 lehet!")
+      .arg(FieldName(), platform::formatter::formatFloat(picture, HighestAccepted()));
 }
 
 int TNumericEdit::HeightForFont(int pixelHeight, int pointSize) {
@@ -172,6 +207,8 @@ void TNumericEdit::Change() {}
 void TNumericEdit::Commit() {
   const double before = ertek_;
   Validate();
+  // A refused number stays shown as typed; the form tells the user.
+  if (refused_) return;
   ErtekBeallit(ertek_);
   if (ertek_ != before) Q_EMIT ertekEdited(ertek_);
 }

@@ -18,6 +18,16 @@
 // into a "#0 perc" edit is 1.5, shown as "2 perc"). The rounded text is
 // never read back into the number, however often the edit is entered and
 // left.
+//
+// A typed number must lie between Minimum and Maximum, by default the range
+// of a 32-bit integer: every number the program reads from these edits is
+// kept as an integer (ages, minutes, counts, column indexes), and a larger
+// one would wrap round to a wrong value. A number outside the range is not
+// taken: Ertek keeps its value, Refused() is true and the text stays as
+// typed, so the user sees what was refused; RefusalMessage() says it,
+// naming the control by FieldName(). The form tells the user before it
+// acts on the edits (TypedNumbersAccepted, core/OkCancel.h); the
+// data-aware edit tells at once, as it does of any value its field refuses.
 
 #include <QChar>
 #include <QLineEdit>
@@ -28,10 +38,15 @@ class TNumericEdit : public QLineEdit {
   Q_PROPERTY(double Ertek READ Ertek WRITE setErtek NOTIFY ertekChanged)
   Q_PROPERTY(QString Formatum READ Formatum WRITE setFormatum)
   Q_PROPERTY(int Currency READ Currency WRITE setCurrency)
+  Q_PROPERTY(double Minimum READ Minimum WRITE setMinimum)
+  Q_PROPERTY(double Maximum READ Maximum WRITE setMaximum)
 
  public:
   // No more than this many characters can be typed.
   static constexpr int kMaxTypedLength = 19;
+  // The range a typed number is taken in unless the form narrows it.
+  static constexpr double kIntegerMinimum = -2147483648.0;
+  static constexpr double kIntegerMaximum = 2147483647.0;
 
   explicit TNumericEdit(QWidget* parent = nullptr);
   ~TNumericEdit() override;
@@ -48,10 +63,27 @@ class TNumericEdit : public QLineEdit {
   int Currency() const { return currency_; }
   void setCurrency(int currency);
 
+  double Minimum() const { return minimum_; }
+  void setMinimum(double value) { minimum_ = value; }
+  double Maximum() const { return maximum_; }
+  void setMaximum(double value) { maximum_ = value; }
+
+  // The text holds a number outside the range (or too long to be read):
+  // it was not taken into Ertek. Cleared when a number is taken or set.
+  bool Refused() const { return refused_; }
+  // "<FieldName()>: a megadott szám túl nagy, legfeljebb … lehet!" (or
+  // "túl kicsi, legalább …") for the number last refused.
+  QString RefusalMessage() const;
+  // The name the user knows the control by: its accessible name, else the
+  // text of the label it is the buddy of, else its object name
+  // (platform::ControlName).
+  virtual QString FieldName() const;
+
   // Reads the current text into Ertek; the text itself is left as it is.
   // The edit's own display of Ertek (the text ErtekBeallit put there, as
   // long as nobody changed it) is not read: it may be rounded by the
-  // picture, and Ertek already holds the number it shows.
+  // picture, and Ertek already holds the number it shows. A number outside
+  // the range is refused (see Refused).
   void Validate();
 
   // The text the number is shown with under the current settings.
@@ -92,6 +124,10 @@ class TNumericEdit : public QLineEdit {
   // Sets Ertek without touching the text.
   void setErtekValue(double value);
 
+  // The range in force; the data-aware edit narrows it to its field's.
+  virtual double LowestAccepted() const { return minimum_; }
+  virtual double HighestAccepted() const { return maximum_; }
+
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -99,10 +135,17 @@ class TNumericEdit : public QLineEdit {
 
  private:
   void adjustHeightToFont();
+  // The digits of a text as ParseText reads them: an optional "-", digits
+  // and at most one "." (empty when the text has no digit).
+  static QString NumberPart(const QString& text, QChar decimalSeparator);
 
   QString formatum_;
   int currency_ = 0;
   double ertek_ = 0.0;
+  double minimum_ = kIntegerMinimum;
+  double maximum_ = kIntegerMaximum;
+  bool refused_ = false;
+  bool refusedLow_ = false;  // the refused number lay below the range
   // The text is the display of ertek_ set by ErtekBeallit (true from the
   // start: a new control shows its 0).
   bool showsErtek_ = true;

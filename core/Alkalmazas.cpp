@@ -7,6 +7,7 @@
 
 #include "FocusStyle.h"
 #include "ProgramKeys.h"
+#include "FreshWindowClicks.h"
 
 namespace alkalmazas {
 
@@ -21,6 +22,8 @@ bool SetUp(QCoreApplication& app) {
     programkeys::Install(*widgets);
     focusstyle::Install(*widgets);
   }
+  // A window a click opens does not take that double click's second click.
+  freshwindowclicks::Install(app);
 
   // once per application, however often it is called
   static const char* const kProperty = "radezidQtTranslator";

@@ -8,9 +8,10 @@
 // the window system would add to every title. In a program with windows it
 // also sets what every window shares, so each form, a form made later
 // included, gets it without doing anything: the keys (ProgramKeys.h: Enter
-// on a focused button presses it, a radio group is one Tab stop) and the
-// look of the focused button (FocusStyle.h). The program and its test
-// programs both start with it.
+// on a focused button presses it, a radio group is one Tab stop), the look
+// of the focused button (FocusStyle.h), and a window a click opens does not
+// take the second click of that double click (FreshWindowClicks.h). The
+// program and its test programs both start with it.
 
 class QCoreApplication;
 

@@ -4,6 +4,12 @@
 // and "Nem" (Esc). Execute returns true only when "Igen" was chosen in that
 // call. One instance, formBiztos, made at start-up.
 //
+// The question and the detail line are shown whole, the dialog centred on
+// the screen: a text wider than its label widens the dialog as far as the
+// screen lets it, one wider still is broken into lines that fit and the
+// dialog grows by the lines added (as the message box does); the next
+// call starts again from the design size.
+//
 // Tests and callers that must not block: while TformBiztos::interceptor is
 // set, Execute asks it instead of showing the dialog and returns its answer;
 // it gets the question and the detail line (empty for the one-line form):
@@ -43,6 +49,8 @@ class TformBiztos : public QDialog {
   bool ask(const QString& question, const QString& detail, bool twoLines);
 
   bool answer_ = false;
+  int questionHeight_ = 0;  // the labels' design heights: one line each
+  int detailHeight_ = 0;
 };
 
 extern TformBiztos* formBiztos;

@@ -295,8 +295,10 @@ void TformFomenu::BuildSavedQueryMenu() {
   ui->mMentettStat->menuAction()->setVisible(true);
   for (ds.first(); !ds.eof(); ds.next()) {
     auto* item = new QAction(ui->mMentettStat);
-    item->setText(ds.fieldByName(QStringLiteral("NEV")).asString() + QStringLiteral(" ( ") +
-                  ds.fieldByName(QStringLiteral("IDOSZAK")).asString() + QStringLiteral(" )"));
+    item->setText(rutin::CaptionText(ds.fieldByName(QStringLiteral("NEV")).asString() +
+                                     QStringLiteral(" ( ") +
+                                     ds.fieldByName(QStringLiteral("IDOSZAK")).asString() +
+                                     QStringLiteral(" )")));
     item->setProperty(TagProperty, ds.fieldByName(QStringLiteral("ID_STATSEMA")).asInteger());
     connect(item, &QAction::triggered, this, &TformFomenu::MentettStatMegjelenik);
     ui->mMentettStat->addAction(item);

@@ -2,6 +2,7 @@
 
 #include "ui_Jelszocsere.h"
 
+#include "DBControl.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
 #include "OkCancel.h"
@@ -16,6 +17,9 @@ TformJelszocsere::TformJelszocsere(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
+  // The password column's size.
+  for (QLineEdit* e : {ui->editRegiJelszo, ui->editJelszo1, ui->editJelszo2})
+    platform::RefuseTooLongText(e);
   SetUpOkCancel(this, ui->btnOk, ui->btnCancel, &result_, [this] { return CheckInput(); });
 }
 

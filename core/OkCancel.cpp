@@ -3,8 +3,31 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QIcon>
+#include <QTabWidget>
 
 #include "DialogPictures.h"
+#include "NumericEdit.h"
+#include "Uzenet.h"
+
+bool TypedNumbersAccepted(QWidget* form) {
+  for (TNumericEdit* edit : form->findChildren<TNumericEdit*>()) {
+    if (!edit->isEnabled() || edit->isReadOnly() || edit->isHidden()) continue;
+    edit->Validate();  // what is still being typed counts too
+    if (!edit->Refused()) continue;
+    uzenet::Inform(edit->RefusalMessage());
+    // An edit on a page not in front is brought forward.
+    for (QWidget* w = edit->parentWidget(); w && w != form; w = w->parentWidget()) {
+      auto* tabs = qobject_cast<QTabWidget*>(w);
+      if (!tabs) continue;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(edit)) tabs->setCurrentIndex(i);
+    }
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+  }
+  return true;
+}
 
 void SetOkCancelIcons(QAbstractButton* ok, QAbstractButton* cancel) {
   if (ok) {
@@ -21,6 +44,7 @@ void SetUpOkCancel(QDialog* sheet, QAbstractButton* ok, QAbstractButton* cancel,
                    std::function<bool()> check) {
   SetOkCancelIcons(ok, cancel);
   QObject::connect(ok, &QAbstractButton::clicked, sheet, [sheet, result, check] {
+    if (!TypedNumbersAccepted(sheet)) return;
     if (check && !check()) return;
     *result = true;
     sheet->accept();

@@ -60,6 +60,12 @@ QDate HalfYearEnd(const QDate& d) {
   return d.month() <= 6 ? QDate(d.year(), 6, 30) : QDate(d.year(), 12, 31);
 }
 
+QString CaptionText(const QString& stored) {
+  QString caption = stored;
+  caption.replace(u'&', QStringLiteral("&&"));
+  return caption;
+}
+
 QString MonthName(int month) {
   static const char* const names[] = {
       "Január", "Február", "Március",   "Április", "Május",    "Június",

@@ -31,6 +31,12 @@ QDate QuarterEnd(const QDate& d);
 QDate HalfYearStart(const QDate& d);
 QDate HalfYearEnd(const QDate& d);
 
+// A text from the database (a name the user typed) made the caption of a
+// menu item, button, group box or tab, where "&" marks the letter of a
+// shortcut and is not shown: every "&" is doubled, so the caption shows
+// the text as typed ("Kiss & Nagy") and gets no shortcut from it.
+QString CaptionText(const QString& stored);
+
 // "Január" … "December"; empty text outside 1..12.
 QString MonthName(int month);
 

@@ -1046,7 +1046,10 @@ QVariant ClientDataSet::convertForField(int field, const QVariant& v) const {
         r = s.toLongLong(&ok);
         if (!ok) throw bad();
       } else if (id == QMetaType::Double || id == QMetaType::Float) {
-        r = formatter::roundHalfAwayScaled(v.toDouble(), 0);
+        // Beyond 64 bits (or no number at all) rounding would wrap round.
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) throw bad();
+        r = formatter::roundHalfAwayScaled(d, 0);
       } else {
         bool ok = false;
         r = v.toLongLong(&ok);

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -22,5 +23,28 @@ DataErrorHandler setDataErrorHandler(DataErrorHandler handler);
 
 // Reports a refused value on behalf of a control.
 void reportDataError(QWidget* control, const QString& message);
+
+// The name the user knows a control by, for messages: its accessible name,
+// else the text of the label it is the buddy of (without "&" and a closing
+// ":"), else `fallback` (a field's label), else its object name.
+QString ControlName(const QWidget* control, const QString& fallback = QString());
+
+// What the user is told of a text longer than its field holds: the
+// control's name and the number of characters that fit.
+QString TooLongText(const QString& name, int size);
+
+// A plain one-line edit whose text goes into a column of a limited size,
+// which the form gives it as its maxLength: instead of cutting what is
+// typed or pasted at that size without a word, the edit takes no text
+// longer than that (it keeps what it had) and the user is told through
+// reportDataError, named as ControlName says. The data-aware edits
+// (DBEdit, DBMemo) do the same for their fields' sizes by themselves.
+//   RefuseTooLongText(ui->editNev);   // the size set in the .ui file
+void RefuseTooLongText(QLineEdit* edit);
+
+// The size a text edit refuses texts beyond (RefuseTooLongText, DBEdit,
+// DBMemo); 0 when it has none. The edits note it with SetTextLimit.
+int TextLimit(const QWidget* edit);
+void SetTextLimit(QWidget* edit, int limit);
 
 }  // namespace platform

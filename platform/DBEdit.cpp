@@ -2,6 +2,8 @@
 
 #include <QFocusEvent>
 
+#include <algorithm>
+
 #include "DBControl.h"
 
 namespace platform {
@@ -43,8 +45,10 @@ bool DBEdit::isTextField() const {
 
 void DBEdit::layoutChanged() {
   const Field f = link_->field();
-  setMaxLength(f.isValid() && isTextType(f.type()) && f.def().size > 0 ? f.def().size
-                                                                       : kUnlimited);
+  // The edit itself never cuts: a text too long is refused with a message.
+  limit_ = f.isValid() && isTextType(f.type()) && f.def().size > 0 ? f.def().size : 0;
+  SetTextLimit(this, limit_);
+  setMaxLength(kUnlimited);
   updateReadOnly();
   showValue();
 }
@@ -60,6 +64,10 @@ void DBEdit::showValue() {
 }
 
 void DBEdit::userEdited(const QString& text) {
+  if (limit_ > 0 && text.size() > limit_ && isTextField()) {
+    refuseTooLong(text);
+    return;
+  }
   if (isTextField())
     writeText(text);
   else
@@ -80,6 +88,18 @@ bool DBEdit::writeText(const QString& text) {
     showValue();
     return false;
   }
+}
+
+void DBEdit::refuseTooLong(const QString& text) {
+  // What was typed before this edit is in the field already.
+  const QString before = link_->text();
+  const int at = std::clamp(cursorPosition() - int(text.size() - before.size()), 0,
+                            int(before.size()));
+  setText(before);
+  setCursorPosition(at);
+  const Field f = link_->field();
+  reportDataError(this, TooLongText(ControlName(this, f.isValid() ? f.displayLabel() : QString()),
+                                    limit_));
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {

@@ -59,6 +59,7 @@ void DBMemo::setDataReadOnly(bool on) {
 void DBMemo::layoutChanged() {
   const Field f = link_->field();
   maxLength_ = f.isValid() && isTextType(f.type()) ? f.def().size : 0;
+  SetTextLimit(this, maxLength_);
   updateReadOnly();
   showValue();
 }
@@ -95,6 +96,13 @@ bool DBMemo::viewportEvent(QEvent* event) {
 void DBMemo::userChanged() {
   if (showing_ || userInput_ == 0) return;
   const QString text = toPlainText();
+  if (maxLength_ > 0 && text.size() > maxLength_) {
+    // A way of typing the checks below do not see (an input method):
+    // the field keeps what it had.
+    showValue();
+    reportTooLong();
+    return;
+  }
   try {
     if (!link_->writeValue(text.isEmpty() ? QVariant() : QVariant(text))) return;
   } catch (const DataSetError& e) {
@@ -121,6 +129,7 @@ void DBMemo::keyPressEvent(QKeyEvent* event) {
                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
     if (typesText && typed.size() > room()) {
       event->accept();
+      reportTooLong();
       return;
     }
   }
@@ -134,8 +143,17 @@ void DBMemo::insertFromMimeData(const QMimeData* source) {
   }
   QString text = source->text();
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.truncate(room());
+  if (text.size() > room()) {
+    reportTooLong();
+    return;
+  }
   if (!text.isEmpty()) textCursor().insertText(text);
+}
+
+void DBMemo::reportTooLong() {
+  const Field f = link_->field();
+  reportDataError(this, TooLongText(ControlName(this, f.isValid() ? f.displayLabel() : QString()),
+                                    maxLength_));
 }
 
 }  // namespace platform

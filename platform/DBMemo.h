@@ -9,8 +9,10 @@
 // It shows the field of the current row and follows the dataset. The user
 // can type only while the dataset is in edit or insert state; each change
 // the user makes goes into the field at once (an empty text is NULL). A
-// text field's size limits the length of the text: typing or pasting
-// beyond it is cut at the limit. Lines are kept with "\n"; line ends
+// text field's size limits the length of the text: a key or a paste that
+// would go beyond it is refused as a whole (nothing of it goes in, nothing
+// is cut short) and reported through reportDataError, naming the field and
+// its size. Lines are kept with "\n"; line ends
 // "\r\n" read from the database show as plain line breaks.
 //
 // edited() tells the user's changes; setPlainText from code does not
@@ -59,6 +61,8 @@ class DBMemo : public QPlainTextEdit {
   void userChanged();
   // How many more characters fit when the selection is replaced.
   int room() const;
+  // Tells the user that a text does not fit the field.
+  void reportTooLong();
 
   FieldDataLink* link_;
   bool dataReadOnly_ = false;

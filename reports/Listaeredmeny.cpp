@@ -10,6 +10,7 @@
 #include "FormPlacement.h"
 #include "Formatter.h"
 #include "Nyomtatasbeallit.h"
+#include "OkCancel.h"
 #include "Pleasewait.h"
 #include "ReadOnlyQuery.h"
 #include "Rutin.h"
@@ -168,8 +169,8 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
 }
 
 void TformListaEredmeny::BitBtn1Click() {
-  // a number still being typed is read first
-  ui->editLetszam->Validate();
+  // a number still being typed is read first, and one too large is refused
+  if (!TypedNumbersAccepted(this)) return;
   uzenet::Guarded([this] { ComputeList(listId_); });
 }
 

@@ -21,6 +21,7 @@
 #include "Transaction.h"
 #include "Udm.h"
 #include "FormInstance.h"
+#include "OkCancel.h"
 #include "Uzenet.h"
 
 TformStatisztika* formStatisztika = nullptr;
@@ -177,6 +178,7 @@ void TformStatisztika::checkBontasClick() {
 void TformStatisztika::btnCancelClick() { reject(); }
 
 void TformStatisztika::btnOkClick() {
+  if (!TypedNumbersAccepted(this)) return;
   uzenet::Guarded([this] { RunQuery(); });
 }
 
@@ -241,6 +243,7 @@ void TformStatisztika::RunQuery() {
 // ------------------------------------------------------ saved schemas
 
 void TformStatisztika::BitBtn5Click() {
+  if (!TypedNumbersAccepted(this)) return;
   uzenet::Guarded([this] { SaveSchema(); });
 }
 

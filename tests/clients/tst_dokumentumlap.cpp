@@ -597,6 +597,30 @@ class TestDokumentumLap : public QObject {
     TformUgyfelAdatlap::createDocumentsPage = nullptr;
     TformUgyfelAdatlap::prepareDocumentsPage = nullptr;
   }
+
+  // A type whose name has an "&" heads the list with its name as typed,
+  // the "&" no shortcut mark.
+  void typeNameShownAsTyped() {
+    QVERIFY(m_->ExecSql("INSERT INTO DOKUMENTUMTIPUS (ID_DOKUMENTUMTIPUS, NEV, JELZO) VALUES "
+                        "(3, 'Orvosi & ápolói', 1)"));
+    m_->cdsDokumentumtipus->refresh();
+    page_->Prepare(client_);
+    QVERIFY(pick(PageCombo(), "Orvosi & ápolói"));
+    const QString title = child<QGroupBox>(page_.get(), "group1")->title();
+    // What the group box draws: "&&" is one "&", a single "&" marks a
+    // shortcut and is not drawn.
+    QString drawn;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+      if (title[i] == u'&' && i + 1 < title.size()) ++i;
+      else if (title[i] == u'&') continue;
+      drawn += title[i];
+    }
+    QCOMPARE(drawn, QString(" Orvosi & ápolói "));
+    QVERIFY(QKeySequence::mnemonic(title).isEmpty());
+    screenshot(page_.get(), "dokumentumlap-tipus");
+    QVERIFY(m_->ExecSql("DELETE FROM DOKUMENTUMTIPUS WHERE ID_DOKUMENTUMTIPUS = 3"));
+    m_->cdsDokumentumtipus->refresh();
+  }
 };
 
 QTEST_MAIN(TestDokumentumLap)

@@ -192,6 +192,54 @@ class TestDBNumericEdit : public QObject {
     ds.cancelUpdates();
   }
 
+  // A typed number beyond what the field's column holds, or beyond the
+  // integer range every number of the program is kept in, is refused at
+  // the key that makes it so: the user is told, naming the field, and the
+  // row keeps the number typed before it.
+  void numbersBeyondTheFieldRefused_data() {
+    QTest::addColumn<bool>("smallint");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("floating column: the integer range")
+        << false << "9999999999" << 999999999.0
+        << "Percek: a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!";
+    QTest::newRow("floating column: below the integer range")
+        << false << "-9999999999" << -999999999.0
+        << "Percek: a megadott szám túl kicsi, legalább -2\u00a0147\u00a0483\u00a0648 lehet!";
+    QTest::newRow("SMALLINT column") << true << "40000" << 4000.0
+                                     << "Percek: a megadott szám túl nagy, legfeljebb 32\u00a0767 lehet!";
+  }
+  void numbersBeyondTheFieldRefused() {
+    QFETCH(bool, smallint);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, message);
+    QStringList messages;
+    const auto old = platform::setDataErrorHandler(
+        [&](QWidget*, const QString& m) { messages << m; });
+    ClientDataSet ds;
+    ds.setConnectionName(kConn);
+    ds.setCommandText(QStringLiteral("SELECT ID_NAPLO, PERC FROM NAPLO ORDER BY ID_NAPLO"));
+    ds.addField(platform::FieldDef::int32("ID_NAPLO").key());
+    ds.addField((smallint ? platform::FieldDef::int16("PERC") : platform::FieldDef::float64("PERC"))
+                    .label(QStringLiteral("Percek")));
+    ds.open();
+    TDBNumericEdit edit;
+    edit.setDataSet(&ds);
+    edit.setDataField(QStringLiteral("PERC"));
+    focusIn(&edit);
+    ds.edit();
+    edit.selectAll();
+    QTest::keyClicks(&edit, typed);
+    platform::setDataErrorHandler(old);
+    QCOMPARE(messages, QStringList{message});
+    QCOMPARE(ds.fieldByName("PERC").asFloat(), stored);
+    QCOMPARE(edit.Ertek(), stored);
+    QVERIFY(!edit.Refused());  // the edit shows the field's number again
+    ds.cancel();
+  }
+
   void aNumberTheFieldCannotTake() {
     QStringList messages;
     const auto old = platform::setDataErrorHandler(

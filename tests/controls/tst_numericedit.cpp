@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -87,8 +88,7 @@ class TestNumericEdit : public QObject {
     QTest::newRow("lone plus keeps value") << "+" << 4.25 << 4.25 << "4,25";
     QTest::newRow("cleared gives zero") << "" << 4.25 << 0.0 << "0";
     QTest::newRow("negative fraction") << "-0,25" << 1.0 << -0.25 << "-0,25";
-    QTest::newRow("eighteen digits") << "123456789012345678" << 0.0 << 123456789012345678.0
-                                     << "";
+    QTest::newRow("ten digits") << "2147483647" << 0.0 << 2147483647.0 << "2147483647";
     QTest::newRow("pasted unit") << "12 perc" << 0.0 << 12.0 << "12";
     QTest::newRow("pasted grouping") << "1 234,5" << 0.0 << 1234.5 << "1234,5";
     QTest::newRow("pasted point is no separator") << "1.5" << 0.0 << 15.0 << "15";
@@ -110,6 +110,94 @@ class TestNumericEdit : public QObject {
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.Ertek(), expected);
     if (!shown.isEmpty()) QCOMPARE(edit.text(), shown);
+  }
+
+  // A number outside the range is not taken: the number stays, the text
+  // stays as typed, and the refusal names the control and the bound.
+  void numbersOutsideTheRangeRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("maximum");  // 0: the default range
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("message");
+    const QString tooLarge =
+        QStringLiteral("Életkor: a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
+    QTest::newRow("largest integer") << "2147483647" << 0.0 << false << 2147483647.0 << "";
+    QTest::newRow("smallest integer") << "-2147483648" << 0.0 << false << -2147483648.0 << "";
+    QTest::newRow("one beyond the largest") << "2147483648" << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("one beyond the smallest")
+        << "-2147483649" << 0.0 << true << 5.0
+        << "Életkor: a megadott szám túl kicsi, legalább -2\u00a0147\u00a0483\u00a0648 lehet!";
+    QTest::newRow("nineteen nines") << "9999999999999999999" << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("twenty nines pasted") << "99999999999999999999" << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("four hundred digits pasted") << QString(400, u'7') << 0.0 << true << 5.0
+                                                << tooLarge;
+    QTest::newRow("large fraction") << "2147483647,5" << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("within a narrower range") << "150" << 150.0 << false << 150.0 << "";
+    QTest::newRow("beyond a narrower range")
+        << "151" << 150.0 << true << 5.0
+        << "Életkor: a megadott szám túl nagy, legfeljebb 150 lehet!";
+  }
+  void numbersOutsideTheRangeRefused() {
+    QFETCH(QString, text);
+    QFETCH(double, maximum);
+    QFETCH(bool, refused);
+    QFETCH(double, expected);
+    QFETCH(QString, message);
+    QWidget host;
+    auto* label = new QLabel(QStringLiteral("Életkor:"), &host);
+    auto* edit = new TNumericEdit(&host);
+    auto* other = new QLineEdit(&host);
+    label->setBuddy(edit);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    if (maximum > 0) edit->setMaximum(maximum);
+    edit->ErtekBeallit(5);
+    QSignalSpy edited(edit, &TNumericEdit::ertekEdited);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    edit->setFocus();
+    clearByKeys(*edit);
+    if (text.size() > TNumericEdit::kMaxTypedLength) {  // more than typing takes
+      QApplication::clipboard()->setText(text);
+      QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+      QTest::keyClicks(edit, text);
+    }
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(other->hasFocus());
+    QCOMPARE(edit->Refused(), refused);
+    QCOMPARE(edit->Ertek(), expected);
+    QCOMPARE(edited.count(), refused ? 0 : 1);
+    if (refused) {
+      QCOMPARE(edit->text(), text);  // shown as typed, to be corrected
+      QCOMPARE(edit->RefusalMessage(), message);
+      // Enter reads it again and refuses it again.
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_End);
+      QTest::keyClick(edit, Qt::Key_Return);
+      QVERIFY(edit->Refused());
+      QCOMPARE(edit->Ertek(), expected);
+      // A number set in code is taken and shown; nothing is refused then.
+      edit->ErtekBeallit(7);
+      QVERIFY(!edit->Refused());
+      QCOMPARE(edit->text(), QStringLiteral("7"));
+    }
+  }
+
+  void fieldNameForMessages() {
+    QWidget host;
+    auto* label = new QLabel(QStringLiteral("&Létszám:"), &host);
+    auto* edit = new TNumericEdit(&host);
+    edit->setObjectName(QStringLiteral("editLetszam"));
+    QCOMPARE(edit->FieldName(), QStringLiteral("editLetszam"));
+    label->setBuddy(edit);
+    QCOMPARE(edit->FieldName(), QStringLiteral("Létszám"));
+    edit->setAccessibleName(QStringLiteral("Személyi segítők létszáma"));
+    QCOMPARE(edit->FieldName(), QStringLiteral("Személyi segítők létszáma"));
   }
 
   void keyFilter_data() {

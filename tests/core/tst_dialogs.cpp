@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -130,6 +133,73 @@ class TestDialogs : public QObject {
     QVERIFY(!formInformacio->isVisible());
   }
 
+  // Whatever the text, the box shows all of it: no line is wider than the
+  // label, the label has the room its text needs, nothing of the text is
+  // lost in the breaking, and the box stays on the screen (a text taller
+  // than the screen scrolls inside it).
+  void messageBoxShowsTheWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("character set refused")
+        << QStringLiteral("A(z) „Megnevezés” mezőben olyan karakter van (például emoji vagy "
+                          "kínai írásjel), amelyet az adatbázis nem tud tárolni. Kérem, javítsa "
+                          "a szöveget!")
+        << false;
+    QTest::newRow("wide capitals") << QString(60, u'Ő') << false;
+    QTest::newRow("a word longer than a line")
+        << QStringLiteral("Nincs végrehajtva: ") + QString(150, u'W') << false;
+    QStringList many;
+    for (int i = 1; i <= 80; ++i) many << QStringLiteral("%1. sor: Hibás lekérdezés").arg(i);
+    QTest::newRow("taller than the screen") << many.join(u'\n') << true;
+  }
+  void messageBoxShowsTheWholeText() {
+    QFETCH(QString, text);
+    QFETCH(bool, scrolls);
+    static int shot = 0;
+    bool checked = false;
+    whenModal([&](QWidget* box) {
+      auto* label = child<QLabel>(box, "lblKerdes");
+      const QFontMetrics metrics(label->font());
+      const QStringList lines = label->text().split(u'\n');
+      for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+      QVERIFY(label->sizeHint().width() <= label->width());
+      QVERIFY(label->sizeHint().height() <= label->height());
+      // Only the breaks differ from the text.
+      QString all = label->text(), given = text;
+      all.remove(u'\n').remove(u' ');
+      given.remove(u'\n').remove(u' ');
+      QCOMPARE(all, given);
+      // The label's part the box shows: all of it, or, scrolling, the
+      // box's height of it.
+      auto* area = child<QScrollArea>(box, "scrollKerdes");
+      QCOMPARE(area->verticalScrollBar()->isVisible(), scrolls);
+      if (!scrolls) QVERIFY(area->viewport()->height() >= label->height());
+      const QRect panel = child<QWidget>(box, "pnlKerdes")->geometry();
+      QVERIFY(box->rect().contains(panel));
+      QVERIFY(QRect(QPoint(), panel.size()).contains(area->geometry()));
+      auto* button = child<QWidget>(box, "btnTovabb");
+      QVERIFY(panel.bottom() < button->y());
+      QVERIFY(box->rect().contains(button->geometry()));
+      // The box on the screen, title bar and borders included.
+      const QRect avail = box->screen()->availableGeometry();
+      QVERIFY2(box->width() + TformInformacio::kFrameWidth <= avail.width(),
+               qPrintable(QString::number(box->width())));
+      QVERIFY2(box->height() + TformInformacio::kFrameHeight <= avail.height(),
+               qPrintable(QString::number(box->height())));
+      QVERIFY(avail.contains(box->geometry()));
+      screenshot(box, QStringLiteral("informacio-%1").arg(++shot));
+      checked = true;
+      pressKey(box, Qt::Key_Return);
+    });
+    formInformacio->ShowText(text);
+    QVERIFY(checked);
+    // Back at the design layout for the next message.
+    QCOMPARE(formInformacio->size(), QSize(705, 160));
+    QCOMPARE(formInformacio->findChild<QWidget*>("pnlKerdes")->size(), QSize(537, 57));
+    QCOMPARE(formInformacio->findChild<QWidget*>("btnTovabb")->pos(), QPoint(368, 104));
+  }
+
   void messageInterceptor() {
     QStringList shown;
     TformInformacio::interceptor = [&](const QString& t) {
@@ -170,6 +240,59 @@ class TestDialogs : public QObject {
     QVERIFY(formBiztos->Execute(QStringLiteral("Első?")));
     whenModal([](QWidget* d) { pressKey(d, Qt::Key_Escape); });
     QVERIFY(!formBiztos->Execute(QStringLiteral("Második?")));
+  }
+
+  // A question or a detail line wider than the dialog is broken into
+  // lines that fit, and the dialog grows to show them all above its
+  // buttons; the next question starts from the design size again.
+  void confirmationShowsTheWholeText_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("long detail") << QStringLiteral("Biztos, hogy törölni kívánja a lisát?")
+                                 << QStringLiteral("Őrzött ügyfelek negyedéves jelentése (ÉSZAK-ALFÖLDI RÉGIÓ)");
+    QTest::newRow("long question")
+        << QStringLiteral("A kiválasztott időszakban már van rögzített gondozás, biztos, hogy "
+                          "felülírja a teljes időszak összes bejegyzését?")
+        << QString();
+  }
+  void confirmationShowsTheWholeText() {
+    QFETCH(QString, question);
+    QFETCH(QString, detail);
+    static int shot = 0;
+    bool checked = false;
+    whenModal([&](QWidget* d) {
+      auto* page = child<QWidget>(d, "PageControl1");
+      for (const char* name : {"kerdes1", "kerdes2"}) {
+        auto* label = child<QLabel>(d, QString::fromLatin1(name));
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : label->text().split(u'\n'))
+          QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+        if (label->text().isEmpty()) continue;
+        QVERIFY(label->sizeHint().width() <= label->width());
+        QVERIFY(label->sizeHint().height() <= label->height());
+        QVERIFY(page->rect().contains(label->geometry().translated(label->parentWidget()->mapTo(page, QPoint()))));
+      }
+      QString shown = child<QLabel>(d, "kerdes1")->text() + child<QLabel>(d, "kerdes2")->text();
+      QCOMPARE(shown.remove(u'\n').remove(u' '), QString(question + detail).remove(u' '));
+      if (!detail.isEmpty()) {
+        auto* q = child<QLabel>(d, "kerdes1");
+        QVERIFY(child<QLabel>(d, "kerdes2")->y() >= q->y() + q->height());
+      }
+      QVERIFY(page->geometry().bottom() < child<QWidget>(d, "b_igen")->y());
+      QVERIFY(d->rect().contains(child<QWidget>(d, "b_nem")->geometry()));
+      QVERIFY(d->screen()->availableGeometry().contains(d->geometry()));
+      screenshot(d, QStringLiteral("biztos-%1").arg(++shot));
+      checked = true;
+      pressKey(d, Qt::Key_Escape);
+    });
+    if (detail.isEmpty())
+      formBiztos->Execute(question);
+    else
+      formBiztos->Execute(question, detail);
+    QVERIFY(checked);
+    QCOMPARE(formBiztos->size(), QSize(730, 161));
+    QCOMPARE(formBiztos->findChild<QWidget*>("b_igen")->pos(), QPoint(302, 112));
+    QCOMPARE(formBiztos->findChild<QWidget*>("kerdes1")->size(), QSize(561, 28));
   }
 
   void confirmationLayout_data() {

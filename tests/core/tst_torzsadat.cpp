@@ -838,8 +838,9 @@ class TestTorzsadat : public QObject {
       selected = e->selectedText();
       fixed = d->minimumSize() == d->maximumSize();
       QVERIFY(child<QPushButton>(d, "btnOk")->isDefault());
-      // Enter is "Rendben": the change is saved.
-      typeText(e, text + S("ő"));
+      // Enter is "Rendben": the change is saved. (It fits the column: the
+      // code's four characters are taken already.)
+      typeText(e, text.chopped(1) + S("ő"));
       QTest::keyClick(e, Qt::Key_Return);
     });
     click(hub_, qPrintable(button));

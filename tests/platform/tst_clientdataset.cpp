@@ -241,6 +241,47 @@ class TestClientDataSet : public QObject {
 
   // ---- navigation --------------------------------------------------------
 
+  // A number an integer field cannot hold is refused, naming the field,
+  // and the field keeps its value: it is never wrapped round to another
+  // number, whatever the size of the integer.
+  void integerFieldsRefuseNumbersTheyCannotHold_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::newRow("SMALLINT, 40000") << "STATUS" << 40000.0;
+    QTest::newRow("SMALLINT, -40000") << "STATUS" << -40000.0;
+    QTest::newRow("INTEGER, 3e9") << "ID_MEGYE" << 3e9;
+    QTest::newRow("INTEGER, 1e20") << "ID_MEGYE" << 1e20;
+    QTest::newRow("BIGINT, 1e20") << "MEGYE64" << 1e20;
+    QTest::newRow("BIGINT, -1e20") << "MEGYE64" << -1e20;
+    QTest::newRow("BIGINT, infinite") << "MEGYE64" << qInf();
+    QTest::newRow("BIGINT, not a number") << "MEGYE64" << qQNaN();
+  }
+  void integerFieldsRefuseNumbersTheyCannotHold() {
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    ClientDataSet ds;
+    ds.setConnectionName(kConn);
+    ds.setCommandText(QStringLiteral("SELECT ID_UGYFEL, STATUS, ID_MEGYE, CAST(ID_MEGYE AS "
+                                     "BIGINT) AS MEGYE64 FROM UGYFEL ORDER BY ID_UGYFEL"));
+    ds.addField(FieldDef::int32("ID_UGYFEL").key());
+    ds.addField(FieldDef::int16("STATUS").label("Állapot"));
+    ds.addField(FieldDef::int32("ID_MEGYE").label("Megye"));
+    ds.addField(FieldDef::int64("MEGYE64").label("Megye száma").notWrittenBack());
+    ds.open();
+    ds.edit();
+    const QVariant before = ds.fieldByName(field).value();
+    bool refused = false;
+    try {
+      ds.fieldByName(field).setValue(value);
+    } catch (const DataSetError& e) {
+      refused = true;
+      QVERIFY2(e.message().contains(ds.fieldByName(field).displayLabel()), qPrintable(e.message()));
+    }
+    QVERIFY2(refused, qPrintable(ds.fieldByName(field).value().toString()));
+    QCOMPARE(ds.fieldByName(field).value(), before);
+    ds.cancel();
+  }
+
   void navigationAndBookmarks() {
     ClientDataSet ds;
     declareClients(ds);

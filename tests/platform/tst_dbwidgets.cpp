@@ -3,8 +3,10 @@
 // writes (and when it writes nothing), and the grid's cursor in both
 // directions.
 
+#include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -85,23 +87,115 @@ class TestDBWidgets : public QObject {
 
   // ---- DBEdit ---------------------------------------------------------
 
-  void editMaxLengthFromTheField_data() {
+  // The field's size is the limit of the text; the edit itself never cuts
+  // (its own maxLength stays unlimited).
+  void editTextLimitFromTheField_data() {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("limit");
     QTest::newRow("VARCHAR(40)") << "NEV" << 40;
     QTest::newRow("VARCHAR(12)") << "TAJSZAM" << 12;
-    QTest::newRow("number: no limit") << "MENNYISEG" << 32767;
+    QTest::newRow("number: no limit") << "MENNYISEG" << 0;
   }
-  void editMaxLengthFromTheField() {
+  void editTextLimitFromTheField() {
     QFETCH(QString, field);
-    QFETCH(int, maxLength);
+    QFETCH(int, limit);
     ClientDataSet ds;
     declareClients(ds);
     ds.open();
     DBEdit edit;
     edit.setDataSet(&ds);
     edit.setDataField(field);
-    QCOMPARE(edit.maxLength(), maxLength);
+    QCOMPARE(TextLimit(&edit), limit);
+    QCOMPARE(edit.maxLength(), 32767);
+  }
+
+  // A text longer than its field holds, typed or pasted, into a bound
+  // edit, a bound memo or a plain edit limited to a column's size: nothing
+  // of the input that does not fit goes in (no text is stored cut short),
+  // and the user is told, naming the field and its size.
+  void tooLongTextRefusedNotCut_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("edit, typed") << "edit" << false;
+    QTest::newRow("edit, pasted") << "edit" << true;
+    QTest::newRow("memo, typed") << "memo" << false;
+    QTest::newRow("memo, pasted") << "memo" << true;
+    QTest::newRow("plain edit, typed") << "plain" << false;
+    QTest::newRow("plain edit, pasted") << "plain" << true;
+  }
+  void tooLongTextRefusedNotCut() {
+    QFETCH(QString, control);
+    QFETCH(bool, paste);
+    ErrorCatcher errors;
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QWidget host;
+    auto* label = new QLabel(QStringLiteral("Megjegyzés:"), &host);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(label);
+    QWidget* w = nullptr;
+    std::function<QString()> shown;
+    const int limit = control == u"memo" ? 200 : 40;
+    if (control == u"edit") {
+      auto* e = new DBEdit(&host);
+      e->setDataSet(&ds);
+      e->setDataField(QStringLiteral("NEV"));  // VARCHAR(40), label "Név"
+      w = e;
+      shown = [e] { return e->text(); };
+    } else if (control == u"memo") {
+      auto* m = new DBMemo(&host);
+      m->setDataSet(&ds);
+      m->setDataField(QStringLiteral("COMMENT"));  // VARCHAR(200), no label
+      label->setBuddy(m);
+      w = m;
+      shown = [m] { return m->toPlainText(); };
+    } else {
+      auto* e = new QLineEdit(&host);
+      e->setAccessibleName(QStringLiteral("Új név"));
+      e->setMaxLength(40);
+      RefuseTooLongText(e);
+      QCOMPARE(e->maxLength(), 32767);
+      QCOMPARE(TextLimit(e), 40);
+      w = e;
+      shown = [e] { return e->text(); };
+    }
+    layout->addWidget(w);
+    const QString name = control == u"edit"   ? QStringLiteral("Név")
+                         : control == u"memo" ? QStringLiteral("Megjegyzés")
+                                              : QStringLiteral("Új név");
+    const QString told =
+        QStringLiteral("%1: legfeljebb %2 karakter fér el, ennél hosszabb szöveg nem írható be!")
+            .arg(name)
+            .arg(limit);
+    focusIn(w);
+    ds.edit();
+    // Filled up to the limit but for three characters, then one word more.
+    const QString before = QString(limit - 3, u'a');
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, before);
+    QCOMPARE(shown(), before);
+    QVERIFY(errors.messages.isEmpty());
+    if (paste) {
+      QApplication::clipboard()->setText(QStringLiteral(" */ vége"));
+      QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+      QCOMPARE(errors.messages, QStringList{told});
+      QCOMPARE(shown(), before);  // nothing of the paste
+    } else {
+      QTest::keyClicks(w, QStringLiteral("bcde"));
+      QCOMPARE(errors.messages, QStringList{told});  // the fourth key
+      QCOMPARE(shown(), before + QStringLiteral("bcd"));
+    }
+    if (control != u"plain") {
+      const QString field = control == u"memo" ? QStringLiteral("COMMENT") : QStringLiteral("NEV");
+      QCOMPARE(ds.fieldByName(field).asString(), shown());
+    }
+    // Typing goes on where it stopped.
+    QTest::keyClick(w, Qt::Key_Backspace);
+    QTest::keyClicks(w, QStringLiteral("z"));
+    QVERIFY(shown().endsWith(u'z'));
+    QCOMPARE(shown().size(), paste ? limit - 3 : limit);
+    ds.cancel();
   }
 
   void editFollowsTheCursor() {
@@ -166,11 +260,14 @@ class TestDBWidgets : public QObject {
     ds.post();
     QCOMPARE(ds.fieldByName("NEV").asString(), QStringLiteral("Új Név"));
     QVERIFY(edit.isReadOnly());
-    // the size of the column limits the typing
+    // the size of the column limits the typing: each key beyond it is
+    // refused and told
+    ErrorCatcher errors;
     ds.edit();
     edit.selectAll();
     QTest::keyClicks(&edit, QString(45, u'a'));
     QCOMPARE(ds.fieldByName("NEV").asString(), QString(40, u'a'));
+    QCOMPARE(errors.messages.size(), 5);
     ds.cancel();
     QCOMPARE(edit.text(), QStringLiteral("Új Név"));
   }
@@ -231,10 +328,12 @@ class TestDBWidgets : public QObject {
     memo.setPlainText(QStringLiteral("kódból"));  // not the user's
     QCOMPARE(ds.fieldByName("COMMENT").asString(), QStringLiteral("első\nmásodik"));
     QCOMPARE(edited.count(), 12);  // one per key
-    // no more than the column holds
+    // no more than the column holds: each key beyond it is refused and told
+    ErrorCatcher errors;
     memo.selectAll();
     QTest::keyClicks(&memo, QString(210, u'x'));
     QCOMPARE(ds.fieldByName("COMMENT").asString(), QString(200, u'x'));
+    QCOMPARE(errors.messages.size(), 10);
     ds.cancel();
     QCOMPARE(memo.toPlainText(), QString());
   }

@@ -3,3 +3,6 @@
 reports_test(tst_statisztika StatFixture.h)
 target_link_libraries(tst_statisztika PRIVATE testxls)
 reports_test(tst_statsema StatFixture.h)
+# What the user types, swept over every form the program makes: numbers
+# beyond the integer range and texts longer than their columns.
+reports_test(tst_bevitel)

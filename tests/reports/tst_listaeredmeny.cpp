@@ -350,6 +350,28 @@ class TestListaEredmeny : public QObject {
     QCOMPARE(messages_.size(), 1);
   }
 
+  // A headcount beyond the integer range is refused, naming it: the rows
+  // are not computed with a number cut to fit, and stay as they were.
+  void headcountBeyondTheIntegerRangeIsRefused() {
+    QStringList before, after;
+    double kept = -1;
+    QWidget* focused = nullptr;
+    QVERIFY(showList(S("NAGY LÉTSZÁM"), 1, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
+      before = shown();
+      typeHeadcount(d, S("99999999999999999999"));
+      click(d, "BitBtn1");
+      after = shown();
+      kept = child<TNumericEdit>(d, "editLetszam")->Ertek();
+      focused = QApplication::focusWidget();
+      screenshot(d, S("listaeredmeny-letszam"));
+    }));
+    QCOMPARE(messages_, QStringList{S("Személyi segítők létszáma: a megadott szám túl nagy, "
+                                      "legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!")});
+    QCOMPARE(after, before);
+    QCOMPARE(kept, 2.0);
+    QCOMPARE(focused, static_cast<QWidget*>(child<TNumericEdit>(result_.get(), "editLetszam")));
+  }
+
   // The one form shows a second and a third list afresh: each run takes
   // the headcount of its own period, whatever was typed before.
   void secondAndThirdRun() {

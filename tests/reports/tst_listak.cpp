@@ -6,12 +6,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "Alkalmazas.h"
 #include "Biztos.h"
 #include "ClientDataSet.h"
 #include "DBGrid.h"
@@ -126,6 +132,9 @@ class TestListak : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    // As the program starts: a window a click opens does not take that
+    // double click's second click.
+    alkalmazas::SetUp(*qApp);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("listak")), &messages_);
     lista_ = std::make_unique<TformLista>();
     formLista = lista_.get();
@@ -406,6 +415,71 @@ class TestListak : public QObject {
     });
     QVERIFY(asked_.isEmpty());
     QCOMPARE(count(S("SELECT COUNT(*) FROM LISTA")), 0);
+  }
+
+  // A double click on " Új lista": its first click opens the list sheet,
+  // whose " Új sor" lies under the pointer; the double click's second
+  // press, double click and release then arrive there (the window system
+  // sends them to the window under the pointer) and are not taken for a
+  // click of " Új sor". A click there after the double-click interval, or
+  // a quick click somewhere the first one was not, is an ordinary click.
+  // (Last: each row sheet it opens takes an id from the generator, which
+  // the fixed ids of the tests above must not meet.)
+  void doubleClickOpensOnlyTheSheet_data() {
+    QTest::addColumn<bool>("underThePointer");
+    QTest::addColumn<int>("delay");  // ms after the first click
+    QTest::addColumn<int>("rowSheets");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("double click") << true << 1 << 0;
+    QTest::newRow("second click after the interval") << true << interval + 50 << 1;
+    QTest::newRow("quick click elsewhere") << false << 1 << 1;
+  }
+  void doubleClickOpensOnlyTheSheet() {
+    QFETCH(bool, underThePointer);
+    QFETCH(int, delay);
+    QFETCH(int, rowSheets);
+    // The row sheets opened, each given up at once.
+    struct RowSheets : QObject {
+      int shown = 0;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->inherits("TformListaTetelSorAdatlap")) {
+          ++shown;
+          QTimer::singleShot(0, o, [o] { static_cast<QDialog*>(o)->reject(); });
+        }
+        return false;
+      }
+    } rows;
+    qApp->installEventFilter(&rows);
+    const QStringList before = snapshot();
+    bool sheetShown = false;
+    withLists([&](QDialog* lists) {
+      auto* newList = child<QPushButton>(lists, "BitBtn10");
+      const QPoint first = newList->mapTo(lists, newList->rect().center());
+      const QPoint pointer = lists->mapToGlobal(first);
+      whenModal("TformListaTetelAdatlap", [&](QDialog* sheet) {
+        sheetShown = true;
+        auto* newRow = child<QPushButton>(sheet, "BitBtn10");
+        // The sheet opened with its " Új sor" under the pointer (or,
+        // for a click elsewhere, away from it).
+        const QPoint offset = underThePointer ? QPoint() : QPoint(0, 3 * newRow->height());
+        sheet->move(sheet->pos() + pointer + offset - newRow->mapToGlobal(newRow->rect().center()));
+        const QPoint at = sheet->mapFromGlobal(pointer + offset);
+        QCOMPARE(sheet->childAt(at), static_cast<QWidget*>(newRow));
+        screenshot(sheet, QStringLiteral("lista-dupla-kattintas"));
+        QTest::mousePress(sheet->windowHandle(), Qt::LeftButton, {}, at, delay);
+        QTest::mouseRelease(sheet->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(rows.shown, rowSheets);
+        // After it, " Új sor" takes a click as ever.
+        QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, at,
+                          QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QCOMPARE(rows.shown, rowSheets + 1);
+        click(sheet, "btnCancel");
+      });
+      QTest::mouseClick(lists->windowHandle(), Qt::LeftButton, {}, first);
+    });
+    qApp->removeEventFilter(&rows);
+    QVERIFY(sheetShown);
+    QCOMPARE(snapshot(), before);
   }
 };
 

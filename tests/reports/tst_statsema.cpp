@@ -604,6 +604,86 @@ class TstStatsema : public QObject {
     QCOMPARE(formStatisztikaEredmeny->windowTitle(), caption);
   }
 
+  // An age bound beyond the integer range is refused, naming the bound,
+  // whether the query is run (button or Enter) or saved: nothing runs,
+  // nothing is written, and the focus is on the bound to correct it.
+  void ageBeyondTheIntegerRangeIsRefused_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    const QString from = S("Életkor (alsó határ): a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
+    const QString to = S("Életkor (felső határ): a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
+    QTest::newRow("lower bound, Tovább") << "editEletkor1" << "run" << from;
+    QTest::newRow("upper bound, Tovább") << "editEletkor2" << "run" << to;
+    QTest::newRow("lower bound, Enter in it") << "editEletkor1" << "enter" << from;
+    QTest::newRow("lower bound, saved") << "editEletkor1" << "save" << from;
+    QTest::newRow("upper bound, saved") << "editEletkor2" << "save" << to;
+  }
+  void ageBeyondTheIntegerRangeIsRefused() {
+    QFETCH(QString, edit);
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    const QStringList before = Rows("SELECT COUNT(*) FROM STATSEMA UNION ALL SELECT COUNT(*) "
+                                    "FROM STATTETEL");
+    ShownDialogs opened;
+    opened.watch(formStatisztikaEredmeny);
+    opened.watch(formStatsemaAdatlap);
+    OnForm([&](QDialog* w) {
+      auto* bound = child<TNumericEdit>(w, edit);
+      bound->setFocus();
+      bound->selectAll();
+      typeText(bound, S("99999999999999999999"));  // as much as it takes: 19 nines
+      if (action == S("enter")) {
+        QTest::keyClick(bound, Qt::Key_Return);
+      } else {
+        QTest::keyClick(bound, Qt::Key_Tab);
+        Click(w, action == S("save") ? "BitBtn5" : "btnOk");
+      }
+      QCOMPARE(messages_, QStringList{message});
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bound));
+      QCOMPARE(bound->text(), S("9999999999999999999"));
+      QCOMPARE(bound->Ertek(), 0.0);
+      // Corrected, the query runs with the bound.
+      messages_.clear();
+      retype(bound, S("70"));
+      QTest::keyClick(bound, Qt::Key_Tab);
+      Click(w, "btnOk");
+    });
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(opened.shown, QStringList{formStatisztikaEredmeny->objectName()});
+    QVERIFY(form_->FilterDescription.contains(
+        edit == S("editEletkor1") ? S("Életkor : 70 év felett") : S("Életkor : 70 év alatt")));
+    QCOMPARE(Rows("SELECT COUNT(*) FROM STATSEMA UNION ALL SELECT COUNT(*) FROM STATTETEL"),
+             before);
+  }
+
+  // A schema name with "&" shows in the menu as it was typed, and gives
+  // its item no shortcut letter.
+  void menuShowsTheNameAsTyped() {
+    Insert(9501, S("Kiss & Nagy Bt. & társai"), 0, {"10:0:"});
+    menu_->BuildSavedQueryMenu();
+    QAction* item = nullptr;
+    for (QAction* a : SavedMenu()->actions())
+      if (a->property("Tag").toInt() == 9501) item = a;
+    QVERIFY(item);
+    // What the menu draws: "&&" is one "&", a single "&" marks a shortcut.
+    QString drawn;
+    const QString text = item->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == u'&' && i + 1 < text.size()) ++i;
+      else if (text[i] == u'&') continue;
+      drawn += text[i];
+    }
+    QCOMPARE(drawn, S("Kiss & Nagy Bt. & társai ( Aktuális év )"));
+    QVERIFY(QKeySequence::mnemonic(text).isEmpty());
+    SavedMenu()->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(SavedMenu()));
+    screenshot(SavedMenu(), S("mentett-lekerdezesek"));
+    SavedMenu()->hide();
+    Exec(S("DELETE FROM STATSEMA WHERE ID_STATSEMA = 9501"));
+    menu_->BuildSavedQueryMenu();
+  }
+
   // A saved query runs from the main window's menu without the query
   // form, on the period around today, and the menu is rebuilt afterwards;
   // an item whose schema was deleted meanwhile runs nothing.

@@ -1,0 +1,283 @@
+// What the user types into any form of the program, swept over every form
+// the program makes (in the order and the way app/main.cpp makes them):
+// - every number edit the user can type into takes no number beyond the
+//   integer range the program keeps its numbers in (nothing wraps round to
+//   a wrong value), and refusing one names it as the user knows it;
+// - no one-line edit cuts a text at a column's size without a word: the
+//   edits keep QLineEdit's unlimited length, and those with a column's size
+//   refuse a longer text and say so, naming the field.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Aktivellatottlista.h"
+#include "Alkalmazottadatlap.h"
+#include "Bejelentkezes.h"
+#include "Biztos.h"
+#include "Bnodatlap.h"
+#include "Bnoinput.h"
+#include "DBControl.h"
+#include "DBEdit.h"
+#include "DmFixture.h"
+#include "Dokumentumadatlap.h"
+#include "Dokumentumtipusadatlap.h"
+#include "Dokumentumtipusinput.h"
+#include "Dolgozo.h"
+#include "Dolgozoadatlap.h"
+#include "Eletkortartomanydatlap.h"
+#include "Eveskimutatas.h"
+#include "Folyamatjelzo.h"
+#include "Fomenu.h"
+#include "Gondozascsoportosnapiadatlap.h"
+#include "Gondozascsoportosugyfeladatlap.h"
+#include "Helysegadatlap.h"
+#include "Helyseginput.h"
+#include "Idoszakinput.h"
+#include "Ikon.h"
+#include "Informacio.h"
+#include "Jelszocsere.h"
+#include "Jogosultsag.h"
+#include "Lista.h"
+#include "Listaeredmeny.h"
+#include "Listateteladatlap.h"
+#include "Listatetelsoradatlap.h"
+#include "ModalTest.h"
+#include "Naplo.h"
+#include "Naploadatlap.h"
+#include "Negyedeveskimutatas.h"
+#include "NumericEdit.h"
+#include "Nyomtatasbeallit.h"
+#include "Nyomtato.h"
+#include "Nyomtatoadatlap.h"
+#include "OkCancel.h"
+#include "Opcio.h"
+#include "Orszagadatlap.h"
+#include "Pleasewait.h"
+#include "Sql.h"
+#include "Statisztika.h"
+#include "Statisztikaeredmeny.h"
+#include "Statsemaadatlap.h"
+#include "Statsemainput.h"
+#include "Szolgaltatasadatlap.h"
+#include "Szolgaltatasnevadatlap.h"
+#include "Torzsadat.h"
+#include "Udm.h"
+#include "Udmd.h"
+#include "Udmfr.h"
+#include "Udml.h"
+#include "Ugyfel.h"
+#include "Ugyfel2.h"
+#include "Ugyfel2adatlap.h"
+#include "Ugyfeladatlap.h"
+#include "Ugyfelarchivum.h"
+#include "Ugyfelbnoadatlap.h"
+#include "Ugyfelinput.h"
+#include "Ugyfelinputcheck.h"
+#include "Ugyfeltamadatlap.h"
+#include "Update.h"
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// A name a user knows: words, not an object's or a column's name.
+bool HumanName(const QString& name, const QWidget* control) {
+  if (name.isEmpty() || name == control->objectName()) return false;
+  for (const QChar c : name)
+    if (c.isLower()) return true;
+  return false;  // "NEGYEDEVES_OSZLOPINDEX"
+}
+
+}  // namespace
+
+class TestBevitel : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Tdm> dm_;
+  std::unique_ptr<Tdml> dml_;
+  std::unique_ptr<Tdmfr> dmfr_;
+  std::unique_ptr<Tdmd> dmd_;
+  std::unique_ptr<TformFomenu> main_;
+  std::vector<QWidget*> forms_;  // owned by the main window
+  QStringList messages_;
+
+  // The forms, as the program's entry makes them (its order, its owner).
+  void MakeForms() {
+    main_ = std::make_unique<TformFomenu>();
+    QWidget* o = main_.get();
+    forms_ = {new TformInformacio(o),
+              new TformPleaseWait(o),
+              new TformBiztos(o),
+              new TformNaploAdatlap(o),
+              new TformBNOInput(o),
+              new TformDolgozo(o),
+              new TformDolgozoAdatlap(o),
+              new TformJelszocsere(o),
+              new TformJogosultsag(o),
+              new TformIkon(o),
+              new TformOpcio(o),
+              new TformSql(o),
+              new TformUgyfelInputCheck(o),
+              new TformBejelentkezes(o),
+              new TformSzolgaltatasNevAdatlap(o),
+              new TformTorzsadat(o),
+              new TformAlkalmazottAdatlap(o),
+              new TformIdoszakInput(o),
+              new TformStatisztika(o),
+              new TformHelysegInput(o),
+              new TformHelysegAdatlap(o),
+              new TformNaplo(o),
+              new TformUgyfel(o),
+              new TformUgyfelAdatlap(o),
+              new TformStatisztikaEredmeny(o),
+              new TformSzolgaltatasAdatlap(o),
+              new TformNyomtatoAdatlap(o),
+              new TformNyomtato(o),
+              new TformNyomtatasBeallit(o),
+              new TformOrszagAdatlap(o),
+              new TformEletkorTartomanyAdatlap(o),
+              new TformBNOAdatlap(o),
+              new TformUgyfelTamAdatlap(o),
+              new TformUgyfelInput(o),
+              new TformLista(o),
+              new TformListaEredmeny(o),
+              new TformListaTetelAdatlap(o),
+              new TformListaTetelSorAdatlap(o),
+              new TformNegyedevesKimutatas(o),
+              new TformStatsemaAdatlap(o),
+              new TformStatsemaInput(o),
+              new TformUgyfelBNOAdatlap(o),
+              new TformUpdate(o),
+              new TfromEvesKimutatas(o),
+              new TformUgyfelArchivum(o),
+              new TformAktivEllatottLista(o),
+              new TformFolyamatjelzo(o),
+              new TformGondozasCsoportosNapiAdatlap(o),
+              new TformGondozasCsoportosUgyfelAdatlap(o),
+              new TformDokumentumAdatlap(o),
+              new TformDokumentumtipusInput(o),
+              new TformDokumentumtipusAdatlap(o),
+              new TformUgyfel2(o),
+              new TformUgyfel2Adatlap(o)};
+  }
+
+  // Every control of the type in every form, with the form's class.
+  template <typename T>
+  std::vector<std::pair<QWidget*, T*>> All() {
+    std::vector<std::pair<QWidget*, T*>> found;
+    for (QWidget* f : forms_)
+      for (T* c : f->findChildren<T*>()) found.emplace_back(f, c);
+    return found;
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    dm_ = testdb::openDm(testdb::copyOfUpgraded(S("bevitel")));
+    dml_ = testdb::openDml();
+    dmfr_ = std::make_unique<Tdmfr>();
+    dmfr = dmfr_.get();
+    dmd_ = std::make_unique<Tdmd>();
+    dmd = dmd_.get();
+    MakeForms();
+    TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+  }
+  void cleanupTestCase() {
+    TformInformacio::interceptor = nullptr;
+    forms_.clear();
+    main_.reset();
+    dmd = nullptr;
+    dmd_.reset();
+    dmfr = nullptr;
+    dmfr_.reset();
+    dml_.reset();
+  }
+  void init() { messages_.clear(); }
+
+  // Every number edit a user types into: its range lies within the
+  // integer range; 19 nines (as many as it takes) are refused, named as
+  // the user knows the edit, when the form acts on its edits; the number
+  // stays what it was.
+  void numberEditsRefuseBeyondTheIntegerRange() {
+    QStringList swept;
+    for (const auto& [form, edit] : All<TNumericEdit>()) {
+      if (!edit->isEnabled() || edit->isReadOnly()) continue;  // totals shown, not typed
+      const QString where = QString::fromLatin1(form->metaObject()->className()) + u'.' +
+                            edit->objectName();
+      QVERIFY2(edit->Maximum() <= TNumericEdit::kIntegerMaximum, qPrintable(where));
+      QVERIFY2(edit->Minimum() >= TNumericEdit::kIntegerMinimum, qPrintable(where));
+      QVERIFY2(HumanName(edit->FieldName(), edit), qPrintable(where + u' ' + edit->FieldName()));
+      form->show();
+      QApplication::setActiveWindow(form);
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClick(edit, Qt::Key_Backspace);
+      QTest::keyClicks(edit, S("99999999999999999999"));
+      const double before = edit->Ertek();
+      messages_.clear();
+      QVERIFY2(!TypedNumbersAccepted(form), qPrintable(where));
+      QCOMPARE(edit->Ertek(), before);
+      QCOMPARE(messages_,
+               QStringList{edit->FieldName() +
+                           S(": a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!")});
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+      edit->ErtekBeallit(0);
+      QVERIFY(TypedNumbersAccepted(form));
+      form->hide();
+      swept << where;
+    }
+    // The age bounds of the statistics, the headcount of a list's result,
+    // the minutes of a care entry, the column indexes of a service, the
+    // page length of a printer and the bounds of an age range, at least.
+    for (const char* known :
+         {"TformStatisztika.editEletkor1", "TformStatisztika.editEletkor2",
+          "TformListaEredmeny.editLetszam", "TformNaploAdatlap.DBNumericEdit1",
+          "TformSzolgaltatasNevAdatlap.editNegyedeves", "TformSzolgaltatasNevAdatlap.editFeleves",
+          "TformNyomtatoAdatlap.editSorokszama", "TformEletkorTartomanyAdatlap.editTol",
+          "TformEletkorTartomanyAdatlap.editIg"})
+      QVERIFY2(swept.contains(S(known)), known);
+  }
+
+  // No one-line edit of any form cuts what is typed at a size without a
+  // word; those that hold a column's text refuse a longer one and say so.
+  void noEditCutsTextSilently() {
+    QStringList limited;
+    for (const auto& [form, edit] : All<QLineEdit>()) {
+      const QString where = QString::fromLatin1(form->metaObject()->className()) + u'.' +
+                            edit->objectName();
+      QVERIFY2(edit->maxLength() == 32767, qPrintable(where));
+      const int limit = platform::TextLimit(edit);
+      if (limit <= 0 || qobject_cast<platform::DBEdit*>(edit)) continue;
+      limited << where;
+      const QString name = platform::ControlName(edit);
+      QVERIFY2(HumanName(name, edit), qPrintable(where));
+      QStringList told;
+      const auto old = platform::setDataErrorHandler(
+          [&](QWidget*, const QString& m) { told << m; });
+      form->show();
+      QApplication::setActiveWindow(form);
+      edit->setFocus();
+      edit->clear();
+      QTest::keyClicks(edit, QString(limit + 1, u'x'));
+      platform::setDataErrorHandler(old);
+      QCOMPARE(edit->text(), QString(limit, u'x'));
+      QCOMPARE(told, QStringList{platform::TooLongText(name, limit)});
+      edit->clear();
+      form->hide();
+    }
+    // The new name of a client, a document's name and the three password
+    // boxes, at least.
+    for (const char* known :
+         {"TformUgyfelArchivum.editNev", "TformDokumentumAdatlap.editNev",
+          "TformJelszocsere.editRegiJelszo", "TformJelszocsere.editJelszo1",
+          "TformJelszocsere.editJelszo2"})
+      QVERIFY2(limited.contains(S(known)), known);
+  }
+};
+
+QTEST_MAIN(TestBevitel)
+#include "tst_bevitel.moc"
