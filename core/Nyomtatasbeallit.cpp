@@ -359,7 +359,9 @@ void TformNyomtatasBeallit::RunReport() {
 //          the clients' column (lblLetszam, memoLetszam) closed up when the
 //          result hides it; memoSumIdotartam := 1; memoFeltetel := 2, its
 //          band childFeltetel hidden when empty
-//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7
+//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7; the
+//          service columns fejSzolg1.. headed with the printed names of
+//          their services for the diary's period
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
@@ -435,6 +437,18 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       setText("memoOsszTamogatasAtlag", text(5));
       setText("memoOsszNemTamogatasNapszam", text(6));
       setText("memoOsszNemTamogatasAtlag", text(7));
+      // The service columns are headed with the printed names of their
+      // services for the diary's period (the period of the rows it
+      // prints); a column no service has keeps its number.
+      if (dml) {
+        ClientDataSet& rows = *dml->cdsGondozasNegyedev;
+        const QStringList heads = dml->DiaryServiceColumns(rows.param(S("DATUM1")).toDate(),
+                                                           rows.param(S("DATUM2")).toDate());
+        for (int i = 0; i < heads.size(); ++i) {
+          const QString name = S("fejSzolg") + QString::number(i + 1);
+          if (!heads[i].isEmpty() && r.findObject(name)) r.memo(name)->setPlainText(heads[i]);
+        }
+      }
       if (reportId_ == 17) {
         setText("memoOsszEllatott", text(10));
         setText("memoOsszNemTamogatasEllatott", text(8));
