@@ -53,6 +53,29 @@ void layOutColumns(Report& r, const char* band, const char* memo, const char* su
   r.memo(S(memo))->setWidth(width);
 }
 
+// Leaves a column of the statistics out (its heading lblX and its cell
+// memoX) and gives its room to the name column `to` left of it: that
+// column widens, the columns between move right, those right of the
+// column left out stay where they are.
+void hideColumnGivingRoom(Report& r, const char* column, const char* to) {
+  for (const char* prefix : {"lbl", "memo"}) {
+    platform::report::ReportObject* gone = r.findObject(S(prefix) + S(column));
+    platform::report::ReportObject* wider = r.findObject(S(prefix) + S(to));
+    if (!gone || !wider || !gone->parentBand())
+      throw ReportError(S("a sablonban nincs ilyen oszlop: %1%2").arg(S(prefix), S(column)),
+                        r.fileName());
+    if (!gone->isVisible()) continue;
+    gone->setVisible(false);
+    const double room = gone->width();
+    const double from = wider->left() + wider->width(), until = gone->left();
+    constexpr double eps = 1e-6;
+    for (platform::report::ReportObject* o : gone->parentBand()->objects())
+      if (o != wider && o->isVisible() && o->left() >= from - eps && o->left() < until - eps)
+        o->setLeft(o->left() + room);
+    wider->setWidth(wider->width() + room);
+  }
+}
+
 // A number as the event diaries show their averages: taken at single
 // precision, then written with the picture.
 QString singleFormatted(const QVariant& v, const char* picture) {
@@ -99,7 +122,7 @@ int TformNyomtatasBeallit::RequiredValues(int reportId) {
     case 1: return 1;
     case 2: return 2;
     case 3: return 1;
-    case 4: return 3;
+    case 4: return 4;
     case 5: case 9: case 11: case 12: return 8;
     case 7: return 6;
     case 10: return 1;
@@ -352,11 +375,16 @@ void TformNyomtatasBeallit::RunReport() {
 //   2      as 1, and labelIdoszak2 := 1
 //   3      labelIdoszak := 0; a column per worker row in the subreports
 //   4      lblNev1/lblNev2 := labels of NEV/NEV2 of the statistics result;
-//          the second name column shown when 0 is true, else closed up;
-//          the clients' column (lblLetszam, memoLetszam) closed up when the
-//          result hides it; memoSumIdotartam := 1; memoFeltetel := 2, its
-//          band childFeltetel hidden when empty
-//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7
+//          the second name column shown when 0 is true; the birth date
+//          beside the name of the breakdown by client; the clients' column
+//          (lblLetszam, memoLetszam) shown when the result shows it; a
+//          column left out gives its room to a name column;
+//          memoSumIdotartam := 1; memoErintett := the clients of the whole
+//          selection (3); memoFeltetel := 2, its band childFeltetel hidden
+//          when empty
+//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7; the
+//          service columns fejSzolg1.. headed with the printed names of
+//          their services for the diary's period
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
@@ -398,24 +426,34 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       break;
     }
     case 4: {
-      setText("lblNev1", dm->cdsStat->fieldByName(S("NEV")).displayLabel());
+      ClientDataSet& result = *dm->cdsStat;
+      setText("lblNev1", result.fieldByName(S("NEV")).displayLabel());
       const bool second = values_.value(0).toBool();
-      if (second) {
-        show("lblNev2", true);
-        show("memoNev2", true);
-        setText("lblNev2", dm->cdsStat->fieldByName(S("NEV2")).displayLabel());
-      } else {
-        // Without a second breakdown its column goes and the others close up.
-        r.hideColumn(S("lblNev2"));
-        r.hideColumn(S("memoNev2"));
-      }
+      if (second) setText("lblNev2", result.fieldByName(S("NEV2")).displayLabel());
+      // The birth date stands beside the name of the breakdown by client,
+      // as in the result window: the first breakdown's when it comes
+      // before the second's name.
+      const platform::Field born = result.findField(S("SZULETESIIDO"));
+      const bool bornShown = born.isValid() && born.isVisible();
+      const int nev2 = result.fieldIndex(S("NEV2"));
+      const bool bornFirst = bornShown && (!second || nev2 < 0 || born.index() < nev2);
+      const bool bornSecond = bornShown && second && !bornFirst;
+      if (bornShown)
+        for (const char* name : {"lblSzuletes1", "lblSzuletes2"})
+          setText(name, born.displayLabel());
       // The clients of a row, hidden in the grid where each row is one
       // client, are left out of the printout too.
-      const platform::Field clients = dm->cdsStat->findField(S("UGYFELSZAM"));
-      if (clients.isValid() && !clients.isVisible())
-        for (const char* name : {"lblLetszam", "memoLetszam"})
-          if (r.findObject(S(name))) r.hideColumn(S(name));
+      const platform::Field clients = result.findField(S("UGYFELSZAM"));
+      const bool count = !clients.isValid() || clients.isVisible();
+      // A column left out gives its room to the name column left of it.
+      if (!bornFirst) hideColumnGivingRoom(r, "Szuletes1", "Nev1");
+      if (!bornSecond) hideColumnGivingRoom(r, "Szuletes2", second ? "Nev2" : "Nev1");
+      if (!second) hideColumnGivingRoom(r, "Nev2", "Nev1");
+      if (!count) hideColumnGivingRoom(r, "Letszam", "Nev1");
       setText("memoSumIdotartam", text(1));
+      setText("memoErintett", S("Érintett személyek száma: ") +
+                                  platform::formatter::formatFloat(S("#,##0"),
+                                                                   values_.value(3).toDouble()));
       setText("memoFeltetel", text(2));
       show("childFeltetel", !text(2).isEmpty());
       break;
@@ -432,6 +470,18 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       setText("memoOsszTamogatasAtlag", text(5));
       setText("memoOsszNemTamogatasNapszam", text(6));
       setText("memoOsszNemTamogatasAtlag", text(7));
+      // The service columns are headed with the printed names of their
+      // services for the diary's period (the period of the rows it
+      // prints); a column no service has keeps its number.
+      if (dml) {
+        ClientDataSet& rows = *dml->cdsGondozasNegyedev;
+        const QStringList heads = dml->DiaryServiceColumns(rows.param(S("DATUM1")).toDate(),
+                                                           rows.param(S("DATUM2")).toDate());
+        for (int i = 0; i < heads.size(); ++i) {
+          const QString name = S("fejSzolg") + QString::number(i + 1);
+          if (!heads[i].isEmpty() && r.findObject(name)) r.memo(name)->setPlainText(heads[i]);
+        }
+      }
       if (reportId_ == 17) {
         setText("memoOsszEllatott", text(10));
         setText("memoOsszNemTamogatasEllatott", text(8));

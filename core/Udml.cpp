@@ -1,8 +1,11 @@
 #include "Udml.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <stdexcept>
 
 #include "Rutin.h"
+#include "SqlParams.h"
 #include "Udm.h"
 
 using platform::ClientDataSet;
@@ -57,6 +60,19 @@ void addWorkerHoursFields(ClientDataSet& ds) {
   ds.addField(FieldDef::float64(S("R_PERC")));
 }
 
+// The workers of the daily report (its columns) in the order of their
+// names, the two total rows (R_ALKALMAZOTT 0, then -1) after them: the
+// header, each service's row and the totals list them alike, so their
+// columns stay under one another.
+void orderWorkersForPrint(ClientDataSet& ds) {
+  ds.addField(FieldDef::int16(S("RENDEZES")).calculated().hidden());
+  Tdml::OrderForPrint(ds, S("RENDEZES;R_NEV;R_ALKALMAZOTT"));
+}
+void workerRowKey(ClientDataSet& ds) {
+  const int worker = ds.fieldByName(S("R_ALKALMAZOTT")).asInteger();
+  ds.fieldByName(S("RENDEZES")).setValue(worker > 0 ? 0 : worker == 0 ? 1 : 2);
+}
+
 // A day-care event diary over its procedure: a row per client and service
 // in the services' order, a column per day (31) or per month (12).
 void declareDayCareDiary(ClientDataSet& ds, const QString& procedure, int columns) {
@@ -98,6 +114,59 @@ ClientDataSet* Tdml::FindDataSet(const QString& name) const {
   for (ClientDataSet* ds : dataSets_)
     if (ds->objectName().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return ds;
   return nullptr;
+}
+
+void Tdml::OrderForPrint(ClientDataSet& ds, const QString& fields) {
+  ds.addIndex(S("byNyomtatas"), fields);
+  ds.setIndexName(S("byNyomtatas"));
+}
+
+QVariant Tdml::RegisterNumberKey(const QVariant& number) {
+  if (number.isNull() || !number.isValid()) return QVariant();
+  const QString text = number.toString().trimmed();
+  bool digits = !text.isEmpty();
+  for (const QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+  if (!digits) return S("1") + text;
+  // the value's digits, as wide as the widest register number, so that
+  // the texts' order is the numbers' order
+  QString value = text;
+  while (value.size() > 1 && value.startsWith(u'0')) value.remove(0, 1);
+  return S("0") + value.rightJustified(20, u'0');
+}
+
+QStringList Tdml::DiaryServiceColumns(const QDate& from, const QDate& to) const {
+  QStringList columns(8);
+  if (!from.isValid() || !to.isValid()) return columns;
+  // the diary's kind follows the year of the period's start, as in the
+  // event-diary procedure
+  const bool quarterly = from.year() < 2016;
+  const QString number = quarterly ? S("S.NEGYEDEVES_OSZLOPINDEX") : S("S.FELEVES_OSZLOPINDEX");
+  const int last = quarterly ? 11 : 12;
+  QSqlQuery q(dm_->database());
+  q.setForwardOnly(true);
+  platform::SqlParams p;
+  p.set(S("P_DATUM1"), from, QMetaType::QDate);
+  p.set(S("P_DATUM2"), to, QMetaType::QDate);
+  const QString sql =
+      S("SELECT %1, COALESCE(NULLIF(TRIM(S.RIPORT_NEV), ''), S.NEV) FROM SZOLGALTATAS S "
+        "WHERE %1 BETWEEN 5 AND %2 AND (((S.DATUM1 IS NULL OR S.DATUM1 <= :P_DATUM2) AND "
+        "(S.DATUM2 IS NULL OR S.DATUM2 >= :P_DATUM1)) OR EXISTS (SELECT 1 FROM NAPLO N WHERE "
+        "N.ID_SZOLGALTATAS = S.ID_SZOLGALTATAS AND N.DATUM BETWEEN :P_DATUM1 AND :P_DATUM2)) "
+        "ORDER BY 1, S.SORREND, S.ID_SZOLGALTATAS")
+          .arg(number)
+          .arg(last);
+  QString error;
+  if (!platform::prepareWithParams(q, sql, p, &error)) throw EDatabaseError(error);
+  if (!q.exec()) throw EDatabaseError(q.lastError().text());
+  while (q.next()) {
+    const int column = q.value(0).toInt() - 5;
+    const QString name = q.value(1).toString().trimmed();
+    if (column < 0 || column >= 8 || name.isEmpty()) continue;
+    QString& head = columns[column];
+    if (!head.isEmpty()) head += S(" / ");
+    head += name;
+  }
+  return columns;
 }
 
 void Tdml::MakeInMemory(ClientDataSet& ds) {
@@ -184,6 +253,8 @@ void Tdml::DeclareRadezidtt() {
   cdsRadezidtt->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   cdsRadezidtt->addField(FieldDef::int32(S("ID_UGYFEL")).key());
   cdsRadezidtt->addField(FieldDef::text(S("NEV"), 40));
+  // by the name the report prints (the name on the period's last day)
+  OrderForPrint(*cdsRadezidtt, S("NEV;ID_UGYFEL"));
 }
 
 void Tdml::DeclareGondozasReszletesOssz() {
@@ -218,6 +289,8 @@ void Tdml::DeclareGondozasNapi() {
   cdsGondozasNapi->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   cdsGondozasNapi->setParam(S("SZOLGALTATAS"), QVariant(), QMetaType::Int);
   addWorkerHoursFields(*cdsGondozasNapi);
+  orderWorkersForPrint(*cdsGondozasNapi);
+  cdsGondozasNapi->setOnCalcFields(workerRowKey);
 }
 
 void Tdml::DeclareGondozasNapiFej() {
@@ -233,6 +306,8 @@ void Tdml::DeclareGondozasNapiOssz() {
   cdsGondozasNapiOssz->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasNapiOssz->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
   addWorkerHoursFields(*cdsGondozasNapiOssz);
+  orderWorkersForPrint(*cdsGondozasNapiOssz);
+  cdsGondozasNapiOssz->setOnCalcFields(workerRowKey);
 }
 
 void Tdml::DeclareAlkalmazott() {
@@ -243,6 +318,7 @@ void Tdml::DeclareAlkalmazott() {
   cdsAlkalmazott->addField(FieldDef::int32(S("R_ALKALMAZOTT")));
   cdsAlkalmazott->addField(FieldDef::text(S("R_NEV"), 40));
   cdsAlkalmazott->addField(FieldDef::text(S("R_NEV2"), 40).calculated());
+  orderWorkersForPrint(*cdsAlkalmazott);
   cdsAlkalmazott->setOnCalcFields([this](ClientDataSet& ds) { cdsAlkalmazottCalcFields(ds); });
 }
 
@@ -288,6 +364,18 @@ void Tdml::DeclareGondozasNegyedev() {
   ds.addField(FieldDef::text(S("R_BNO_CSOPORT"), 20));
   ds.addField(FieldDef::float64(S("R_MENNYISEG")).hidden());
   ds.addField(FieldDef::int32(S("R_TALAKOZAS")));
+  // The diary's order: the subsidised first (then the others, then a
+  // client without a flag), by code, and inside a code by register
+  // number, a client's rows together.
+  ds.addField(FieldDef::int16(S("RENDEZES_TAMOGATAS")).calculated().hidden());
+  ds.addField(FieldDef::text(S("RENDEZES_SORSZAM"), 24).calculated().hidden());
+  ds.setOnCalcFields([](ClientDataSet& row) {
+    const platform::Field flag = row.fieldByName(S("R_TAMOGATAS"));
+    row.fieldByName(S("RENDEZES_TAMOGATAS")).setValue(flag.isNull() ? 2 : 1 - flag.asInteger());
+    row.fieldByName(S("RENDEZES_SORSZAM"))
+        .setValue(RegisterNumberKey(row.fieldByName(S("R_UGYFEL_SORSZAM")).value()));
+  });
+  OrderForPrint(ds, S("RENDEZES_TAMOGATAS;R_BNO_KOD;R_BNO;RENDEZES_SORSZAM;R_UGYFEL"));
 }
 
 void Tdml::DeclareRadezidttAdatok() {
@@ -546,4 +634,5 @@ QString Tdml::WorkerDisplayName(const QString& rNev) {
 
 void Tdml::cdsAlkalmazottCalcFields(ClientDataSet& ds) {
   ds.fieldByName(S("R_NEV2")).setValue(WorkerDisplayName(ds.fieldByName(S("R_NEV")).asString()));
+  workerRowKey(ds);
 }

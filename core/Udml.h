@@ -18,7 +18,9 @@
 //
 // One instance, dml, made at start-up after dm.
 
+#include <QDate>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 
 #include "ClientDataSet.h"
@@ -92,6 +94,28 @@ class Tdml : public QObject {
   // Gives a dataset with declared fields an empty result of their shape,
   // so that it opens in memory (no table behind it).
   static void MakeInMemory(ClientDataSet& ds);
+
+  // The order a printout walks a dataset's rows in. The database orders
+  // texts by their bytes (Á, É, Ő, Ű after Z) and a register number by
+  // its text (27, 34, 6), so every dataset a printout lists people from
+  // is ordered here, in memory, at each opening: names in Hungarian
+  // alphabetical order (the dataset's text order), register numbers by
+  // RegisterNumberKey. `fields` as an index's ("A;B"); ties keep the
+  // order of the query.
+  static void OrderForPrint(ClientDataSet& ds, const QString& fields);
+  // What a register number sorts by: a number made of digits only by its
+  // value (6 before 27 before 34), and before any textual one; a textual
+  // one (the options allow them) by its text. NULL for none.
+  static QVariant RegisterNumberKey(const QVariant& number);
+
+  // The event diary's service columns for a period: entry i heads column
+  // number i + 5 (5 to 12) with the printed names (RIPORT_NEV; NEV when
+  // that is empty) of the services that have this column number for the
+  // period's kind (before 2016 quarterly: NEGYEDEVES_OSZLOPINDEX, columns
+  // 5 to 11; from 2016 half-yearly: FELEVES_OSZLOPINDEX) and are valid on
+  // a day of the period or have care in it, in their order, joined by
+  // " / "; empty when no service has that number.
+  QStringList DiaryServiceColumns(const QDate& from, const QDate& to) const;
 
  private:
   ClientDataSet* NewDataSet(const QString& name);

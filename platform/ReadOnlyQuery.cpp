@@ -135,6 +135,14 @@ QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
                              const SqlParams& params) {
   if (!db.isOpen() || !db.driver())
     throw DataSetError(QStringLiteral("Nincs nyitott adatbázis-kapcsolat."));
+  if (const QStringList unknown = unknownParams(sql, params); !unknown.isEmpty()) {
+    QStringList known;
+    for (const SqlParam& p : params.list()) known << QLatin1Char(':') + p.name.toUpper();
+    throw DataSetError(
+        QStringLiteral("ismeretlen paraméter: :%1 (a program ezeket adja: %2)")
+            .arg(unknown.join(QStringLiteral(", :")),
+                 known.isEmpty() ? QStringLiteral("egyet sem") : known.join(QStringLiteral(", "))));
+  }
   const QVariant handle = db.driver()->handle();
   if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
       handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))

@@ -10,7 +10,9 @@
 // UPDATE, a procedure that writes, a RETURNING clause) stays in the
 // database: the server refuses the write and the refusal comes back as an
 // error. Parameters are named as everywhere in the program (":NAME", see
-// SqlParams.h).
+// SqlParams.h); a name the caller does not supply is an error of the
+// statement (the server is not asked), not a NULL, so that a user's typing
+// slip does not pass for a result.
 //
 // The connection must be a Firebird connection of the QIBASE driver; the
 // statement runs on the same attachment, beside the driver's own
@@ -28,7 +30,8 @@ namespace platform {
 // QVariant when there is no row or the value is NULL. A statement that
 // returns no columns (not a query) gives a null QVariant too. Throws
 // DataSetError with the server's message when the statement fails, tries
-// to write, or its first column is not a number.
+// to write, or its first column is not a number, and naming the
+// parameters when it uses one that params does not hold.
 QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
                              const SqlParams& params);
 

@@ -102,6 +102,13 @@ QStringList paramNames(const QString& sql) {
   return names;
 }
 
+QStringList unknownParams(const QString& sql, const SqlParams& params) {
+  QStringList out;
+  for (const QString& n : paramNames(sql))
+    if (!params.contains(n)) out.append(n);
+  return out;
+}
+
 QVariant bindValue(const SqlParam* p) {
   if (!p) return QVariant();
   if (p->value.isNull() || !p->value.isValid()) {

@@ -56,6 +56,11 @@ ParsedSql parseNamedParams(const QString& sql);
 
 // The distinct parameter names of a statement, upper case, first use first.
 QStringList paramNames(const QString& sql);
+// The parameters a statement names that params does not hold, as paramNames
+// gives them. Binding leaves such a parameter NULL, which the program's own
+// statements rely on; for a statement a user wrote, a name the program does
+// not supply is a mistake to report (ReadOnlyQuery.h).
+QStringList unknownParams(const QString& sql, const SqlParams& params);
 
 // Value to bind for a parameter: NULL of the declared type when unset.
 QVariant bindValue(const SqlParam* p);

@@ -81,7 +81,9 @@ QString TformListaEredmeny::ValueText(double value, const QString& format) {
 }
 
 QString TformListaEredmeny::FailureText(const QStringList& failures) {
-  return S("A lista alábbi sorai nem számíthatók ki, értékük 0 lett:\n") + failures.join(u'\n');
+  return S("A lista alábbi sorai nem számíthatók ki, értékük helyén \"%1\" áll:\n")
+             .arg(S(FailedValueText)) +
+         failures.join(u'\n');
 }
 
 void TformListaEredmeny::Execute(const QString& title, int listId, const QDate& from,
@@ -145,6 +147,7 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
   const platform::Field sql = sorok.fieldByName(S("SQL"));
   for (sorok.first(); !sorok.eof(); sorok.next()) {
     double ertek = 0;
+    bool hibas = false;
     const QString text = sql.asString();
     if (!text.trimmed().isEmpty()) {
       try {
@@ -153,12 +156,17 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
         if (!v.isNull()) ertek = v.toDouble();
       } catch (const platform::DataSetError& e) {
         failed << nev.asString() + S(": ") + e.message();
+        hibas = true;
       }
     }
     const QString format = formatum.asString();
-    // a separator row shows no value
-    const QString szoveg = tipus.asInteger() == 0 ? S(" ") : ValueText(ertek, format);
-    eredmeny.appendRow({nev.asString(), tipus.value(), ertek, format, szoveg});
+    // a separator row shows no value; a row that could not be computed
+    // says so, on screen and on paper, instead of a figure
+    const QString szoveg = tipus.asInteger() == 0 ? S(" ")
+                           : hibas                ? S(FailedValueText)
+                                                  : ValueText(ertek, format);
+    eredmeny.appendRow(
+        {nev.asString(), tipus.value(), hibas ? QVariant() : QVariant(ertek), format, szoveg});
   }
   eredmeny.first();
   if (!failed.isEmpty()) {

@@ -51,9 +51,15 @@ class TformListaEredmeny : public QDialog {
   // failed (the user has been told).
   bool Run(const QString& title, int listId, const QDate& from, const QDate& to);
 
+  // What a row shows in place of its value when its query cannot be
+  // computed (an error of the SQL, a parameter the program does not
+  // supply, a statement that tries to write); its ERTEK is empty.
+  static constexpr const char* FailedValueText = "hiba";
+
   // Fills dml->cdsListaEredmeny from the list's rows with the kept period
   // and the headcount in editLetszam. Returns the rows that failed, each
-  // "<row>: <reason>" (and tells the user about them).
+  // "<row>: <reason>" (and tells the user about them); those rows show
+  // FailedValueText, the others are computed as usual.
   QStringList ComputeList(int listId);
 
   // The query of a row as it runs: its first " / :LETSZAM" (exactly so)

@@ -30,6 +30,16 @@ QString QuarterName(const char* column) {
          QString::fromLatin1(column) + S(" ");
 }
 
+// The diary row's day as the program writes dates (2024. 01. 05.), so that
+// the result and its printout show it in the house style; as text it
+// sorts by date.
+QString DayName(const char* column) {
+  return S("CAST(EXTRACT(YEAR FROM N.DATUM) AS VARCHAR(4)) || '. ' || "
+           "LPAD(CAST(EXTRACT(MONTH FROM N.DATUM) AS VARCHAR(2)), 2, '0') || '. ' || "
+           "LPAD(CAST(EXTRACT(DAY FROM N.DATUM) AS VARCHAR(2)), 2, '0') || '.' ") +
+         QString::fromLatin1(column) + S(" ");
+}
+
 // The client's name valid on the period's last day (the current name when
 // it has not changed since).
 QString NameOnPeriodEnd(const QString& periodEnd, const char* column) {
@@ -59,7 +69,7 @@ void FirstBreakdown(int kind, const QString& periodEnd, QString& s, QString& g) 
       g = S("GROUP BY N.ID_ALKALMAZOTT ");
       break;
     case Day:
-      s += S("N.DATUM, CAST((N.DATUM) AS VARCHAR(10)) NEV ");
+      s += S("N.DATUM, ") + DayName("NEV");
       g = S("GROUP BY N.DATUM ");
       break;
     case Month:
@@ -114,7 +124,7 @@ void SecondBreakdown(int kind, int firstKind, const QString& periodEnd, QString&
       g += S(", N.ID_ALKALMAZOTT ");
       break;
     case Day:
-      s += S(", CAST((N.DATUM) AS VARCHAR(10)) NEV2 ");
+      s += S(", ") + DayName("NEV2");
       g += S(", N.DATUM ");
       break;
     case Month:

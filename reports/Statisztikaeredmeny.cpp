@@ -83,7 +83,7 @@ QVariantList TformStatisztikaEredmeny::PrintValues() const {
                                  : formatFloat(S("#0 perc"), minutes);
   const bool second = formStatisztika && formStatisztika->SecondBreakdown;
   const QString filters = formStatisztika ? formStatisztika->FilterDescription : QString();
-  return {second, time, filters};
+  return {second, time, filters, AffectedClientCount};
 }
 
 void TformStatisztikaEredmeny::btnPrintClick() {

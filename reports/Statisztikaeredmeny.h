@@ -35,8 +35,9 @@ class TformStatisztikaEredmeny : public QDialog {
   // Fills the totals from the open result and shows the window modally.
   void Execute();
 
-  // The three values the statistics report reads: a second breakdown, the
-  // total time as text, the filters of the query.
+  // The four values the statistics report reads: a second breakdown, the
+  // total time as text, the filters of the query, the clients of the whole
+  // selection (as "Érintett személyek száma" shows them).
   QVariantList PrintValues() const;
 
   // Distinct clients of the whole selection; set by the query form before

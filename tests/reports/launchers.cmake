@@ -1,3 +1,5 @@
 # The report launchers of the main window: care hours and event diaries.
 reports_test(tst_esemenynaplo LauncherFixture.h)
 reports_test(tst_gondozasiorak LauncherFixture.h)
+# The order of the people the printouts list, swept over every printout.
+reports_test(tst_nyomtatasisorrend LauncherFixture.h)

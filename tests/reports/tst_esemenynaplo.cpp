@@ -29,6 +29,7 @@
 #include "FieldDef.h"
 #include "Formatter.h"
 #include "LauncherFixture.h"
+#include "PdfTable.h"
 
 using namespace launchertest;
 using riportinditok::DiaryLauncher;
@@ -126,6 +127,91 @@ QStringList LinesWith(const QString& text, const QRegularExpression& caption) {
     if (caption.match(line.trimmed()).hasMatch()) out << line.trimmed();
   return out;
 }
+// Services in every half-yearly column the fixture leaves empty (5, 7, 9,
+// 10, 11, 12), from 2024, each with a printed name other than its name,
+// and care of Antal Ödön (Kovács Anna, F20) and Cseh Gábor (F32) in each
+// in March 2024; the two services of the fixture get printed names too.
+// Before 2016 the quarterly column 5 belongs to a service of its own, with
+// care of Cseh Gábor in May 2015. Taken back by the returned guard.
+struct ColumnService {
+  int id, halfYearly;
+  const char* name;
+  const char* printed;
+};
+const ColumnService kColumnServices[] = {
+    {311, 5, "Megkeresés", "Első lépés"},   {312, 7, "Esetkezelés", "Esetek kezelése"},
+    {313, 9, "Fejlesztés", "Készség erősítés"},  {314, 10, "Csoport", "Csoportos munka"},
+    {315, 11, "Kísérés", "Kísérés hivatalba"},  {316, 12, "Családi", "Családi segítés"},
+};
+auto ServicesInEveryColumn(Tdm& m) {
+  QStringList sql;
+  int minutes = 11;
+  for (const ColumnService& c : kColumnServices) {
+    sql << S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND, "
+             "NEGYEDEVES_OSZLOPINDEX, FELEVES_OSZLOPINDEX, DATUM1) VALUES (%1, '%2', '%3', %4, 0, "
+             "%5, '2024-01-01')")
+               .arg(c.id).arg(S(c.name), S(c.printed)).arg(c.id - 300).arg(c.halfYearly);
+    sql << care(1, 1, 1, c.id, "2024-03-04", minutes++) << care(3, 1, 2, c.id, "2024-03-05", 7);
+  }
+  sql << S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND, "
+           "NEGYEDEVES_OSZLOPINDEX, FELEVES_OSZLOPINDEX, DATUM2) VALUES (320, 'Régi', "
+           "'Régi ellátás', 20, 5, 0, '2015-12-31')")
+      << care(3, 1, 2, 320, "2015-05-06", 33)
+      << S("UPDATE SZOLGALTATAS SET RIPORT_NEV = 'Lelki tanácsadás' WHERE ID_SZOLGALTATAS = 101")
+      << S("UPDATE SZOLGALTATAS SET RIPORT_NEV = 'Otthoni gondozás' WHERE ID_SZOLGALTATAS = 103");
+  for (const QString& q : sql) m.ExecSql(q);
+  return qScopeGuard([&m] {
+    m.ExecSql(S("DELETE FROM NAPLO WHERE ID_SZOLGALTATAS > 300"));
+    m.ExecSql(S("DELETE FROM SZOLGALTATAS WHERE ID_SZOLGALTATAS > 300"));
+    m.ExecSql(S("UPDATE SZOLGALTATAS SET RIPORT_NEV = NEV"));
+  });
+}
+
+// The rows of a diary's PDF with minutes: each client row (register
+// number, name, worker), each code's total and the grand total, as their
+// service cells (a "-" read as 0), the row's total and its encounters.
+struct MinuteRow {
+  QString line;
+  QList<int> cells;
+  int total = 0;
+};
+QList<MinuteRow> MinuteRows(const QString& pdfText) {
+  static const QRegularExpression row(
+      S("^(?:\\d+ .+? (?:Kovács Anna|Szabó Béla)|F\\d\\d összesen|Mindösszesen) "
+        "((?:[-0-9]+ )*)([-0-9]+) ([0-9]+)(?: \\d{4}\\..*)?$"));
+  QList<MinuteRow> out;
+  for (QString line : pdfText.split(u'\n')) {
+    line = line.simplified();
+    const QRegularExpressionMatch m = row.match(line);
+    if (!m.hasMatch()) continue;
+    MinuteRow r;
+    r.line = line;
+    for (const QString& c : m.captured(1).split(u' ', Qt::SkipEmptyParts))
+      r.cells << (c == u"-" ? 0 : c.toInt());
+    r.total = m.captured(2) == u"-" ? 0 : m.captured(2).toInt();
+    out << r;
+  }
+  return out;
+}
+
+// The words of the column header on the first page of a diary's PDF: below
+// the period's line, down to the first group heading or total.
+QStringList HeaderWords(const QString& pdf) {
+  const QList<pdftable::Word> words = pdftable::Words(pdf);
+  double top = -1, bottom = -1;
+  for (const pdftable::Word& w : words) {
+    if (w.page != 1) continue;
+    if (top < 0 && (w.text == u"félév" || w.text == u"negyedév")) top = w.y2 + 0.5;
+    if (top >= 0 && bottom < 0 && w.y1 > top + 2 &&
+        (w.text == u"Támogatott" || w.text == u"Nem" || w.text == u"Mindösszesen"))
+      bottom = w.y1 - 0.5;
+  }
+  QStringList out;
+  for (const pdftable::Word& w : words)
+    if (w.page == 1 && w.y1 >= top && w.y2 <= bottom) out << w.text;
+  return out;
+}
+
 }  // namespace
 
 class TestEsemenynaplo : public QObject {
@@ -520,7 +606,7 @@ class TestEsemenynaplo : public QObject {
     const QString dates = S("2024. 01. 01. 2024. 06. 30.");
     QTest::newRow("report 9") << "Gondozsisesemnynapl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30) << 0
         << head + QStringList{
-               "2024. 1. félév", "Név Gondozó 5. 6. 7. 8. 9. 10. 11. 12.",
+               "2024. 1. félév", "Név Gondozó 5. Tanácsadás 7. Gondozás 9. 10. 11. 12.",
                "Támogatott ellátottak", "BNO: F20 (F20 - F32)",
                "2 Bíró Éva Szabó Béla - 15 - 30 - - - - 45 2 2024. 03. 15. 2024. 06. 30. 108",
                "F20 összesen - 70 - 180 - - - - 250 6",
@@ -537,14 +623,14 @@ class TestEsemenynaplo : public QObject {
                "Mindösszesen - 110 - 310 - - - - 420 10",
                "Összesítés Ellátási napok Átlagos ellátotti létszám",
                "Támogatott ellátottak 350 1,92", "Nem támogatott ellátottak 243 1,34",
-               "Összesen 593 3,26", "Az 5–12. oszlop"}
+               "Összesen 593 3,26"}
         << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - - - - 45 1 " + dates + " 182",
                        "1 Antal Ödön Kovács Anna - 10 - 150 - - - - 160 3 " + dates + " 182"};
     QTest::newRow("report 5, a quarter without care")
         << "Gondozsisesemnynapl1" << QDate(2015, 4, 1) << QDate(2015, 6, 30) << 0
         << head + QStringList{"2015. 2. negyedév", "Név Gondozó 5. 6. 7. 8. 9. 10. 11.",
                               "Mindösszesen - - - - - - - - -", "Támogatott ellátottak 0 0",
-                              "Nem támogatott ellátottak 0 0", "Összesen 0 0", "Az 5–11. oszlop"}
+                              "Nem támogatott ellátottak 0 0", "Összesen 0 0"}
         << QStringList{};
     QTest::newRow("report 11") << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 1, 1)
         << QDate(2024, 6, 30) << int(Qt::Key_Escape)
@@ -566,38 +652,38 @@ class TestEsemenynaplo : public QObject {
         << QDate(2024, 5, 31) << int(Qt::Key_Return)
         << head + QStringList{
                "Időszak : 2024.02.01 - 2024.05.31",
-               "Megkeresés Tanácsadás Esetkezelés Gondozás", "Támogatott ellátottak",
-               "2 Bíró Éva Szabó Béla - 15 - 30 - 45 2 2024. 03. 15. 2024. 05. 31. 78",
-               "F20 összesen - 70 - 120 - 190 5",
+               "Név Gondozó 5. Tanácsadás 7. Gondozás 9. 10. 11. 12.", "Támogatott ellátottak",
+               "2 Bíró Éva Szabó Béla - 15 - 30 - - - - 45 2 2024. 03. 15. 2024. 05. 31. 78",
+               "F20 összesen - 70 - 120 - - - - 190 5",
                "Ellátottak: 2 fő, gondozási napok: 199, átlagos ellátotti létszám: 1,64",
-               "4 Dénes Irén Szabó Béla - - - 60 - 60 1 2024. 02. 01. 2024. 02. 29. 29",
-               "F32 összesen - - - 60 - 60 1",
+               "4 Dénes Irén Szabó Béla - - - 60 - - - - 60 1 2024. 02. 01. 2024. 02. 29. 29",
+               "F32 összesen - - - 60 - - - - 60 1",
                "Ellátottak: 1 fő, gondozási napok: 29, átlagos ellátotti létszám: 0,24",
                "Nem támogatott ellátottak",
-               "3 Cseh Gábor Kovács Anna - - - 50 - 50 1 2024. 02. 01. 2024. 04. 30. 90",
-               "4 Dénes Irén Szabó Béla - - - 20 - 20 1 2024. 03. 01. 2024. 05. 31. 92",
-               "F32 összesen - - - 70 - 70 2",
+               "3 Cseh Gábor Kovács Anna - - - 50 - - - - 50 1 2024. 02. 01. 2024. 04. 30. 90",
+               "4 Dénes Irén Szabó Béla - - - 20 - - - - 20 1 2024. 03. 01. 2024. 05. 31. 92",
+               "F32 összesen - - - 70 - - - - 70 2",
                "Ellátottak: 2 fő, gondozási napok: 182, átlagos ellátotti létszám: 1,50",
-               "Mindösszesen - 70 - 250 - 320 8", "Támogatott ellátottak 228 1,88",
+               "Mindösszesen - 70 - 250 - - - - 320 8", "Támogatott ellátottak 228 1,88",
                "Nem támogatott ellátottak 182 1,5", "Összesen 410 3,38"}
-        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - 45 1 " + feb + " 121",
-                       "1 Antal Ödön Kovács Anna - 10 - 90 - 100 2 " + feb + " 121"};
+        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - - - - 45 1 " + feb + " 121",
+                       "1 Antal Ödön Kovács Anna - 10 - 90 - - - - 100 2 " + feb + " 121"};
     QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << QDate(2024, 1, 1)
         << QDate(2024, 6, 30) << 0
         << head + QStringList{
-               "2024. 1. félév", "Megkeresés Tanácsadás Esetkezelés Gondozás",
+               "2024. 1. félév", "Név Gondozó 5. Tanácsadás 7. Gondozás 9. 10. 11. 12.",
                "Támogatott ellátottak",
-               "2 Bíró Éva Szabó Béla - 15 - 30 - 45 2 2024. 03. 15. 2024. 06. 30. 108",
-               "F20 összesen - 70 - 180 - 250 6",
-               "4 Dénes Irén Szabó Béla - - - 60 - 60 1 2024. 01. 01. 2024. 02. 29. 60",
+               "2 Bíró Éva Szabó Béla - 15 - 30 - - - - 45 2 2024. 03. 15. 2024. 06. 30. 108",
+               "F20 összesen - 70 - 180 - - - - 250 6",
+               "4 Dénes Irén Szabó Béla - - - 60 - - - - 60 1 2024. 01. 01. 2024. 02. 29. 60",
                "Nem támogatott ellátottak",
-               "3 Cseh Gábor Kovács Anna - 40 - 50 - 90 2 2024. 01. 01. 2024. 04. 30. 121",
-               "F32 összesen - 40 - 70 - 110 3", "Mindösszesen - 110 - 310 - 420 10",
+               "3 Cseh Gábor Kovács Anna - 40 - 50 - - - - 90 2 2024. 01. 01. 2024. 04. 30. 121",
+               "F32 összesen - 40 - 70 - - - - 110 3", "Mindösszesen - 110 - 310 - - - - 420 10",
                "Összesítés Ellátási napok Átlagos ellátotti létszám Ellátottak (fő)",
                "Támogatott ellátottak 350 1,92 3", "Nem támogatott ellátottak 243 1,34 2",
                "Összesen 593 3,26 5"}
-        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - 45 1 " + dates + " 182",
-                       "1 Antal Ödön Kovács Anna - 10 - 150 - 160 3 " + dates + " 182",
+        << QStringList{"1 Antal Ödön Szabó Béla - 45 - - - - - - 45 1 " + dates + " 182",
+                       "1 Antal Ödön Kovács Anna - 10 - 150 - - - - 160 3 " + dates + " 182",
                        "Az időszak napjainak száma: 182", "Gondozók száma: 2",
                        "Az időszakban felvett ellátottak: 1",
                        "Az időszakban megszűnt ellátások: 1", "Várakozók a várólistán: 2"};
@@ -729,6 +815,140 @@ class TestEsemenynaplo : public QObject {
                qPrintable(text));
     }
     screenshotPdf(b_.pdfPath);
+  }
+
+  // Every service column that holds minutes is printed: on each client
+  // row, each code's total and the grand total the service cells add up
+  // to "Összesen (perc)", and the grand total is every minute of the
+  // period's services that have a column.
+  void everyMinuteInAPrintedColumn_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("report 9") << "Gondozsisesemnynapl1" << 0;
+    QTest::newRow("report 12") << "Gondozsisesemnynapl20180701tl1" << int(Qt::Key_Return);
+    QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << 0;
+  }
+  void everyMinuteInAPrintedColumn() {
+    QFETCH(QString, item);
+    QFETCH(int, answer);
+    const auto undo = ServicesInEveryColumn(*b_.m);
+    b_.pdfPath = b_.PdfFile(S("oszlopok_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
+    answerPeriod(QDate(2024, 1, 1), QDate(2024, 6, 30), Leave::Enter, [answer] {
+      if (answer) answerQuestion(Qt::Key(answer));
+    });
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QString text = PdfText(b_.pdfPath);
+    const QList<MinuteRow> rows = MinuteRows(text);
+    // 6 client rows, 3 code totals, the grand total
+    QVERIFY2(rows.size() == 10, qPrintable(text));
+    for (const MinuteRow& r : rows) {
+      QVERIFY2(r.cells.size() == 8, qPrintable(r.line));
+      int sum = 0;
+      for (int c : r.cells) sum += c;
+      QVERIFY2(sum == r.total, qPrintable(S("%1: columns %2, total %3").arg(r.line).arg(sum).arg(r.total)));
+    }
+    // the grand total's columns are the diary's columns
+    QSqlQuery q(b_.m->database());
+    QVERIFY(q.exec(S("SELECT SUM(R_SZOLGALTATAS1), SUM(R_SZOLGALTATAS2), SUM(R_SZOLGALTATAS3), "
+                     "SUM(R_SZOLGALTATAS4), SUM(R_SZOLGALTATAS5), SUM(R_SZOLGALTATAS6), "
+                     "SUM(R_SZOLGALTATAS7), SUM(R_SZOLGALTATAS8), SUM(R_MENNYISEG) FROM "
+                     "GET_GONDOZASI_ESEMENYNAPLO('2024-01-01', '2024-06-30')")));
+    QVERIFY(q.next());
+    QList<int> diary;
+    for (int c = 0; c < 8; ++c) diary << q.value(c).toInt();
+    const MinuteRow& all = rows.last();
+    QVERIFY(all.line.startsWith(S("Mindösszesen")));
+    QCOMPARE(all.cells, diary);
+    QCOMPARE(all.total, q.value(8).toInt());
+    // columns 10 to 12 hold minutes of their own
+    QCOMPARE(all.cells.mid(5), (QList<int>{14 + 7, 15 + 7, 16 + 7}));
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // The service columns are headed with the printed names of the services
+  // that have that column number for the period's kind: the half-yearly
+  // number from 2016, the quarterly one before; services not valid in the
+  // period and without care in it are left out, and a column no service
+  // has keeps its number.
+  void serviceNamesHeadTheColumns_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("heads");
+    QTest::addColumn<QStringList>("absent");
+    const QStringList halfYear{"Első lépés", "Lelki tanácsadás", "Esetek kezelése",
+                               "Otthoni gondozás", "Készség erősítés", "Csoportos munka",
+                               "Kísérés hivatalba", "Családi segítés"};
+    const QStringList names{"Megkeresés", "Tanácsadás", "Esetkezelés", "Fejlesztés", "Csoport",
+                            "Régi"};
+    QTest::newRow("report 9") << "Gondozsisesemnynapl1" << QDate(2024, 1, 1) << QDate(2024, 6, 30)
+                              << 0 << halfYear << names + QStringList{"5.", "12."};
+    QTest::newRow("report 12") << "Gondozsisesemnynapl20180701tl1" << QDate(2024, 1, 1)
+                               << QDate(2024, 6, 30) << int(Qt::Key_Return) << halfYear
+                               << names + QStringList{"5.", "12."};
+    QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << QDate(2024, 1, 1)
+                               << QDate(2024, 6, 30) << 0 << halfYear
+                               << names + QStringList{"5.", "12."};
+    QTest::newRow("report 5") << "Gondozsisesemnynapl1" << QDate(2015, 4, 1) << QDate(2015, 6, 30)
+                              << 0 << QStringList{"Régi ellátás", "6.", "7.", "8.", "9.", "10.", "11."}
+                              << QStringList{"Tanácsadás", "Lelki", "Otthoni", "Első", "5."};
+  }
+  void serviceNamesHeadTheColumns() {
+    QFETCH(QString, item);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, answer);
+    QFETCH(QStringList, heads);
+    QFETCH(QStringList, absent);
+    const auto undo = ServicesInEveryColumn(*b_.m);
+    b_.pdfPath = b_.PdfFile(S("fejlec_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
+    answerPeriod(from, to, Leave::Enter, [answer] {
+      if (answer) answerQuestion(Qt::Key(answer));
+    });
+    b_.Choose(item.toLatin1().constData());
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList words = HeaderWords(b_.pdfPath);
+    QVERIFY2(words.contains(S("Gondozó")), qPrintable(words.join(' ')));
+    for (const QString& head : heads)
+      for (const QString& word : head.split(u' '))
+        QVERIFY2(words.contains(word), qPrintable(head + S(": ") + words.join(' ')));
+    for (const QString& word : absent)
+      QVERIFY2(!words.contains(word), qPrintable(word + S(": ") + words.join(' ')));
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // The names of a column: the services valid on a day of the period or
+  // with care in it, in their order, joined; the quarterly numbers before
+  // 2016; nothing for a period that is not given.
+  void diaryServiceColumns() {
+    const auto undo = ServicesInEveryColumn(*b_.m);
+    QCOMPARE(dml->DiaryServiceColumns(QDate(2024, 1, 1), QDate(2024, 6, 30)),
+             (QStringList{"Első lépés", "Lelki tanácsadás", "Esetek kezelése",
+                          "Otthoni gondozás", "Készség erősítés", "Csoportos munka",
+                          "Kísérés hivatalba", "Családi segítés"}));
+    // 2018: the fixture's services from July only; a service of column 7
+    // ended in June shares its column
+    // ended in June and one begun in July share column 7 (a printed name
+    // left empty: the name)
+    QVERIFY(b_.m->ExecSql(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND, "
+                            "NEGYEDEVES_OSZLOPINDEX, FELEVES_OSZLOPINDEX, DATUM2) VALUES (321, "
+                            "'Problémakezelés', '', 0, 0, 7, '2018-06-30')")));
+    QVERIFY(b_.m->ExecSql(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND, "
+                            "NEGYEDEVES_OSZLOPINDEX, FELEVES_OSZLOPINDEX, DATUM1) VALUES (322, "
+                            "'Eseti', 'Eseti ügyek', 1, 0, 7, '2018-07-01')")));
+    QCOMPARE(dml->DiaryServiceColumns(QDate(2018, 1, 1), QDate(2018, 12, 31)),
+             (QStringList{"", "Lelki tanácsadás", "Problémakezelés / Eseti ügyek",
+                          "Otthoni gondozás", "", "", "", ""}));
+    // the first half of 2018: the one begun in July has no day in it
+    QCOMPARE(dml->DiaryServiceColumns(QDate(2018, 1, 1), QDate(2018, 6, 30)).value(2),
+             S("Problémakezelés"));
+    QCOMPARE(dml->DiaryServiceColumns(QDate(2015, 4, 1), QDate(2015, 6, 30)),
+             (QStringList{"Régi ellátás", "", "", "", "", "", "", ""}));
+    QCOMPARE(dml->DiaryServiceColumns(QDate(2015, 7, 1), QDate(2015, 9, 30)),
+             (QStringList{"Régi ellátás", "", "", "", "", "", "", ""}));
+    QCOMPARE(dml->DiaryServiceColumns(QDate(), QDate()), QStringList(8));
   }
 
   // A diary of several pages: every page has the column header and the

@@ -170,6 +170,27 @@ class TestGondozasiOrak : public QObject {
     }
   }
 
+  // A year without any care: no client, every total 0 minutes and 0 hours
+  // (the caption rows still there once), the value array as for any year.
+  void perClientWithoutCare() {
+    QStringList seen;
+    b_.whilePrinting = [&](int) {
+      Tdml& l = *dml;
+      seen << S("clients: %1").arg(l.cdsRadezidtt->recordCount());
+      seen << rowsOf(*l.cdsSzolgaltatas, {S("ID_SZOLGALTATAS")}).join(' ');
+      seen << S("all: ") + minutesOf(*l.cdsGondozasReszletesOssz, "R_SZOLGALTATAS");
+    };
+    answerPeriod(QDate(2021, 1, 1), QDate(2021, 12, 31));
+    b_.Choose("Gondozsirkgondozottanknt1");
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QCOMPARE(b_.printed.size(), 1);
+    QCOMPARE(b_.printed[0].values, QVariantList{S("2021. 01. 01. - 2021. 12. 31.")});
+    QCOMPARE(seen, (QStringList{"clients: 0", "101 103 0 -1", "all: 101=0 103=0 0=0 -1=0 (0:0)"}));
+    for (ClientDataSet* ds : {dml->cdsRadezidtt, dml->cdsGondozasReszletes,
+                              dml->cdsGondozasReszletesOssz, dml->cdsSzolgaltatas})
+      QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
+  }
+
   // ------------------------------------------------------------ report 2
 
   // One row per calendar month the period touches; each month row brings
@@ -200,6 +221,12 @@ class TestGondozasiOrak : public QObject {
                        "1 Január: 101=40 103=60 -1=100 (1:40)",
                        "2 Február: 101=55 103=60 -1=115 (1:55)"}
         << "101=115 103=120 -1=235 (3:55)";
+    // A period inside one month: its one month row is the whole month (4
+    // events, 115 minutes), the total the period itself (10 and 20
+    // February: 70 minutes).
+    QTest::newRow("inside one month")
+        << QDate(2024, 2, 10) << QDate(2024, 2, 20)
+        << QStringList{"2 Február: 101=55 103=60 -1=115 (1:55)"} << "101=10 103=60 -1=70 (1:10)";
   }
   void yearly() {
     QFETCH(QDate, from);
@@ -370,6 +397,18 @@ class TestGondozasiOrak : public QObject {
                            "Hónap Tanácsadás Gondozás Összesen", "2023. november - 20 p 20 p",
                            "2023. december 30 p - 30 p", "2024. január 40 p 60 p 1 ó 40 p",
                            "2024. február 55 p 60 p 1 ó 55 p", "Összesen 115 p 120 p 3 ó 55 p",
+                           "A hónapok sorai egész naptári hónapokat mutatnak"};
+    QTest::newRow("report 1, a year without care")
+        << "Gondozsirkgondozottanknt1" << QDate(2021, 1, 1) << QDate(2021, 12, 31)
+        << QStringList{"Éves nyilvántartás és összesítő a gondozási órákról"} + head +
+               QStringList{"2021. 01. 01. - 2021. 12. 31.", "Gondozott neve Tanácsadás Gondozás",
+                           "Összesen (0 gondozott) - - - -"};
+    QTest::newRow("report 2, inside one month")
+        << "Radezidsirkvessszestje1" << QDate(2024, 2, 10) << QDate(2024, 2, 20)
+        << QStringList{"Gondozási órák éves összesítője"} + head +
+               QStringList{"2024. év", "(2024. 02. 10. - 2024. 02. 20.)",
+                           "Hónap Tanácsadás Gondozás Összesen", "2024. február 55 p 60 p 1 ó 55 p",
+                           "Összesen 10 p 60 p 1 ó 10 p",
                            "A hónapok sorai egész naptári hónapokat mutatnak"};
     QTest::newRow("report 3") << "Gondozsirknapisszestje1" << QDate(2024, 4, 1) << QDate()
         << QStringList{"Gondozási órák napi összesítője"} + head +

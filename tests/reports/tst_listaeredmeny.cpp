@@ -287,8 +287,11 @@ class TestListaEredmeny : public QObject {
     QCOMPARE(dml->cdsListaEredmeny->recordCount(), 0);
   }
 
-  // Rows that fail are 0 and told, all in one message after the rest was
-  // computed; rows that try to write are refused and the records stay.
+  // Rows that fail show "hiba" in place of a value, on screen and on the
+  // printout, and are told, all in one message after the rest was
+  // computed; a parameter the program does not supply fails its row like
+  // an error of the SQL; rows that try to write are refused and the
+  // records stay.
   void failingAndWritingRows() {
     const QStringList rows = {
         "(500, 'Öt', 1, 'SELECT 5 FROM RDB$DATABASE', '#0 Fő')",
@@ -304,7 +307,9 @@ class TestListaEredmeny : public QObject {
         "(508, 'Nincs sor', 1, 'SELECT 1 FROM RDB$DATABASE WHERE 1 = 0', NULL)",
         "(509, 'Tagoló', 0, 'SELECT 9 FROM RDB$DATABASE', NULL)",
         "(510, 'Paraméteres', 1, 'SELECT COUNT(*) FROM NAPLO WHERE DATUM BETWEEN :P_DATUM1 AND "
-        ":P_DATUM2 AND :LETSZAM = 2', NULL)"};
+        ":P_DATUM2 AND :LETSZAM = 2', NULL)",
+        "(511, 'Elírt paraméter', 1, 'SELECT COUNT(*) FROM NAPLO WHERE DATUM BETWEEN :NINCS AND "
+        ":P_DATUM2', '#0 Fő')"};
     QVERIFY(dm->ExecSql(S("INSERT INTO LISTA (ID_LISTA, NEV) VALUES (50, 'Próba')")));
     for (const QString& r : rows)
       QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL, "
@@ -312,17 +317,36 @@ class TestListaEredmeny : public QObject {
                           QString(r).insert(r.indexOf(u',') + 1, S(" 50,"))));
     const int naplo = dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt();
     QStringList result;
-    QVERIFY(showList(S("PRÓBA"), 50, QDate(2024, 2, 1), QDate(2024, 2, 29),
-                     [&](QDialog*) { result = shown(); }));
-    QCOMPARE(result, (QStringList{S("Öt = 5 Fő"), S("Hibás = 0"), S("Író = 0"), S("Író blokk = 0"),
-                                  S("Visszaadó = 0"), S("Szöveg = 0"), S("Üres = 0,00"),
-                                  S("Semmi = 0,00"), S("Nincs sor = 0"), S("Tagoló =  "),
-                                  S("Paraméteres = 4")}));
+    QVERIFY(showList(S("PRÓBA"), 50, QDate(2024, 2, 1), QDate(2024, 2, 29), [&](QDialog* d) {
+      result = shown();
+      whenModal("TformNyomtatasBeallit", [](QDialog* p) { click(p, "bRendben"); });
+      click(d, "BitBtn2");
+    }));
+    QCOMPARE(result, (QStringList{S("Öt = 5 Fő"), S("Hibás = hiba"), S("Író = hiba"),
+                                  S("Író blokk = hiba"), S("Visszaadó = hiba"), S("Szöveg = hiba"),
+                                  S("Üres = 0,00"), S("Semmi = 0,00"), S("Nincs sor = 0"),
+                                  S("Tagoló =  "), S("Paraméteres = 4"),
+                                  S("Elírt paraméter = hiba")}));
+    // a failed row has no value behind its text
+    ClientDataSet& values = *dml->cdsListaEredmeny;
+    QVERIFY(values.valueAt(1, values.fieldIndex(S("ERTEK"))).isNull());
+    QCOMPARE(values.valueAt(8, values.fieldIndex(S("ERTEK"))).toDouble(), 0.0);
     QCOMPARE(messages_.size(), 1);
     const QString m = messages_[0];
-    QVERIFY(m.startsWith(S("A lista alábbi sorai nem számíthatók ki, értékük 0 lett:")));
-    for (const char* failed : {"\nHibás: ", "\nÍró: ", "\nÍró blokk: ", "\nVisszaadó: ", "\nSzöveg: "})
+    QVERIFY2(m.startsWith(S("A lista alábbi sorai nem számíthatók ki, értékük helyén \"hiba\" áll:")),
+             qPrintable(m));
+    for (const char* failed :
+         {"\nHibás: ", "\nÍró: ", "\nÍró blokk: ", "\nVisszaadó: ", "\nSzöveg: ",
+          "\nElírt paraméter: ismeretlen paraméter: :NINCS (a program ezeket adja: :P_DATUM1, "
+          ":P_DATUM2, :LETSZAM)"})
       QVERIFY2(m.contains(S(failed)), qPrintable(m));
+    // the printout marks the failed rows and prints the others
+    QCOMPARE(pdfTexts_.size(), 1);
+    QStringList printed;
+    for (const QString& line : pdfTexts_[0].split(u'\n')) printed << line.simplified();
+    for (const char* line : {"Öt 5 Fő", "Hibás hiba", "Író hiba", "Nincs sor 0", "Paraméteres 4",
+                             "Elírt paraméter hiba"})
+      QVERIFY2(printed.contains(S(line)), qPrintable(S(line) + S("\n") + pdfTexts_[0]));
     for (const char* fine : {"Öt", "Üres", "Semmi", "Nincs sor", "Tagoló", "Paraméteres"})
       QVERIFY2(!m.contains(S("\n") + S(fine) + S(":")), qPrintable(m));
     QVERIFY2(m.contains(S("read-only")), qPrintable(m));
@@ -334,6 +358,16 @@ class TestListaEredmeny : public QObject {
     QVERIFY_THROWS_EXCEPTION(platform::DataSetError,
                              platform::selectValueReadOnly(dm->database(),
                                                            S("DELETE FROM NAPLO"), {}));
+    // and a parameter it is not given, while the program's own statements
+    // still bind one they are not given as NULL
+    QVERIFY_THROWS_EXCEPTION(platform::DataSetError,
+                             platform::selectValueReadOnly(
+                                 dm->database(), S("SELECT COUNT(*) FROM NAPLO WHERE :X IS NULL"),
+                                 {}));
+    QCOMPARE(dm->SelectValueParams(S("SELECT COUNT(*) FROM NAPLO WHERE COALESCE(:X, 1) = 1"), {},
+                                   -1)
+                 .toInt(),
+             naplo);
     QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt(), naplo);
   }
 

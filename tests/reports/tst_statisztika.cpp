@@ -297,8 +297,8 @@ class TstStatisztika : public QObject {
                             << L{"Kovács Ottó = 165 (2)", "Lengyel Petra = 105 (2)"}
                             << "270 perc" << "3 db";
     QTest::newRow("day") << QDate(2023, 1, 1) << QDate(2023, 6, 30) << 4 << -1
-                         << L{"2023-01-10 = 60 (1)", "2023-02-15 = 30 (1)", "2023-02-20 = 50 (1)",
-                              "2023-04-12 = 40 (1)"}
+                         << L{"2023. 01. 10. = 60 (1)", "2023. 02. 15. = 30 (1)",
+                              "2023. 02. 20. = 50 (1)", "2023. 04. 12. = 40 (1)"}
                          << "180 perc" << "3 db";
     // Months and quarters of two years fall together; names sort as text.
     QTest::newRow("month over two years")
@@ -630,10 +630,11 @@ class TstStatisztika : public QObject {
         },
         [&](QDialog*) { values = results_->PrintValues(); });
     QCOMPARE((QStringList{s.count, s.minutes, s.hours, s.rest, s.affected}), shown);
-    QCOMPARE(values.size(), 3);
+    QCOMPARE(values.size(), 4);
     QCOMPARE(values[0].toBool(), false);
     QCOMPARE(values[1].toString(), printed);
     QCOMPARE(values[2].toString(), s.description);
+    QCOMPARE(values[3].toString() + S(" db"), s.affected);
   }
 
   // Typing into the grid searches the names: the search box gets the
@@ -757,6 +758,76 @@ class TstStatisztika : public QObject {
       QVERIFY2(!text.contains(t), qPrintable(S("printed: %1\n%2").arg(t, text)));
   }
 
+  // What the result window shows is printed: the birth date beside the
+  // client's name (whichever breakdown is by client), "Érintett személyek
+  // száma" as the window counts them, and days in the house style; the
+  // columns a breakdown has no use for give their room to the names.
+  void printoutShowsWhatTheWindowShows_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("lines");   // whole lines, blanks ignored
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("client") << int(statisztika::Client) << -1
+        << QStringList{"Radezidtt Születési idő Időtartam Óra Perc",
+                       "Kiss Anna 1950. 03. 15. 135 perc 2 15",
+                       "Szabó Cecília 1990. 07. 01. 60 perc 1 0",
+                       "Tóth Béla 1958. 12. 20. 75 perc 1 15",
+                       "Tételszám: 3 Érintett személyek száma: 3"}
+        << QStringList{"Létszám", "Megnevezés"};
+    QTest::newRow("service and client") << int(statisztika::Service) << int(statisztika::Client)
+        << QStringList{"Szolgáltatás neve Radezidtt Születési idő Időtartam Óra Perc Létszám",
+                       "Házi segítség Kiss Anna 1950. 03. 15. 30 perc 0 30 1",
+                       "Lelki támogatás Tóth Béla 1958. 12. 20. 50 perc 0 50 1",
+                       "Tételszám: 6 Érintett személyek száma: 3"}
+        << QStringList{"Megnevezés"};
+    QTest::newRow("client and service") << int(statisztika::Client) << int(statisztika::Service)
+        << QStringList{"Radezidtt Születési idő Szolgáltatás neve Időtartam Óra Perc",
+                       "Kiss Anna 1950. 03. 15. Házi segítség 30 perc 0 30",
+                       "Tételszám: 6 Érintett személyek száma: 3"}
+        << QStringList{"Létszám", "Megnevezés"};
+    QTest::newRow("day") << int(statisztika::Day) << -1
+        << QStringList{"Dátum Időtartam Óra Perc Létszám", "2023. 01. 10. 60 perc 1 0 1",
+                       "2023. 11. 30. 25 perc 0 25 1", "Tételszám: 7 Érintett személyek száma: 3"}
+        << QStringList{"Születési idő", "2023-01-10"};
+  }
+  void printoutShowsWhatTheWindowShows() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, absent);
+    const QString pdf = dir_.filePath(S("statisztika-mutat-%1.pdf").arg(first * 100 + second));
+    platform::report::Report::setFileNameProvider(
+        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
+    const Shown s = Run(
+        [&](QDialog* w) {
+          Period(w, k2023Start, k2023End);
+          Breakdowns(w, first, second);
+        },
+        [&](QDialog* e) {
+          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
+            child<QAbstractButton>(p, "radioFajl")->click();
+            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
+            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
+          });
+          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+        });
+    platform::report::Report::setFileNameProvider(nullptr);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(s.affected, S("3 db"));
+    keepFile(pdf);
+    QString error;
+    const QString text = pdftext::Run(pdf, {S("-layout")}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QStringList compact;
+    for (QString line : text.split(u'\n')) compact << line.remove(QRegularExpression(S("\\s")));
+    for (QString line : lines) {
+      line.remove(u' ');
+      QVERIFY2(compact.contains(line), qPrintable(S("not printed: %1\n%2").arg(line, text)));
+    }
+    for (const QString& t : absent)
+      QVERIFY2(!text.contains(t), qPrintable(S("printed: %1\n%2").arg(t, text)));
+  }
+
   // A result longer than a page: the column headings and a page header come
   // again on the next pages, and the totals close the last one.
   void printoutOverSeveralPages() {
@@ -799,11 +870,16 @@ class TstStatisztika : public QObject {
                                S("%1. oldal / %2").arg(i + 1).arg(n)})
         QVERIFY2(page.contains(t), qPrintable(S("page %1 lacks %2:\n%3").arg(i + 1).arg(t, page)));
     }
-    // Every day once (as the statement names it), in order, and the totals
-    // on the last page only.
-    for (int i = 0; i < 120; ++i)
-      QCOMPARE(all.count(first.addDays(i).toString(Qt::ISODate)), 1);
-    QVERIFY(all.indexOf(S("2021-01-01")) < all.indexOf(S("2021-04-30")));
+    // The page number once on each page, in the footer.
+    for (int i = 0; i < n; ++i)
+      QVERIFY2(pages[i].count(S("oldal")) == 1, qPrintable(pages[i]));
+    // Every day once, in the house style, in order, and the totals on the
+    // last page only.
+    QStringList days;  // the rows' days, in the order printed
+    for (const QString& line : all.split(u'\n'))
+      if (line.trimmed().startsWith(S("2021. "))) days << line.trimmed().left(13);
+    QCOMPARE(days.size(), 120);
+    for (int i = 0; i < 120; ++i) QCOMPARE(days[i], first.addDays(i).toString(S("yyyy. MM. dd.")));
     QVERIFY2(pages.last().contains(S("Tételszám: 120")), qPrintable(pages.last()));
     QVERIFY2(!pages.first().contains(S("Tételszám")), qPrintable(pages.first()));
   }
