@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -107,9 +108,20 @@ QStringList Tdm::OutdatedProcedures() {
     const QStringList statements = SplitScript(readResource(QStringLiteral(":/upgrade/procs/") + file));
     const QString current = statements.isEmpty() ? QString() : normalizedSql(statements.last());
     const QString body = normalizedSql(stored.toString());
-    if (stored.isNull() || body.isEmpty() || !current.endsWith(body)) out.append(name);
+    if (!stored.isNull() && !body.isEmpty() && current.endsWith(body)) continue;
+    // A text written by a later build (a higher revision) is left alone, so
+    // two builds on one database do not write their own texts in turn.
+    if (!stored.isNull() && ProcedureRevision(body) > ProcedureRevision(current)) continue;
+    out.append(name);
   }
   return out;
+}
+
+int Tdm::ProcedureRevision(const QString& text) {
+  static const QRegularExpression mark(QStringLiteral("/\\*\\s*revision\\s+(\\d+)\\s*\\*/"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = mark.match(text);
+  return m.hasMatch() ? m.captured(1).toInt() : 1;
 }
 
 QStringList Tdm::MissingIndexes() {

@@ -189,7 +189,24 @@ class TestUpgrade : public QObject {
             .toString()
             .trimmed();
     QVERIFY(body.size() > 1000);
-    QVERIFY(QString::fromUtf8(current.readAll()).contains(body));
+    const QString text = QString::fromUtf8(current.readAll());
+    QVERIFY(text.contains(body));
+    QCOMPARE(Tdm::ProcedureRevision(text), 2);
+    QCOMPARE(Tdm::ProcedureRevision(QStringLiteral("BEGIN EXIT; END")), 1);
+
+    // A later build's text (a higher revision) stays as that build wrote it.
+    QString later = text;
+    later.replace(QStringLiteral("/* revision 2 */"), QStringLiteral("/* Revision 3 */"));
+    later.replace(QStringLiteral("SUSPEND;"), QStringLiteral("SUSPEND; /* later */"));
+    QVERIFY(later != text);
+    m->ExecScript(later);
+    QCOMPARE(m->OutdatedProcedures(), QStringList());
+    m.reset();
+    m = testdb::openDm(file, &messages);
+    QVERIFY(value(m->database(), "SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE "
+                                 "RDB$PROCEDURE_NAME = 'GET_GONDOZASI_ESEMENYNAPLO'")
+                .toString()
+                .contains(QStringLiteral("/* later */")));
   }
 
   void failingStepsStillRaiseTheVersion() {

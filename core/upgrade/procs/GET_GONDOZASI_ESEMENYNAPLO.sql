@@ -19,6 +19,7 @@ DECLARE VARIABLE V_FELSO VARCHAR(4);
 DECLARE VARIABLE V_KEZDET DATE;
 DECLARE VARIABLE V_VEGE DATE;
 BEGIN
+  /* revision 2 */
   /* Care and event diary of P_DATUM1..P_DATUM2: one row per ICD code,
      client and worker (and per name and subsidy flag the client had on
      the dates of its events), with the days of care counted in the period,
