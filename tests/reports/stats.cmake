@@ -3,3 +3,6 @@
 reports_test(tst_statisztika StatFixture.h)
 target_link_libraries(tst_statisztika PRIVATE testxls)
 reports_test(tst_statsema StatFixture.h)
+# The joins of the care rows with the clients' attributes, by their plans.
+reports_test(tst_joinplans)
+target_link_libraries(tst_joinplans PRIVATE testplan)
