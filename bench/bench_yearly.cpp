@@ -2,7 +2,10 @@
 // and without the subsidy box), the quarterly report through list 1 and
 // the list of active clients of a month with its export, on the benchmark
 // database: 20,000 clients and 500,000 care rows in 2025. Beside the
-// program's figures: the database's own fetch of the same rows.
+// program's figures: the database's own fetch of the same rows. The
+// quarterly report is also timed on a database a tenth the size, so its
+// growth with the data shows in one run (it should grow no faster than the
+// data: at most about ten times).
 //
 //   ninja -C build bench_yearly && build/bin/bench_yearly [clients] [rows]
 
@@ -26,21 +29,88 @@ using bench::ms;
 using Bontas = TEvesKimutatasSzamitas::Bontas;
 using Gyujtendo = TEvesKimutatasSzamitas::Gyujtendo;
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv), "bench_yearly");
+namespace {
+
+// What the reports look at besides the common fill: every tenth client
+// leaves in 2025, every seventh is not subsidised for a quarter.
+void AddReportData(Tdm& m) {
   QElapsedTimer t;
   t.start();
-  // What the reports look at besides: every tenth client leaves in 2025,
-  // every seventh is not subsidised for a quarter.
-  m->ExecSql(QStringLiteral(
+  m.ExecSql(QStringLiteral(
       "UPDATE UGYFEL SET KILEPES = DATEADD(MOD(ID_UGYFEL, 365) DAY TO DATE '2025-01-01') "
       "WHERE MOD(ID_UGYFEL, 10) = 0"));
-  m->ExecSql(QStringLiteral(
+  m.ExecSql(QStringLiteral(
       "INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET, VEGE) SELECT ID_UGYFEL, 0, "
       "DATE '2025-04-01', DATE '2025-06-30' FROM UGYFEL WHERE MOD(ID_UGYFEL, 7) = 0"));
   Line("discharges and subsidy periods", ms(t));
+}
+
+// The quarterly report of 2025 Q1 through list 1 on dm and dml, as the
+// form computes it: the headcount and the list's rows. With `rows`, each
+// row's statement is also printed beside its plain fetch. The best of
+// three turns, in ms.
+double QuarterlyReport(bool rows) {
+  const QDate from(2025, 1, 1), to(2025, 3, 31);
+  platform::SqlParams p;
+  p.set(QStringLiteral("P_DATUM1"), from);
+  p.set(QStringLiteral("P_DATUM2"), to);
+  p.set(QStringLiteral("LETSZAM"), 2);
+  double raw = bench::RawFetch(*dm, QString::fromUtf8(TformListaEredmeny::HeadcountSql), p);
+  dm->cdsListaTetel->setParam(QStringLiteral("LISTA"), 1);
+  rutin::OpenOrRefresh(*dm->cdsListaTetel);
+  QElapsedTimer t;
+  for (dm->cdsListaTetel->first(); !dm->cdsListaTetel->eof(); dm->cdsListaTetel->next()) {
+    const QString sql = dm->cdsListaTetel->fieldByName(QStringLiteral("SQL")).asString();
+    if (sql.trimmed().isEmpty()) continue;
+    const QString text = TformListaEredmeny::QueryText(sql, 2);
+    const double one = bench::RawFetch(*dm, text, p);
+    raw += one;
+    // the same statement in the read-only transaction the list runs it in
+    t.restart();
+    platform::selectValueReadOnly(dm->database(), text, p);
+    if (rows) {
+      const QString what = QStringLiteral("  row %1 (read-only)")
+                               .arg(dm->cdsListaTetel->fieldByName(QStringLiteral("ID_LISTATETEL"))
+                                        .asInteger());
+      bench::Pair(what.toUtf8().constData(), one, ms(t));
+    }
+  }
+  TformListaEredmeny form;
+  double best = 0;
+  for (int turn = 0; turn < 3; ++turn) {
+    t.restart();
+    form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, from, to);
+    if (turn == 0 || ms(t) < best) best = ms(t);
+  }
+  bench::Pair("headcount and the 11 rows' statements", raw, best);
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  const bench::Size size = bench::SizeFromArgs(argc, argv);
+
+  // The quarterly report on a database a tenth the size, first.
+  double tenthQuarterly = 0;
+  {
+    auto small = bench::FilledDatabase({size.clients / 10, size.rows / 10}, "bench_yearly_tenth");
+    AddReportData(*small);
+    Tdml l(small.get());
+    dml = &l;
+    l.DataModuleCreate();
+    std::printf("\nquarterly report through list 1, 2025 Q1, a tenth of the data\n");
+    tenthQuarterly = QuarterlyReport(false);
+    dml = nullptr;
+  }
+
+  std::printf("\n");
+  auto m = bench::FilledDatabase(size, "bench_yearly");
+  AddReportData(*m);
+  std::printf("load average: %s\n", qPrintable(bench::LoadAverage()));
+  QElapsedTimer t;
 
   Tdml l(m.get());
   dml = &l;
@@ -96,31 +166,10 @@ int main(int argc, char** argv) {
 
   std::printf("\nquarterly report through list 1, 2025 Q1\n");
   {
-    TformListaEredmeny form;
-    platform::SqlParams p;
-    p.set(QStringLiteral("P_DATUM1"), QDate(2025, 1, 1));
-    p.set(QStringLiteral("P_DATUM2"), QDate(2025, 3, 31));
-    p.set(QStringLiteral("LETSZAM"), 2);
-    double raw = bench::RawFetch(*m, QString::fromUtf8(TformListaEredmeny::HeadcountSql), p);
-    m->cdsListaTetel->setParam(QStringLiteral("LISTA"), 1);
-    rutin::OpenOrRefresh(*m->cdsListaTetel);
-    for (m->cdsListaTetel->first(); !m->cdsListaTetel->eof(); m->cdsListaTetel->next()) {
-      const QString sql = m->cdsListaTetel->fieldByName(QStringLiteral("SQL")).asString();
-      if (sql.trimmed().isEmpty()) continue;
-      const QString text = TformListaEredmeny::QueryText(sql, 2);
-      const double one = bench::RawFetch(*m, text, p);
-      raw += one;
-      // the same statement in the read-only transaction the list runs it in
-      t.restart();
-      platform::selectValueReadOnly(m->database(), text, p);
-      const QString what = QStringLiteral("  row %1 (read-only)")
-                               .arg(m->cdsListaTetel->fieldByName(QStringLiteral("ID_LISTATETEL"))
-                                        .asInteger());
-      bench::Pair(what.toUtf8().constData(), one, ms(t));
-    }
-    t.restart();
-    form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, QDate(2025, 1, 1), QDate(2025, 3, 31));
-    bench::Pair("headcount and the 11 rows' statements", raw, ms(t));
+    const double quarterly = QuarterlyReport(true);
+    std::printf("%-52s %10.1f ms %10.1f ms %6.2fx (aim at 20,000 clients: 12x at most)\n",
+                "the quarterly report, a tenth of the data and all", tenthQuarterly, quarterly,
+                tenthQuarterly > 0 ? quarterly / tenthQuarterly : 0.0);
   }
 
   std::printf("\nactive clients, March 2025\n");
@@ -153,5 +202,6 @@ int main(int argc, char** argv) {
     bench::Pair("the table", raw, table);
     bench::Pair("the table and the export", raw, table + xls);
   }
+  std::printf("load average at end: %s\n", qPrintable(bench::LoadAverage()));
   return 0;
 }
