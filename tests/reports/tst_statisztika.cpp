@@ -588,13 +588,64 @@ class TstStatisztika : public QObject {
     QFETCH(int, second);
     QFETCH(QStringList, rows);
     const Year2019 year;
-    const Shown s = Run([&](QDialog* w) {
-      Period(w, k2019Start, to);
-      Breakdowns(w, first, second);
-    });
+    const Shown s = Run(
+        [&](QDialog* w) {
+          Period(w, k2019Start, to);
+          Breakdowns(w, first, second);
+        },
+        [&](QDialog* e) {
+          screenshot(e, S("statisztika-azonos-nevek-%1").arg(QTest::currentDataTag()));
+        });
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     QVERIFY(s.secondBreakdown);
     QCOMPARE(s.rows.join(S("\n")), rows.join(S("\n")));
+  }
+
+  // The printout lists the rows in the grid's order: by the name, and the
+  // rows of one name by the second name.
+  void orderInsideEqualNamesPrinted() {
+    if (!pdftext::Available())
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    const Year2019 year;
+    const QString pdf = dir_.filePath(S("statisztika-azonos-nevek.pdf"));
+    platform::report::Report::setFileNameProvider(
+        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
+    Run(
+        [&](QDialog* w) {
+          Period(w, k2019Start, k2019End);
+          Breakdowns(w, statisztika::Client, statisztika::Service);
+        },
+        [&](QDialog* e) {
+          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
+            child<QAbstractButton>(p, "radioFajl")->click();
+            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
+            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
+          });
+          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+        });
+    platform::report::Report::setFileNameProvider(nullptr);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    keepFile(pdf);
+    screenshotPdf(pdf);
+
+    QString error;
+    const QString text = pdftext::Run(pdf, {S("-layout")}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The rows' lines: name, second name, minutes.
+    QStringList printed;
+    static const QRegularExpression row(S(R"(^\s*(\S+ \S+)\s{2,}(\S+(?: \S+)?)\s{2,}.*?(\d+) perc)"));
+    for (const QString& line : text.split(u'\n')) {
+      const QRegularExpressionMatch m = row.match(line);
+      const QStringList clients{"Nagy Anna", "Szabó Cecília", "Varga Dénes"};
+      if (m.hasMatch() && clients.contains(m.captured(1)))
+        printed << m.captured(1) + S(" / ") + m.captured(2) + S(" = ") + m.captured(3);
+    }
+    QCOMPARE(printed.join(S("\n")),
+             QStringList({"Nagy Anna / Élelmezés = 30", "Nagy Anna / Házi segítség = 30",
+                          "Nagy Anna / Lelki támogatás = 40", "Szabó Cecília / Lelki támogatás = 70",
+                          "Varga Dénes / Élelmezés = 85", "Varga Dénes / Házi segítség = 50",
+                          "Varga Dénes / Lelki támogatás = 80"})
+                 .join(S("\n")));
   }
 
   // The quarter is the database's own arithmetic: the breakdown by
