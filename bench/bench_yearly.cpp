@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <memory>
 #include <cstdio>
 
 #include "Aktivellatottlista.h"
@@ -45,15 +46,16 @@ void AddReportData(Tdm& m) {
   Line("discharges and subsidy periods", ms(t));
 }
 
-// The quarterly report of 2025 Q1 through list 1 on dm and dml, as the
-// form computes it: the headcount and the list's rows. With `rows`, each
-// row's statement is also printed beside its plain fetch. The best of
-// three turns, in ms.
-double QuarterlyReport(bool rows) {
-  const QDate from(2025, 1, 1), to(2025, 3, 31);
+const QDate kQuarterFrom(2025, 1, 1), kQuarterTo(2025, 3, 31);
+
+// The statements of the quarterly report of 2025 Q1 through list 1 on dm
+// (the headcount and the list's rows), each fetched plainly and in the
+// read-only transaction the list runs it in; with `print`, each row's
+// figures. Returns the plain fetches' sum in ms.
+double QuarterlyStatements(bool print) {
   platform::SqlParams p;
-  p.set(QStringLiteral("P_DATUM1"), from);
-  p.set(QStringLiteral("P_DATUM2"), to);
+  p.set(QStringLiteral("P_DATUM1"), kQuarterFrom);
+  p.set(QStringLiteral("P_DATUM2"), kQuarterTo);
   p.set(QStringLiteral("LETSZAM"), 2);
   double raw = bench::RawFetch(*dm, QString::fromUtf8(TformListaEredmeny::HeadcountSql), p);
   dm->cdsListaTetel->setParam(QStringLiteral("LISTA"), 1);
@@ -65,25 +67,41 @@ double QuarterlyReport(bool rows) {
     const QString text = TformListaEredmeny::QueryText(sql, 2);
     const double one = bench::RawFetch(*dm, text, p);
     raw += one;
-    // the same statement in the read-only transaction the list runs it in
     t.restart();
     platform::selectValueReadOnly(dm->database(), text, p);
-    if (rows) {
+    if (print) {
       const QString what = QStringLiteral("  row %1 (read-only)")
                                .arg(dm->cdsListaTetel->fieldByName(QStringLiteral("ID_LISTATETEL"))
                                         .asInteger());
       bench::Pair(what.toUtf8().constData(), one, ms(t));
     }
   }
-  TformListaEredmeny form;
-  double best = 0;
-  for (int turn = 0; turn < 3; ++turn) {
-    t.restart();
-    form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, from, to);
-    if (turn == 0 || ms(t) < best) best = ms(t);
+  return raw;
+}
+
+// A database of the benchmark with its list data module; use() makes it
+// the one the forms work on.
+struct Database {
+  std::unique_ptr<Tdm> m;
+  std::unique_ptr<Tdml> l;
+  Database(const bench::Size& size, const char* name) : m(bench::FilledDatabase(size, name)) {
+    AddReportData(*m);
+    l = std::make_unique<Tdml>(m.get());
+    use();
+    l->DataModuleCreate();
   }
-  bench::Pair("headcount and the 11 rows' statements", raw, best);
-  return best;
+  void use() {
+    dm = m.get();
+    dml = l.get();
+  }
+};
+
+// One run of the quarterly report as the form computes it, in ms.
+double QuarterlyReport(TformListaEredmeny& form) {
+  QElapsedTimer t;
+  t.start();
+  form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, kQuarterFrom, kQuarterTo);
+  return ms(t);
 }
 
 }  // namespace
@@ -93,28 +111,16 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
   const bench::Size size = bench::SizeFromArgs(argc, argv);
 
-  // The quarterly report on a database a tenth the size, first.
-  double tenthQuarterly = 0;
-  {
-    auto small = bench::FilledDatabase({size.clients / 10, size.rows / 10}, "bench_yearly_tenth");
-    AddReportData(*small);
-    Tdml l(small.get());
-    dml = &l;
-    l.DataModuleCreate();
-    std::printf("\nquarterly report through list 1, 2025 Q1, a tenth of the data\n");
-    tenthQuarterly = QuarterlyReport(false);
-    dml = nullptr;
-  }
-
+  // A database a tenth the size, for the quarterly report's growth.
+  Database tenth({size.clients / 10, size.rows / 10}, "bench_yearly_tenth");
   std::printf("\n");
-  auto m = bench::FilledDatabase(size, "bench_yearly");
-  AddReportData(*m);
+  Database all(size, "bench_yearly");
+  all.use();
+  Tdm* m = all.m.get();
+  Tdml& l = *all.l;
   std::printf("load average: %s\n", qPrintable(bench::LoadAverage()));
   QElapsedTimer t;
 
-  Tdml l(m.get());
-  dml = &l;
-  l.DataModuleCreate();
   TEvesKimutatasSzamitas sz(*m, l);
   const QDate from(2025, 1, 1), to(2025, 12, 31);
 
@@ -166,10 +172,27 @@ int main(int argc, char** argv) {
 
   std::printf("\nquarterly report through list 1, 2025 Q1\n");
   {
-    const double quarterly = QuarterlyReport(true);
+    const double raw = QuarterlyStatements(true);
+    tenth.use();
+    QuarterlyStatements(false);
+    TformListaEredmeny tenthForm;
+    all.use();
+    TformListaEredmeny allForm;
+    // Turns on the two databases one after the other, so that the load of
+    // the machine weighs on both alike; the best turn of each.
+    double tenthBest = 0, allBest = 0;
+    for (int turn = 0; turn < 5; ++turn) {
+      tenth.use();
+      const double a = QuarterlyReport(tenthForm);
+      all.use();
+      const double b = QuarterlyReport(allForm);
+      if (turn == 0 || a < tenthBest) tenthBest = a;
+      if (turn == 0 || b < allBest) allBest = b;
+    }
+    bench::Pair("headcount and the 11 rows' statements", raw, allBest);
     std::printf("%-52s %10.1f ms %10.1f ms %6.2fx (aim at 20,000 clients: 12x at most)\n",
-                "the quarterly report, a tenth of the data and all", tenthQuarterly, quarterly,
-                tenthQuarterly > 0 ? quarterly / tenthQuarterly : 0.0);
+                "the quarterly report, a tenth of the data and all", tenthBest, allBest,
+                tenthBest > 0 ? allBest / tenthBest : 0.0);
   }
 
   std::printf("\nactive clients, March 2025\n");
