@@ -5,16 +5,23 @@
 // count of clients) fetched with a plain forward-only query beside the
 // program's run of the same query: the count through dm, cdsStat opened
 // from the statement, its columns shaped, its order set and the totals
-// walked, as the query form and its result window do.
+// walked, as the query form and its result window do; and the database's
+// plan of the grouped statement. At the end each breakdown's time beside
+// the time by month, the cheapest statement over the same care rows: a
+// breakdown whose time grows faster than the care rows (a join looked up
+// once per client through every care row of the period, a function called
+// for every care row) stands out there as a growing ratio.
 //
 //   ninja -C build bench_statistics && build/bin/bench_statistics [clients] [rows]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <vector>
 
 #include "BenchData.h"
 #include "ClientDataSet.h"
+#include "QueryPlan.h"
 #include "StatisztikaSql.h"
 #include "Udm.h"
 
@@ -58,7 +65,9 @@ struct Case {
   int sex;         // a client-attribute filter
 };
 
-void Run(Tdm& m, const Case& c) {
+// Runs the case as the program does, the best of a few turns; returns the
+// program's time in ms.
+double Run(Tdm& m, const Case& c) {
   Filters f;
   f.periodStart = QDate(2025, 1, 1);
   f.periodEnd = QDate(2025, 12, 31);
@@ -112,7 +121,13 @@ void Run(Tdm& m, const Case& c) {
   std::printf("    %d rows, %d clients, %.0f minutes; the form's own work %.1f ms "
               "(opening %.1f ms)\n",
               result.recordCount(), clients, total, shaped, opened);
+  try {
+    std::printf("    %s\n", qPrintable(queryplan::Plan(m.database(), q.sql)));
+  } catch (const std::exception& e) {
+    std::printf("    no plan: %s\n", e.what());
+  }
   result.close();
+  return program;
 }
 
 }  // namespace
@@ -137,11 +152,32 @@ int main(int argc, char** argv) {
       {"by quarter", Quarter, -1, 0},
       {"by day", Day, -1, 0},
       {"by service, women only (client attributes)", Service, -1, 2},
+      {"by sex", Sex, -1, 0},
+      {"by status (new or old)", Status, -1, 0},
       {"by age range", AgeRange, -1, 0},
+      {"by client and quarter", Client, Quarter, 0},
+      {"by code and client", Bno, Client, 0},
       {"by service and worker", Service, Worker, 0},
       {"by worker and quarter", Worker, Quarter, 0},
   };
-  for (const Case& c : cases) Run(*m, c);
+  std::vector<double> times;
+  double byMonth = 0;
+  for (const Case& c : cases) {
+    times.push_back(Run(*m, c));
+    if (c.breakdown1 == Month && c.breakdown2 < 0) byMonth = times.back();
+  }
   std::printf("load average at end: %s\n", qPrintable(bench::LoadAverage()));
+
+  // Each breakdown beside the one by month. Aims: every breakdown within
+  // 5 times the month's, the quarter alone within 1.5 times.
+  std::printf("\n%-52s %13s %9s %7s\n", "beside the breakdown by month", "program", "x month",
+              "aim");
+  for (size_t i = 0; i < times.size(); ++i) {
+    const Case& c = cases[i];
+    const double aim = c.breakdown1 == Quarter && c.breakdown2 < 0 ? 1.5 : 5.0;
+    const double ratio = byMonth > 0 ? times[i] / byMonth : 0.0;
+    std::printf("%-52s %10.1f ms %8.2fx %6.1fx%s\n", c.what, times[i], ratio, aim,
+                ratio > aim ? "  over the aim" : "");
+  }
   return 0;
 }

@@ -2,13 +2,17 @@
 // and without the subsidy box), the quarterly report through list 1 and
 // the list of active clients of a month with its export, on the benchmark
 // database: 20,000 clients and 500,000 care rows in 2025. Beside the
-// program's figures: the database's own fetch of the same rows.
+// program's figures: the database's own fetch of the same rows. The
+// quarterly report is also timed on a database a tenth the size, so its
+// growth with the data shows in one run (it should grow no faster than the
+// data: at most about ten times).
 //
 //   ninja -C build bench_yearly && build/bin/bench_yearly [clients] [rows]
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <memory>
 #include <cstdio>
 
 #include "Aktivellatottlista.h"
@@ -26,25 +30,97 @@ using bench::ms;
 using Bontas = TEvesKimutatasSzamitas::Bontas;
 using Gyujtendo = TEvesKimutatasSzamitas::Gyujtendo;
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv), "bench_yearly");
+namespace {
+
+// What the reports look at besides the common fill: every tenth client
+// leaves in 2025, every seventh is not subsidised for a quarter.
+void AddReportData(Tdm& m) {
   QElapsedTimer t;
   t.start();
-  // What the reports look at besides: every tenth client leaves in 2025,
-  // every seventh is not subsidised for a quarter.
-  m->ExecSql(QStringLiteral(
+  m.ExecSql(QStringLiteral(
       "UPDATE UGYFEL SET KILEPES = DATEADD(MOD(ID_UGYFEL, 365) DAY TO DATE '2025-01-01') "
       "WHERE MOD(ID_UGYFEL, 10) = 0"));
-  m->ExecSql(QStringLiteral(
+  m.ExecSql(QStringLiteral(
       "INSERT INTO UGYFELTAMOGATAS (ID_UGYFEL, TAMOGATAS, KEZDET, VEGE) SELECT ID_UGYFEL, 0, "
       "DATE '2025-04-01', DATE '2025-06-30' FROM UGYFEL WHERE MOD(ID_UGYFEL, 7) = 0"));
   Line("discharges and subsidy periods", ms(t));
+}
 
-  Tdml l(m.get());
-  dml = &l;
-  l.DataModuleCreate();
+const QDate kQuarterFrom(2025, 1, 1), kQuarterTo(2025, 3, 31);
+
+// The statements of the quarterly report of 2025 Q1 through list 1 on dm
+// (the headcount and the list's rows), each fetched plainly and in the
+// read-only transaction the list runs it in; with `print`, each row's
+// figures. Returns the plain fetches' sum in ms.
+double QuarterlyStatements(bool print) {
+  platform::SqlParams p;
+  p.set(QStringLiteral("P_DATUM1"), kQuarterFrom);
+  p.set(QStringLiteral("P_DATUM2"), kQuarterTo);
+  p.set(QStringLiteral("LETSZAM"), 2);
+  double raw = bench::RawFetch(*dm, QString::fromUtf8(TformListaEredmeny::HeadcountSql), p);
+  dm->cdsListaTetel->setParam(QStringLiteral("LISTA"), 1);
+  rutin::OpenOrRefresh(*dm->cdsListaTetel);
+  QElapsedTimer t;
+  for (dm->cdsListaTetel->first(); !dm->cdsListaTetel->eof(); dm->cdsListaTetel->next()) {
+    const QString sql = dm->cdsListaTetel->fieldByName(QStringLiteral("SQL")).asString();
+    if (sql.trimmed().isEmpty()) continue;
+    const QString text = TformListaEredmeny::QueryText(sql, 2);
+    const double one = bench::RawFetch(*dm, text, p);
+    raw += one;
+    t.restart();
+    platform::selectValueReadOnly(dm->database(), text, p);
+    if (print) {
+      const QString what = QStringLiteral("  row %1 (read-only)")
+                               .arg(dm->cdsListaTetel->fieldByName(QStringLiteral("ID_LISTATETEL"))
+                                        .asInteger());
+      bench::Pair(what.toUtf8().constData(), one, ms(t));
+    }
+  }
+  return raw;
+}
+
+// A database of the benchmark with its list data module; use() makes it
+// the one the forms work on.
+struct Database {
+  std::unique_ptr<Tdm> m;
+  std::unique_ptr<Tdml> l;
+  Database(const bench::Size& size, const char* name) : m(bench::FilledDatabase(size, name)) {
+    AddReportData(*m);
+    l = std::make_unique<Tdml>(m.get());
+    use();
+    l->DataModuleCreate();
+  }
+  void use() {
+    dm = m.get();
+    dml = l.get();
+  }
+};
+
+// One run of the quarterly report as the form computes it, in ms.
+double QuarterlyReport(TformListaEredmeny& form) {
+  QElapsedTimer t;
+  t.start();
+  form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, kQuarterFrom, kQuarterTo);
+  return ms(t);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  const bench::Size size = bench::SizeFromArgs(argc, argv);
+
+  // A database a tenth the size, for the quarterly report's growth.
+  Database tenth({size.clients / 10, size.rows / 10}, "bench_yearly_tenth");
+  std::printf("\n");
+  Database all(size, "bench_yearly");
+  all.use();
+  Tdm* m = all.m.get();
+  Tdml& l = *all.l;
+  std::printf("load average: %s\n", qPrintable(bench::LoadAverage()));
+  QElapsedTimer t;
+
   TEvesKimutatasSzamitas sz(*m, l);
   const QDate from(2025, 1, 1), to(2025, 12, 31);
 
@@ -96,31 +172,27 @@ int main(int argc, char** argv) {
 
   std::printf("\nquarterly report through list 1, 2025 Q1\n");
   {
-    TformListaEredmeny form;
-    platform::SqlParams p;
-    p.set(QStringLiteral("P_DATUM1"), QDate(2025, 1, 1));
-    p.set(QStringLiteral("P_DATUM2"), QDate(2025, 3, 31));
-    p.set(QStringLiteral("LETSZAM"), 2);
-    double raw = bench::RawFetch(*m, QString::fromUtf8(TformListaEredmeny::HeadcountSql), p);
-    m->cdsListaTetel->setParam(QStringLiteral("LISTA"), 1);
-    rutin::OpenOrRefresh(*m->cdsListaTetel);
-    for (m->cdsListaTetel->first(); !m->cdsListaTetel->eof(); m->cdsListaTetel->next()) {
-      const QString sql = m->cdsListaTetel->fieldByName(QStringLiteral("SQL")).asString();
-      if (sql.trimmed().isEmpty()) continue;
-      const QString text = TformListaEredmeny::QueryText(sql, 2);
-      const double one = bench::RawFetch(*m, text, p);
-      raw += one;
-      // the same statement in the read-only transaction the list runs it in
-      t.restart();
-      platform::selectValueReadOnly(m->database(), text, p);
-      const QString what = QStringLiteral("  row %1 (read-only)")
-                               .arg(m->cdsListaTetel->fieldByName(QStringLiteral("ID_LISTATETEL"))
-                                        .asInteger());
-      bench::Pair(what.toUtf8().constData(), one, ms(t));
+    const double raw = QuarterlyStatements(true);
+    tenth.use();
+    QuarterlyStatements(false);
+    TformListaEredmeny tenthForm;
+    all.use();
+    TformListaEredmeny allForm;
+    // Turns on the two databases one after the other, so that the load of
+    // the machine weighs on both alike; the best turn of each.
+    double tenthBest = 0, allBest = 0;
+    for (int turn = 0; turn < 5; ++turn) {
+      tenth.use();
+      const double a = QuarterlyReport(tenthForm);
+      all.use();
+      const double b = QuarterlyReport(allForm);
+      if (turn == 0 || a < tenthBest) tenthBest = a;
+      if (turn == 0 || b < allBest) allBest = b;
     }
-    t.restart();
-    form.Run(QStringLiteral("NEGYEDÉVES KIMUTATÁS"), 1, QDate(2025, 1, 1), QDate(2025, 3, 31));
-    bench::Pair("headcount and the 11 rows' statements", raw, ms(t));
+    bench::Pair("headcount and the 11 rows' statements", raw, allBest);
+    std::printf("%-52s %10.1f ms %10.1f ms %6.2fx (aim at 20,000 clients: 12x at most)\n",
+                "the quarterly report, a tenth of the data and all", tenthBest, allBest,
+                tenthBest > 0 ? allBest / tenthBest : 0.0);
   }
 
   std::printf("\nactive clients, March 2025\n");
@@ -153,5 +225,6 @@ int main(int argc, char** argv) {
     bench::Pair("the table", raw, table);
     bench::Pair("the table and the export", raw, table + xls);
   }
+  std::printf("load average at end: %s\n", qPrintable(bench::LoadAverage()));
   return 0;
 }

@@ -2,10 +2,10 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "ClientDataSet.h"
 #include "Formatter.h"
@@ -30,33 +30,25 @@ const char* const kTamogatasNaploNapi =
 const char* const kTamogatasNaploHavi =
     "  and (select r_tamogatas from get_ugyfel_tamogatas(:datum2,N.id_ugyfel)) = 1 ";
 
-// A prepared statement run again and again with other parameter values.
-class Lekerdezes {
- public:
-  Lekerdezes(const QSqlDatabase& db, const QString& sql) : q_(db) {
-    q_.setForwardOnly(true);
-    const platform::ParsedSql parsed = platform::parseNamedParams(sql);
-    names_ = parsed.names;
-    if (!q_.prepare(parsed.text)) throw EDatabaseError(q_.lastError().text());
-  }
-  // Runs the statement; the first column of the first row as a number
-  // (0 for no row or NULL).
-  double Ertek(const platform::SqlParams& p) {
-    Futtat(p);
-    const double v = q_.next() && !q_.isNull(0) ? q_.value(0).toDouble() : 0.0;
-    q_.finish();
-    return v;
-  }
-  void Futtat(const platform::SqlParams& p) {
-    for (int i = 0; i < names_.size(); ++i) q_.bindValue(i, platform::bindValue(p.find(names_[i])));
-    if (!q_.exec()) throw EDatabaseError(q_.lastError().text());
-  }
-  QSqlQuery& query() { return q_; }
+// The statements below are prepared once, read forward and run again and
+// again with other parameter values; a failure throws the database's
+// message.
+void Elokeszit(platform::Statement& st, const QString& sql) {
+  st.query().setForwardOnly(true);
+  if (!st.prepare(sql)) throw EDatabaseError(st.error());
+}
 
- private:
-  QSqlQuery q_;
-  QStringList names_;
-};
+void Futtat(platform::Statement& st, const platform::SqlParams& p) {
+  if (!st.exec(p)) throw EDatabaseError(st.error());
+}
+
+// The first column of the first row as a number (0 for no row or NULL).
+double Ertek(platform::Statement& st, const platform::SqlParams& p) {
+  Futtat(st, p);
+  const std::optional<QVariant> v = st.firstValue();
+  st.finish();
+  return v && !v->isNull() ? v->toDouble() : 0.0;
+}
 
 // A count or a sum read as a whole number (the program's one rounding).
 double Egesz(double v) { return platform::formatter::roundHalfAway(v, 0); }
@@ -98,9 +90,9 @@ void TEvesKimutatasSzamitas::KodSorok(const QDate& kezd, const QDate& vege, Tabl
   platform::SqlParams p;
   p.set(S("DATUM1"), kezd, QMetaType::QDate);
   p.set(S("DATUM2"), vege, QMetaType::QDate);
-  Lekerdezes kodok(dm_.database(),
-                   S("SELECT DISTINCT ID_BNO FROM NAPLO WHERE DATUM BETWEEN :DATUM1 AND :DATUM2"));
-  kodok.Futtat(p);
+  platform::Statement kodok(dm_.database());
+  Elokeszit(kodok, S("SELECT DISTINCT ID_BNO FROM NAPLO WHERE DATUM BETWEEN :DATUM1 AND :DATUM2"));
+  Futtat(kodok, p);
   std::vector<int> ids;
   while (kodok.query().next()) ids.push_back(kodok.query().value(0).toInt());
   kodok.query().finish();
@@ -148,11 +140,12 @@ std::vector<int> TEvesKimutatasSzamitas::LetszamNaponkent(const QDate& kezd, con
   QString sql = S("select count(*) from ugyfel u where belepes <= :datum and ((kilepes is null) "
                   "or (kilepes >= :datum))");
   if (tamogatas) sql += S(kTamogatasUgyfel);
-  Lekerdezes q(dm_.database(), sql);
+  platform::Statement q(dm_.database());
+  Elokeszit(q, sql);
   platform::SqlParams p;
   for (QDate d = kezd; d <= vege; d = d.addDays(1)) {
     p.set(S("DATUM"), d, QMetaType::QDate);
-    out.push_back(int(Egesz(q.Ertek(p))));
+    out.push_back(int(Egesz(Ertek(q, p))));
   }
   return out;
 }
@@ -174,11 +167,12 @@ std::vector<int> TEvesKimutatasSzamitas::LetszamEgyben(const QDate& kezd, const 
               "U.ID_UGYFEL, T.KEZDET, T.TAMOGATAS")
           : S("SELECT U.ID_UGYFEL, U.BELEPES, U.KILEPES FROM UGYFEL U WHERE U.BELEPES <= "
               ":DATUM2 AND ((U.KILEPES IS NULL) OR (U.KILEPES >= :DATUM1))");
-  Lekerdezes q(dm_.database(), sql);
+  platform::Statement q(dm_.database());
+  Elokeszit(q, sql);
   platform::SqlParams p;
   p.set(S("DATUM1"), kezd, QMetaType::QDate);
   p.set(S("DATUM2"), vege, QMetaType::QDate);
-  q.Futtat(p);
+  Futtat(q, p);
   QSqlQuery& r = q.query();
 
   // Without the subsidy box a client adds one to each day of its stay
@@ -241,11 +235,12 @@ void TEvesKimutatasSzamitas::NapiSetaLetszam(const Beallitas& b, Tabla& t) {
 void TEvesKimutatasSzamitas::NapiSetaEsetszam(const Beallitas& b, Tabla& t) {
   QString sql = S("SELECT COUNT(*) FROM NAPLO N WHERE DATUM = :DATUM");
   if (b.tamogatas) sql += S(kTamogatasNaploNapi);
-  Lekerdezes q(dm_.database(), sql);
+  platform::Statement q(dm_.database());
+  Elokeszit(q, sql);
   platform::SqlParams p;
   for (QDate d = b.kezd; d <= b.vege; d = d.addDays(1)) {
     p.set(S("DATUM"), d, QMetaType::QDate);
-    Hozzaad(t.sorok[size_t(d.day() - 1)], d.month(), Egesz(q.Ertek(p)));
+    Hozzaad(t.sorok[size_t(d.day() - 1)], d.month(), Egesz(Ertek(q, p)));
   }
 }
 
@@ -286,11 +281,12 @@ void TEvesKimutatasSzamitas::HaviSetaKodonkent(const Beallitas& b, Gyujtendo g, 
     Sor& s = t.sorok[i];
     QString sql = eleje + QString::number(s.nap) + S(" AND DATUM BETWEEN :DATUM1 AND :DATUM2");
     if (b.tamogatas) sql += S(kTamogatasNaploHavi);
-    Lekerdezes q(dm_.database(), sql);
+    platform::Statement q(dm_.database());
+    Elokeszit(q, sql);
     for (const Ablak& a : honapok) {
       p.set(S("DATUM1"), a.elso, QMetaType::QDate);
       p.set(S("DATUM2"), a.utolso, QMetaType::QDate);
-      Hozzaad(s, a.honap, Egesz(q.Ertek(p)));
+      Hozzaad(s, a.honap, Egesz(Ertek(q, p)));
     }
   }
 }

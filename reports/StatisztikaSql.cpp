@@ -15,18 +15,15 @@ using S = QString;
 const QChar kLineFeed(10);
 
 // The quarter of the diary row's month (1 for January to March … 4 for
-// October to December), on the database's DIV and MOD; the year is left
+// October to December), in the database's own whole-number arithmetic
+// (dialect 3 divides whole numbers without a fraction); the year is left
 // out, as with the months.
-const char* const kQuarter =
-    "(CASE WHEN MOD((EXTRACT(MONTH FROM N.DATUM) + 4),4) > 1 AND EXTRACT(MONTH FROM N.DATUM) > 6 "
-    "THEN (CASE WHEN DIV((EXTRACT(MONTH FROM N.DATUM) + 4),4) > 1 THEN DIV((EXTRACT(MONTH FROM "
-    "N.DATUM) + 4),4)+1 ELSE DIV((EXTRACT(MONTH FROM N.DATUM) + 4),4) END ) ELSE "
-    "(DIV((EXTRACT(MONTH FROM N.DATUM) + 4),4)) END)";
+const char* const kQuarter = "((EXTRACT(MONTH FROM N.DATUM) + 2) / 3)";
 
 QString QuarterExpr() { return QString::fromLatin1(kQuarter); }
 
 QString QuarterName(const char* column) {
-  return S("CAST( CAST( ") + QuarterExpr() + S(" AS INTEGER) AS VARCHAR(2)) || '. negyedév' ") +
+  return S("CAST(") + QuarterExpr() + S(" AS VARCHAR(2)) || '. negyedév' ") +
          QString::fromLatin1(column) + S(" ");
 }
 
@@ -41,10 +38,12 @@ QString DayName(const char* column) {
 }
 
 // The client's name valid on the period's last day (the current name when
-// it has not changed since).
+// it has not changed since). The client's current name is grouped on with
+// the client, so the name is looked up once per result row, not once per
+// care row.
 QString NameOnPeriodEnd(const QString& periodEnd, const char* column) {
-  return S("MAX((SELECT R_ERTEK FROM get_archivumbejegyzes(1,N.ID_UGYFEL,1,U.NEV, '") +
-         periodEnd + S("','00:00:00'))) ") + QString::fromLatin1(column) + S(", ");
+  return S("(SELECT R_ERTEK FROM get_archivumbejegyzes(1,N.ID_UGYFEL,1,U.NEV, '") + periodEnd +
+         S("','00:00:00')) ") + QString::fromLatin1(column) + S(", ");
 }
 
 // Breakdown 1: its select columns (the first one its key or number) and
@@ -54,7 +53,7 @@ void FirstBreakdown(int kind, const QString& periodEnd, QString& s, QString& g) 
     case Client:
       s += S("N.ID_UGYFEL, ") + NameOnPeriodEnd(periodEnd, "NEV") +
            S("MAX(U.SZULETESIIDO) AS SZULETESIIDO ");
-      g = S("GROUP BY N.ID_UGYFEL ");
+      g = S("GROUP BY N.ID_UGYFEL, U.NEV ");
       break;
     case Bno:
       s += S("N.ID_BNO, MAX(B.NEV) AS NEV, MAX(B.KOD) AS BNOKOD ");
@@ -109,7 +108,7 @@ void SecondBreakdown(int kind, int firstKind, const QString& periodEnd, QString&
   switch (kind) {
     case Client:
       s += S(", ") + NameOnPeriodEnd(periodEnd, "NEV2") + S("MAX(U.SZULETESIIDO) AS SZULETESIIDO ");
-      g += S(", N.ID_UGYFEL ");
+      g += S(", N.ID_UGYFEL, U.NEV ");
       break;
     case Bno:
       s += S(", MAX(B.NEV) AS NEV2, MAX(B.KOD) AS BNOKOD ");

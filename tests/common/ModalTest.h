@@ -135,9 +135,15 @@ inline void watchModals(int seconds = 4) {
   timer = new QTimer;
   static QPointer<QWidget> last;
   static QElapsedTimer since;
+  static QElapsedTimer lastTick;
   QObject::connect(timer, &QTimer::timeout, [] {
     QWidget* w = QApplication::activeModalWidget();
-    if (w != last) {
+    // No tick for a while: the event loop did not run, so no modal window
+    // was waiting meanwhile; one up now (the same form shown again after a
+    // long step of the test, say) has only just come.
+    const bool loopWasStopped = lastTick.isValid() && lastTick.elapsed() > 1000;
+    lastTick.start();
+    if (w != last || loopWasStopped) {
       last = w;
       since.start();
       return;

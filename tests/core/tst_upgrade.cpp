@@ -29,6 +29,14 @@ class TestUpgrade : public QObject {
     if (!q.exec(sql) || !q.next()) return QVariant();
     return q.value(0);
   }
+  // The columns of an index in their order ("A,B"); empty when there is no
+  // such index.
+  static QString indexColumns(QSqlDatabase db, const char* index) {
+    return column(db, QString("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE "
+                              "RDB$INDEX_NAME = '%1' ORDER BY RDB$FIELD_POSITION")
+                          .arg(index))
+        .join(',');
+  }
   // Everything the upgrade defines, as text, to compare two databases.
   static QStringList schemaSummary(QSqlDatabase db) {
     QStringList s;
@@ -207,6 +215,30 @@ class TestUpgrade : public QObject {
                                  "RDB$PROCEDURE_NAME = 'GET_GONDOZASI_ESEMENYNAPLO'")
                 .toString()
                 .contains(QStringLiteral("/* later */")));
+  }
+
+  void currentDatabaseGetsThisBuildsIndexes() {
+    // A database at the current version made by an earlier build has no
+    // index of the care rows by client and date; it gets it at the next
+    // connect, without a new version number, and keeps its other indexes.
+    const QString file = testdb::copyOfUpgraded("indexes");
+    QStringList before;
+    {
+      auto m = testdb::openDm(file);
+      QCOMPARE(indexColumns(m->database(), "IDX_NAPLO6"), QString("ID_UGYFEL,DATUM"));
+      before = schemaSummary(m->database());
+      QVERIFY(m->ExecSql("DROP INDEX IDX_NAPLO6"));
+      QCOMPARE(indexColumns(m->database(), "IDX_NAPLO6"), QString());
+      QCOMPARE(m->MissingIndexes(),
+               QStringList{"CREATE INDEX IDX_NAPLO6 ON NAPLO (ID_UGYFEL, DATUM)"});
+    }
+    QStringList messages;
+    auto m = testdb::openDm(file, &messages);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    QCOMPARE(m->SchemaVersion(), 40);
+    QCOMPARE(m->MissingIndexes(), QStringList());
+    QCOMPARE(indexColumns(m->database(), "IDX_NAPLO6"), QString("ID_UGYFEL,DATUM"));
+    QCOMPARE(schemaSummary(m->database()), before);
   }
 
   void failingStepsStillRaiseTheVersion() {

@@ -10,6 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +111,111 @@ void Breakdowns(QDialog* w, int first, int second = -1) {
 }
 
 const QDate k2023Start(2023, 1, 1), k2023End(2023, 12, 31);
+
+// A year beside the fixture's (2019), on the quarters' first and last days,
+// with two clients of one name and a client renamed inside the year; added
+// by the tests that read it and removed after them.
+//   1004 Nagy Anna    (no change): so on 2019-12-31 two clients are
+//                     "Nagy Anna" (1001 was called so until 2023)
+//   1005 Varga Dénes  called "Ádám Dénes" until 2019-07-15
+//   service 903 "Élelmezés" (sorts before "Házi" in Hungarian)
+// Care rows (client, date, code, service, worker, minutes, subsidy):
+//   1001 2019-03-31 F20 Házi  Kovács  10 1
+//   1001 2019-04-01 F20 Házi  Kovács  20 1
+//   1004 2019-07-01 F32 Lelki Lengyel 40 1
+//   1004 2019-12-31 F32 Élelm Lengyel 30 1
+//   1005 2019-01-01 F32 Lelki Kovács  80 1
+//   1005 2019-06-30 F20 Házi  Kovács  50 0
+//   1005 2019-09-30 F20 Élelm Lengyel 60 1
+//   1005 2019-10-01 F20 Élelm Lengyel 25 1
+//   1003 2019-12-31 F20 Lelki Kovács  70 1
+constexpr int kNagyAnna = 1004, kVarga = 1005, kElelmezes = 903;
+const QDate k2019Start(2019, 1, 1), k2019End(2019, 12, 31);
+
+struct Year2019 {
+  Year2019() {
+    Exec(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, SORREND) VALUES (903, 'Élelmezés', 93)"));
+    Exec(S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, SZULETESINEV, SZULETESIIDO, NEME, "
+           "BELEPES, TAJSZAM) VALUES (1004, 4, 'Nagy Anna', 'Nagy Anna', '1960-05-05', 1, "
+           "'2018-03-01', '444444440')"));
+    Exec(S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, SZULETESINEV, SZULETESIIDO, NEME, "
+           "BELEPES, TAJSZAM) VALUES (1005, 5, 'Varga Dénes', 'Ádám Dénes', '1975-01-31', 0, "
+           "'2019-02-01', '555555550')"));
+    Exec(S("INSERT INTO ARCHIVUM (TABLA, ID_HIVATKOZAS, INFORMACIO, ERTEK, DATUM, IDOPONT) "
+           "VALUES (1, 1005, 1, 'Ádám Dénes', '2019-07-15', '09:00:00')"));
+    AddCare(kAnna, "2019-03-31", kF20, kHazi, kKovacs, 10, 1);
+    AddCare(kAnna, "2019-04-01", kF20, kHazi, kKovacs, 20, 1);
+    AddCare(kNagyAnna, "2019-07-01", kF32, kLelki, kLengyel, 40, 1);
+    AddCare(kNagyAnna, "2019-12-31", kF32, kElelmezes, kLengyel, 30, 1);
+    AddCare(kVarga, "2019-01-01", kF32, kLelki, kKovacs, 80, 1);
+    AddCare(kVarga, "2019-06-30", kF20, kHazi, kKovacs, 50, 0);
+    AddCare(kVarga, "2019-09-30", kF20, kElelmezes, kLengyel, 60, 1);
+    AddCare(kVarga, "2019-10-01", kF20, kElelmezes, kLengyel, 25, 1);
+    AddCare(kCecilia, "2019-12-31", kF20, kLelki, kKovacs, 70, 1);
+    dm->cdsUgyfel->refresh();
+    dm->cdsSzolgaltatas->refresh();
+  }
+  ~Year2019() {
+    Exec(S("DELETE FROM NAPLO WHERE DATUM BETWEEN '2019-01-01' AND '2019-12-31'"));
+    Exec(S("DELETE FROM ARCHIVUM WHERE ID_HIVATKOZAS = 1005"));
+    Exec(S("DELETE FROM UGYFEL WHERE ID_UGYFEL IN (1004, 1005)"));
+    Exec(S("DELETE FROM SZOLGALTATAS WHERE ID_SZOLGALTATAS = 903"));
+    dm->cdsUgyfel->refresh();
+    dm->cdsSzolgaltatas->refresh();
+  }
+  Year2019(const Year2019&) = delete;
+  Year2019& operator=(const Year2019&) = delete;
+};
+
+// The result of a statement as a set: one line per row with its columns'
+// names and values (numbers as numbers, texts trimmed), the lines sorted.
+QStringList ResultSet(const QString& sql) {
+  QSqlQuery q(dm->database());
+  if (!q.exec(sql)) return {S("error: ") + q.lastError().text()};
+  QStringList out;
+  while (q.next()) {
+    QStringList row;
+    const QSqlRecord r = q.record();
+    for (int c = 0; c < r.count(); ++c) {
+      const QVariant v = q.value(c);
+      QString text;
+      if (v.isNull())
+        text = S("NULL");
+      else if (v.metaType().id() == QMetaType::QString)
+        text = v.toString().trimmed();
+      else if (v.metaType().id() == QMetaType::QDate)
+        text = v.toDate().toString(Qt::ISODate);
+      else
+        text = QString::number(v.toDouble(), 'g', 15);
+      row << r.fieldName(c) + S("=") + text;
+    }
+    out << row.join(S("|"));
+  }
+  out.sort();
+  return out;
+}
+
+// The statement as the program sent it before the quarter was computed
+// with plain arithmetic and the client's name looked up once per result
+// row: the quarter from the database's DIV and MOD functions, and the
+// name looked up for every care row and taken with MAX. Returns the same
+// text when the statement has neither.
+QString EarlierStatement(QString sql) {
+  const QString oldQuarter = S(
+      "(CASE WHEN MOD((EXTRACT(MONTH FROM N.DATUM) + 4),4) > 1 AND EXTRACT(MONTH FROM N.DATUM) > 6 "
+      "THEN (CASE WHEN DIV((EXTRACT(MONTH FROM N.DATUM) + 4),4) > 1 THEN DIV((EXTRACT(MONTH FROM "
+      "N.DATUM) + 4),4)+1 ELSE DIV((EXTRACT(MONTH FROM N.DATUM) + 4),4) END ) ELSE "
+      "(DIV((EXTRACT(MONTH FROM N.DATUM) + 4),4)) END)");
+  const QString quarter = S("((EXTRACT(MONTH FROM N.DATUM) + 2) / 3)");
+  sql.replace(S("CAST(") + quarter + S(" AS VARCHAR(2))"),
+              S("CAST( CAST( ") + oldQuarter + S(" AS INTEGER) AS VARCHAR(2))"));
+  sql.replace(quarter, oldQuarter);
+  static const QRegularExpression name(
+      S(R"(\((SELECT R_ERTEK FROM get_archivumbejegyzes\(1,N\.ID_UGYFEL,1,U\.NEV, '[0-9/]+','00:00:00'\))\) (NEV2?),)"));
+  sql.replace(name, S(R"(MAX((\1)) \2,)"));
+  sql.replace(S("N.ID_UGYFEL, U.NEV "), S("N.ID_UGYFEL "));
+  return sql;
+}
 
 }  // namespace
 
@@ -370,6 +480,210 @@ class TstStatisztika : public QObject {
     QCOMPARE(s.secondBreakdown, second >= 0 && second != first);
     QCOMPARE(s.caption, S("LEKÉRDEZÉS EREDMÉNYE"));
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+  }
+
+  // Every breakdown alone and with every second one, over periods whose
+  // rows lie on the quarters' first and last days, with two clients of one
+  // name and clients renamed inside and after the period, alone and under
+  // client filters: the rows are those the earlier statements gave.
+  void everyBreakdownAsBefore_data() {
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("filter");  // 0 none, 1 women, 2 new clients aged 30 to 70
+    QTest::newRow("2019") << k2019Start << k2019End << 0;
+    QTest::newRow("2019, before the rename") << k2019Start << QDate(2019, 6, 30) << 0;
+    QTest::newRow("2019, women") << k2019Start << k2019End << 1;
+    QTest::newRow("2019, new clients of 30 to 70") << k2019Start << k2019End << 2;
+    QTest::newRow("2022 to 2023") << QDate(2022, 1, 1) << k2023End << 0;
+    QTest::newRow("2022, before the rename") << QDate(2022, 1, 1) << QDate(2022, 12, 31) << 0;
+  }
+  void everyBreakdownAsBefore() {
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(int, filter);
+    const Year2019 year;
+    statisztika::Filters f;
+    f.periodStart = from;
+    f.periodEnd = to;
+    if (filter == 1) f.sex = 2;
+    if (filter == 2) {
+      f.status = 1;
+      f.ageFrom = 30;
+      f.ageTo = 70;
+    }
+    int compared = 0, changed = 0;
+    for (int first = 0; first < statisztika::BreakdownCount; ++first) {
+      for (int second = -1; second < statisztika::BreakdownCount; ++second) {
+        if (second == first) continue;
+        f.breakdown1 = first;
+        f.secondChecked = second >= 0;
+        f.breakdown2 = std::max(second, 0);
+        const statisztika::Query q = statisztika::BuildQuery(f);
+        const QString earlier = EarlierStatement(q.sql);
+        const bool quarterOrName = first == statisztika::Quarter || first == statisztika::Client ||
+                                   second == statisztika::Quarter || second == statisztika::Client;
+        QVERIFY2(quarterOrName || earlier == q.sql, qPrintable(q.sql));
+        if (earlier != q.sql) ++changed;
+        const QStringList now = ResultSet(q.sql);
+        QVERIFY2(!now.isEmpty() && !now.first().startsWith(S("error")),
+                 qPrintable(now.join('\n') + S("\n") + q.sql));
+        QCOMPARE(now, ResultSet(earlier));
+        ++compared;
+      }
+    }
+    QCOMPARE(compared, 11 * 11);
+    // By quarter or by client: each alone or first (2 x 11), and each
+    // second under the other nine kinds (9 x 2).
+    QCOMPARE(changed, 2 * 11 + 9 * 2);
+  }
+
+  // With a second breakdown the rows come by the name, and rows of one name
+  // by the second name, both in Hungarian order: two clients of one name
+  // mix their rows, and the name is the one on the period's last day.
+  void orderInsideEqualNames_data() {
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("rows");
+    using L = QStringList;
+    using namespace statisztika;
+    QTest::newRow("client and service")
+        << k2019End << int(Client) << int(Service)
+        << L{"Nagy Anna / Élelmezés = 30", "Nagy Anna / Házi segítség = 30",
+             "Nagy Anna / Lelki támogatás = 40", "Szabó Cecília / Lelki támogatás = 70",
+             "Varga Dénes / Élelmezés = 85", "Varga Dénes / Házi segítség = 50",
+             "Varga Dénes / Lelki támogatás = 80"};
+    QTest::newRow("client and month")
+        << k2019End << int(Client) << int(Month)
+        << L{"Nagy Anna / 12. hó = 30", "Nagy Anna / 3. hó = 10", "Nagy Anna / 4. hó = 20",
+             "Nagy Anna / 7. hó = 40", "Szabó Cecília / 12. hó = 70",
+             "Varga Dénes / 1. hó = 80", "Varga Dénes / 10. hó = 25", "Varga Dénes / 6. hó = 50",
+             "Varga Dénes / 9. hó = 60"};
+    QTest::newRow("client and quarter")
+        << k2019End << int(Client) << int(Quarter)
+        << L{"Nagy Anna / 1. negyedév = 10", "Nagy Anna / 2. negyedév = 20",
+             "Nagy Anna / 3. negyedév = 40", "Nagy Anna / 4. negyedév = 30",
+             "Szabó Cecília / 4. negyedév = 70", "Varga Dénes / 1. negyedév = 80",
+             "Varga Dénes / 2. negyedév = 50", "Varga Dénes / 3. negyedév = 60",
+             "Varga Dénes / 4. negyedév = 25"};
+    QTest::newRow("client and worker")
+        << k2019End << int(Client) << int(Worker)
+        << L{"Nagy Anna / Kovács Ottó = 30", "Nagy Anna / Lengyel Petra = 70",
+             "Szabó Cecília / Kovács Ottó = 70", "Varga Dénes / Kovács Ottó = 130",
+             "Varga Dénes / Lengyel Petra = 85"};
+    QTest::newRow("client and code, before the rename")
+        << QDate(2019, 6, 30) << int(Client) << int(Bno)
+        << L{"Ádám Dénes / Depresszió = 80", "Ádám Dénes / Skizofrénia = 50",
+             "Nagy Anna / Skizofrénia = 30"};
+    QTest::newRow("service and client")
+        << k2019End << int(Service) << int(Client)
+        << L{"Élelmezés / Nagy Anna = 30 (1)", "Élelmezés / Varga Dénes = 85 (1)",
+             "Házi segítség / Nagy Anna = 30 (1)", "Házi segítség / Varga Dénes = 50 (1)",
+             "Lelki támogatás / Nagy Anna = 40 (1)", "Lelki támogatás / Szabó Cecília = 70 (1)",
+             "Lelki támogatás / Varga Dénes = 80 (1)"};
+  }
+  void orderInsideEqualNames() {
+    QFETCH(QDate, to);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, rows);
+    const Year2019 year;
+    const Shown s = Run(
+        [&](QDialog* w) {
+          Period(w, k2019Start, to);
+          Breakdowns(w, first, second);
+        },
+        [&](QDialog* e) {
+          screenshot(e, S("statisztika-azonos-nevek-%1").arg(QTest::currentDataTag()));
+        });
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QVERIFY(s.secondBreakdown);
+    QCOMPARE(s.rows.join(S("\n")), rows.join(S("\n")));
+  }
+
+  // The printout lists the rows in the grid's order: by the name, and the
+  // rows of one name by the second name.
+  void orderInsideEqualNamesPrinted() {
+    if (!pdftext::Available())
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    const Year2019 year;
+    const QString pdf = dir_.filePath(S("statisztika-azonos-nevek.pdf"));
+    platform::report::Report::setFileNameProvider(
+        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
+    Run(
+        [&](QDialog* w) {
+          Period(w, k2019Start, k2019End);
+          Breakdowns(w, statisztika::Client, statisztika::Service);
+        },
+        [&](QDialog* e) {
+          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
+            child<QAbstractButton>(p, "radioFajl")->click();
+            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
+            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
+          });
+          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+        });
+    platform::report::Report::setFileNameProvider(nullptr);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    keepFile(pdf);
+    screenshotPdf(pdf);
+
+    QString error;
+    const QString text = pdftext::Run(pdf, {S("-layout")}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The rows' lines: name, birth date, second name, minutes.
+    QStringList printed;
+    static const QRegularExpression row(
+        S(R"(^\s*(\S+ \S+)\s{2,}(?:\d{4}\. \d\d\. \d\d\.\s{2,})?(\S+(?: \S+)?)\s{2,}.*?(\d+) perc)"));
+    for (const QString& line : text.split(u'\n')) {
+      const QRegularExpressionMatch m = row.match(line);
+      const QStringList clients{"Nagy Anna", "Szabó Cecília", "Varga Dénes"};
+      if (m.hasMatch() && clients.contains(m.captured(1)))
+        printed << m.captured(1) + S(" / ") + m.captured(2) + S(" = ") + m.captured(3);
+    }
+    QCOMPARE(printed.join(S("\n")),
+             QStringList({"Nagy Anna / Élelmezés = 30", "Nagy Anna / Házi segítség = 30",
+                          "Nagy Anna / Lelki támogatás = 40", "Szabó Cecília / Lelki támogatás = 70",
+                          "Varga Dénes / Élelmezés = 85", "Varga Dénes / Házi segítség = 50",
+                          "Varga Dénes / Lelki támogatás = 80"})
+                 .join(S("\n")));
+  }
+
+  // The quarter is the database's own arithmetic: the breakdown by
+  // quarter works on a server that cannot load the external functions'
+  // library, alone and as the second breakdown.
+  void quarterWithoutExternalFunctions_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("quarter") << int(statisztika::Quarter) << -1
+                             << QStringList{"1. negyedév = 90 (2)", "2. negyedév = 70 (2)",
+                                            "3. negyedév = 100 (2)", "4. negyedév = 125 (3)"};
+    QTest::newRow("code and quarter")
+        << int(statisztika::Bno) << int(statisztika::Quarter)
+        << QStringList{"Depresszió / 1. negyedév = 80 (1)", "Depresszió / 3. negyedév = 40 (1)",
+                       "Depresszió / 4. negyedév = 30 (1)", "Skizofrénia / 1. negyedév = 10 (1)",
+                       "Skizofrénia / 2. negyedév = 70 (2)", "Skizofrénia / 3. negyedév = 60 (1)",
+                       "Skizofrénia / 4. negyedév = 95 (2)"};
+  }
+  void quarterWithoutExternalFunctions() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, rows);
+    const Year2019 year;
+    for (const char* function : {"DIV", "MOD"})
+      Exec(S("ALTER EXTERNAL FUNCTION %1 MODULE_NAME 'nincs_ilyen_konyvtar'").arg(function));
+    const auto restore = qScopeGuard([] {
+      for (const char* function : {"DIV", "MOD"})
+        Exec(S("ALTER EXTERNAL FUNCTION %1 MODULE_NAME 'ib_udf'").arg(function));
+    });
+    const Shown s = Run([&](QDialog* w) {
+      Period(w, k2019Start, k2019End);
+      Breakdowns(w, first, second);
+    });
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(s.rows.join(S("\n")), rows.join(S("\n")));
+    QCOMPARE(s.minutes, S("385 perc"));
   }
 
   // The columns the grid shows, with their titles.
