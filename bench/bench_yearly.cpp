@@ -2,7 +2,10 @@
 // and without the subsidy box), the quarterly report through list 1 and
 // the list of active clients of a month with its export, on the benchmark
 // database: 20,000 clients and 500,000 care rows in 2025. Beside the
-// program's figures: the database's own fetch of the same rows.
+// program's figures: the database's own fetch of the same rows. Last, the
+// active clients of the whole year: time and memory (the most the process
+// held, above what it held before) of the list, its export and its
+// printout (report 10 laid out into pages).
 //
 //   ninja -C build bench_yearly && build/bin/bench_yearly [clients] [rows]
 
@@ -10,6 +13,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+
+#include "Nyomtatasbeallit.h"
+#include "Udmfr.h"
+#include "report/Report.h"
 
 #include "Aktivellatottlista.h"
 #include "BenchData.h"
@@ -152,6 +160,51 @@ int main(int argc, char** argv) {
     std::printf("%d rows\n", rows);
     bench::Pair("the table", raw, table);
     bench::Pair("the table and the export", raw, table + xls);
+  }
+  
+  std::printf("\nactive clients, the year 2025 (memory: the peak above what was held before)\n");
+  {
+    TformAktivEllatottLista form;
+    Tdmfr fr;
+    dmfr = &fr;
+    const QDate d1(2025, 1, 1), d2(2025, 12, 31);
+    QTemporaryDir dir;
+    const auto measure = [&](const char* what, const std::function<QString()>& step) {
+      l.cdsAktivEllatottak->close();
+      l.cdsAktivEllatottak->open();
+      bench::ResetPeakMemory();
+      const double before = bench::MemoryMb();
+      t.restart();
+      const QString result = step();
+      const double took = ms(t);
+      std::printf("%-40s %10.1f ms %8.0f MB peak  %s\n", what, took,
+                  bench::PeakMemoryMb() - before, qPrintable(result));
+    };
+    measure("the list", [&] {
+      const bool made = form.GenerateActiveClients(d1, d2);
+      return QStringLiteral("%1, %2 rows").arg(made ? "made" : "refused").arg(l.cdsAktivEllatottak->recordCount());
+    });
+    measure("the list and its export", [&] {
+      if (!form.GenerateActiveClients(d1, d2)) return QStringLiteral("refused");
+      QString error;
+      if (!m->WriteExcelFile(*l.cdsAktivEllatottak, dir.filePath(QStringLiteral("aktiv.xls")), &error))
+        return QStringLiteral("export failed: ") + error;
+      return QStringLiteral("%1 rows").arg(l.cdsAktivEllatottak->recordCount());
+    });
+    measure("the list and its printout (laid out)", [&]() -> QString {
+      if (!form.GenerateActiveClients(d1, d2)) return QStringLiteral("refused");
+      const int rows = l.cdsAktivEllatottak->recordCount();
+      if (rows > 1000000)
+        return QStringLiteral("%1 rows: not laid out (too large for this machine)").arg(rows);
+      platform::report::Report r;
+      r.setBindings(fr.Bindings());
+      r.load(TformNyomtatasBeallit::ResolvePath(QStringLiteral("Reports\\aktivellatott.fr3")));
+      r.memo(QStringLiteral("memoFeltetel"))->setPlainText(TformAktivEllatottLista::PeriodText(d1, d2));
+      r.findObject(QStringLiteral("memoNYILVANTARTASI_SZAM"))->setVisible(false);
+      r.prepare();
+      return QStringLiteral("%1 rows, %2 pages").arg(rows).arg(r.pageCount());
+    });
+    dmfr = nullptr;
   }
   return 0;
 }
