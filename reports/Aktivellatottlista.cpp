@@ -145,7 +145,7 @@ void TformAktivEllatottLista::BitBtn1Click() {
   if (!GenerateActiveClients()) return;
   if (formNyomtatasBeallit)
     formNyomtatasBeallit->PrintReport(
-        ReportId, {PeriodText(ui->datumKezd->date(), ui->datumVege->date())});
+        ReportId::ActiveClients, {PeriodText(ui->datumKezd->date(), ui->datumVege->date())});
 }
 
 void TformAktivEllatottLista::btnCloseClick() { close(); }

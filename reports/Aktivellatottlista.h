@@ -26,7 +26,6 @@ class TformAktivEllatottLista : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int ReportId = 10;
   static constexpr const char* BadPeriodText = "Az időszak vége nem lehet korábbi a kezdeténél!";
   // The clients in care at any time of the period (:DATUM1 .. :DATUM2).
   static constexpr const char* ClientsSql =

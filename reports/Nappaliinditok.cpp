@@ -86,7 +86,7 @@ void DayCare(DayCareReport report) {
   }
   scope.CloseBusy();
 
-  Print(int(report), {});
+  Print(ReportOf(report), {});
 }
 
 void Agreement() {
@@ -95,7 +95,7 @@ void Agreement() {
   LauncherScope scope;
   scope.CloseOnExit(*dml->cdsRadezidttAdatok);
   OpenClientData(client);
-  Print(TformNyomtatasBeallit::AgreementReportId, {});
+  Print(ReportId::Agreement, {});
 }
 
 }  // namespace

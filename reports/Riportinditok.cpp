@@ -40,9 +40,9 @@ QString ShortDate(const QDate& d) {
 
 }  // namespace
 
-bool Print(int reportId, const QVariantList& values) {
-  if (printReport) return printReport(reportId, values);
-  return formNyomtatasBeallit->PrintReport(reportId, values);
+bool Print(ReportId report, const QVariantList& values) {
+  if (printReport) return printReport(report, values);
+  return formNyomtatasBeallit->PrintReport(report, values);
 }
 
 // ---------------------------------------------------------------- scope
@@ -190,7 +190,7 @@ void PerClient() {
   rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
   AppendCaptions(scope, CareHoursReport::PerClient);
 
-  Print(1, CareHoursValues(CareHoursReport::PerClient, from, to));
+  Print(ReportId::CareHoursPerClient, CareHoursValues(CareHoursReport::PerClient, from, to));
 }
 
 // Report 2: the care hours of each calendar month the period touches, with
@@ -237,7 +237,7 @@ void Yearly() {
   rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
   AppendCaptions(scope, CareHoursReport::Yearly);
 
-  Print(2, CareHoursValues(CareHoursReport::Yearly, from, to));
+  Print(ReportId::CareHoursYearly, CareHoursValues(CareHoursReport::Yearly, from, to));
 }
 
 // Report 3: the minutes of each worker per service, from the chosen day up
@@ -265,7 +265,7 @@ void Daily() {
   rutin::OpenOrRefresh(*l.cdsGondozasNapiOssz);
   rutin::OpenOrRefresh(*l.cdsAlkalmazott);
 
-  Print(3, CareHoursValues(CareHoursReport::Daily, from, to));
+  Print(ReportId::CareHoursDaily, CareHoursValues(CareHoursReport::Daily, from, to));
 }
 
 }  // namespace
@@ -280,13 +280,15 @@ bool UsesQuarters(DiaryLauncher launcher, const QDate& from) {
   return launcher == DiaryLauncher::Diary && from.year() < 2016;
 }
 
-int DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService) {
+ReportId DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService) {
   switch (launcher) {
-    case DiaryLauncher::Diary: return from.year() < 2016 ? 5 : 9;
-    case DiaryLauncher::From2018: return byService ? 12 : 11;
-    case DiaryLauncher::From2020: return 17;
+    case DiaryLauncher::Diary:
+      return from.year() < 2016 ? ReportId::EventDiaryQuarterly : ReportId::EventDiary2016;
+    case DiaryLauncher::From2018:
+      return byService ? ReportId::EventDiary2018ByService : ReportId::EventDiary2018;
+    case DiaryLauncher::From2020: return ReportId::EventDiary2020;
   }
-  return 0;
+  return ReportId::EventDiary2020;
 }
 
 int DiaryDays(const QDate& from, const QDate& to) { return int(from.daysTo(to)) + 1; }
@@ -475,20 +477,20 @@ void Gondozsisesemnynapl20180701tl2Click() {
 
 const QList<Launcher>& Launchers() {
   static const QList<Launcher> list{
-      {S("Gondozsirkgondozottanknt1"), Gondozsirkgondozottanknt1Click},
-      {S("Radezidsirkvessszestje1"), Radezidsirkvessszestje1Click},
-      {S("Gondozsirknapisszestje1"), Gondozsirknapisszestje1Click},
-      {S("Gondozsisesemnynapl1"), Gondozsisesemnynapl1Click},
-      {S("Gondozsisesemnynapl20180701tl1"), Gondozsisesemnynapl20180701tl1Click},
-      {S("Gondozsisesemnynapl20180701tl2"), Gondozsisesemnynapl20180701tl2Click},
-      {S("Nappalielltsbanrszeslkltogatsisesemnynaplja1"),
+      {TformFomenu::Item::Gondozsirkgondozottanknt1, Gondozsirkgondozottanknt1Click},
+      {TformFomenu::Item::Radezidsirkvessszestje1, Radezidsirkvessszestje1Click},
+      {TformFomenu::Item::Gondozsirknapisszestje1, Gondozsirknapisszestje1Click},
+      {TformFomenu::Item::Gondozsisesemnynapl1, Gondozsisesemnynapl1Click},
+      {TformFomenu::Item::Gondozsisesemnynapl20180701tl1, Gondozsisesemnynapl20180701tl1Click},
+      {TformFomenu::Item::Gondozsisesemnynapl20180701tl2, Gondozsisesemnynapl20180701tl2Click},
+      {TformFomenu::Item::Nappalielltsbanrszeslkltogatsisesemnynaplja1,
        Nappalielltsbanrszeslkltogatsisesemnynaplja1Click},
-      {S("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"),
+      {TformFomenu::Item::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1,
        Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click},
-      {S("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"),
+      {TformFomenu::Item::Nappalielltsbanrszeslkltogatsisesemnynapljaves1,
        Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click},
-      {S("Havisszestlap1"), Havisszestlap1Click},
-      {S("miMegallapodas"), miMegallapodasClick},
+      {TformFomenu::Item::Havisszestlap1, Havisszestlap1Click},
+      {TformFomenu::Item::miMegallapodas, miMegallapodasClick},
   };
   return list;
 }

@@ -37,6 +37,9 @@
 #include <memory>
 #include <vector>
 
+#include "Fomenu.h"
+#include "ReportIds.h"
+
 namespace platform {
 class ClientDataSet;
 class Transaction;
@@ -47,7 +50,7 @@ namespace riportinditok {
 // ---------------------------------------------------------------- wiring
 
 struct Launcher {
-  QString item;               // the main window's menu item
+  TformFomenu::Item item;     // the main window's menu item
   std::function<void()> run;  // the launcher, failures shown to the user
 };
 // Every launcher of this unit with the main window's item it belongs to.
@@ -56,9 +59,9 @@ const QList<Launcher>& Launchers();
 // How a launcher hands its report to the print dialog. Empty: the print
 // dialog (formNyomtatasBeallit->PrintReport). Returns whether the user
 // went on with "Tovább".
-inline std::function<bool(int reportId, const QVariantList& values)> printReport;
+inline std::function<bool(ReportId report, const QVariantList& values)> printReport;
 // Hands a report to printReport when it is set, else to the print dialog.
-bool Print(int reportId, const QVariantList& values);
+bool Print(ReportId report, const QVariantList& values);
 
 // ---------------------------------------------------------------- scope
 
@@ -108,7 +111,11 @@ bool AskPeriod(int mode, QDate& from, QDate& to);
 
 // ---------------------------------------------------------------- care hours
 
-enum class CareHoursReport { PerClient = 1, Yearly = 2, Daily = 3 };
+enum class CareHoursReport {
+  PerClient = int(ReportId::CareHoursPerClient),
+  Yearly = int(ReportId::CareHoursYearly),
+  Daily = int(ReportId::CareHoursDaily),
+};
 
 // The texts the care-hours templates print (the value array):
 //   1  "2019. 01. 01. - 2019. 12. 31."
@@ -152,7 +159,7 @@ enum class DiaryLauncher {
 bool UsesQuarters(DiaryLauncher launcher, const QDate& from);
 // The report id: by the start's year for the first launcher, by the answer
 // to "Szolgáltatásonként bontott kimutatás készüljön?" for the second.
-int DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService);
+ReportId DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService);
 // Calendar days of the period, both ends counted.
 int DiaryDays(const QDate& from, const QDate& to);
 // "2019. 1. félév", "2015. 2. negyedév" for a whole quarter or half-year,
