@@ -13,6 +13,7 @@
 #include "OkCancel.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Uzenet.h"
 #include "Udmfr.h"
@@ -303,6 +304,12 @@ void TformNyomtatasBeallit::RunReport() {
                          .arg(need)
                          .arg(values_.size()));
 
+  // What the report reads while its pages are laid out (a client's or a
+  // month's rows as the bands reach them) is read in one read transaction,
+  // ended as soon as the pages are ready: nothing is left open while the
+  // preview, the printer's dialog or the file dialog waits for the user.
+  auto reading = std::make_unique<platform::Transaction>(dm->database());
+
   std::unique_ptr<Report> own;
   Report* report = nullptr;
   if (reportId_ == ReportId::Agreement) {
@@ -320,6 +327,13 @@ void TformNyomtatasBeallit::RunReport() {
   report->setBindings(dmfr->Bindings());
   FillTemplate(*report);
   report->prepare();
+  try {
+    reading->commit();
+  } catch (const platform::DataSetError& e) {
+    throw PrintError(S("A nyomtatvány nem készült el: az adatok olvasása nem zárható le.\n") +
+                     e.message());
+  }
+  reading.reset();
 
   if (outputInterceptor && outputInterceptor(*report, dest)) return;
   QWidget* owner = parentWidget();

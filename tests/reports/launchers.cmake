@@ -1,3 +1,6 @@
 # The report launchers of the main window: care hours and event diaries.
 reports_test(tst_esemenynaplo LauncherFixture.h)
 reports_test(tst_gondozasiorak LauncherFixture.h)
+# Every launcher behind the busy window, with no read transaction open while
+# a window waits for the user.
+reports_test(tst_riportinditas LauncherFixture.h DayCareFixture.h)
