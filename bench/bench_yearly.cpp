@@ -3,9 +3,10 @@
 // the list of active clients of a month with its export, on the benchmark
 // database: 20,000 clients and 500,000 care rows in 2025. Beside the
 // program's figures: the database's own fetch of the same rows. Last, the
-// active clients of the whole year: time and memory (the most the process
-// held, above what it held before) of the list, its export and its
-// printout (report 10 laid out into pages).
+// active clients of a month and of the whole year: time and memory (the
+// most the process held, above what it held before) of the export and of
+// the printout (report 10 laid out into pages), or the refusal of a list
+// too long for the output.
 //
 //   ninja -C build bench_yearly && build/bin/bench_yearly [clients] [rows]
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "Informacio.h"
 #include "Nyomtatasbeallit.h"
 #include "Udmfr.h"
 #include "report/Report.h"
@@ -37,6 +39,10 @@ using Gyujtendo = TEvesKimutatasSzamitas::Gyujtendo;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  // what the program would tell the user goes to the console
+  TformInformacio::interceptor = [](const QString& text) {
+    std::printf("  message: %s\n", qPrintable(text));
+  };
   auto m = bench::FilledDatabase(bench::SizeFromArgs(argc, argv), "bench_yearly");
   QElapsedTimer t;
   t.start();
@@ -147,27 +153,28 @@ int main(int argc, char** argv) {
                          "(kilepes >= :datum)) order by nev"),
           p);
     }
+    // the rows as the export makes them
+    Tdm::ExcelRows list(*l.cdsAktivEllatottak);
     t.restart();
-    form.GenerateActiveClients(d1, d2);
+    form.GenerateExcelRows(d1, d2, list);
     const double table = ms(t);
-    const int rows = l.cdsAktivEllatottak->recordCount();
+    const qint64 rows = list.Rows();
     QTemporaryDir dir;
     t.restart();
     QString error;
-    if (!m->WriteExcelFile(*l.cdsAktivEllatottak, dir.filePath(QStringLiteral("aktiv.xls")), &error))
+    if (!list.Save(dir.filePath(QStringLiteral("aktiv.xls")), &error))
       std::printf("  !! export failed: %s\n", qPrintable(error));
     const double xls = ms(t);
-    std::printf("%d rows\n", rows);
+    std::printf("%lld rows\n", rows);
     bench::Pair("the table", raw, table);
     bench::Pair("the table and the export", raw, table + xls);
   }
-  
-  std::printf("\nactive clients, the year 2025 (memory: the peak above what was held before)\n");
+
+  std::printf("\nactive clients (memory: the peak above what was held before)\n");
   {
     TformAktivEllatottLista form;
     Tdmfr fr;
     dmfr = &fr;
-    const QDate d1(2025, 1, 1), d2(2025, 12, 31);
     QTemporaryDir dir;
     const auto measure = [&](const char* what, const std::function<QString()>& step) {
       l.cdsAktivEllatottak->close();
@@ -180,30 +187,34 @@ int main(int argc, char** argv) {
       std::printf("%-40s %10.1f ms %8.0f MB peak  %s\n", what, took,
                   bench::PeakMemoryMb() - before, qPrintable(result));
     };
-    measure("the list", [&] {
-      const bool made = form.GenerateActiveClients(d1, d2);
-      return QStringLiteral("%1, %2 rows").arg(made ? "made" : "refused").arg(l.cdsAktivEllatottak->recordCount());
-    });
-    measure("the list and its export", [&] {
-      if (!form.GenerateActiveClients(d1, d2)) return QStringLiteral("refused");
-      QString error;
-      if (!m->WriteExcelFile(*l.cdsAktivEllatottak, dir.filePath(QStringLiteral("aktiv.xls")), &error))
-        return QStringLiteral("export failed: ") + error;
-      return QStringLiteral("%1 rows").arg(l.cdsAktivEllatottak->recordCount());
-    });
-    measure("the list and its printout (laid out)", [&]() -> QString {
-      if (!form.GenerateActiveClients(d1, d2)) return QStringLiteral("refused");
-      const int rows = l.cdsAktivEllatottak->recordCount();
-      if (rows > 1000000)
-        return QStringLiteral("%1 rows: not laid out (too large for this machine)").arg(rows);
-      platform::report::Report r;
-      r.setBindings(fr.Bindings());
-      r.load(TformNyomtatasBeallit::ResolvePath(QStringLiteral("Reports\\aktivellatott.fr3")));
-      r.memo(QStringLiteral("memoFeltetel"))->setPlainText(TformAktivEllatottLista::PeriodText(d1, d2));
-      r.findObject(QStringLiteral("memoNYILVANTARTASI_SZAM"))->setVisible(false);
-      r.prepare();
-      return QStringLiteral("%1 rows, %2 pages").arg(rows).arg(r.pageCount());
-    });
+    const struct {
+      const char* name;
+      QDate from, to;
+    } periods[] = {{"March 2025", QDate(2025, 3, 1), QDate(2025, 3, 31)},
+                   {"the year 2025", QDate(2025, 1, 1), QDate(2025, 12, 31)}};
+    for (const auto& period : periods) {
+      const QDate d1 = period.from, d2 = period.to;
+      std::printf("%s\n", period.name);
+      measure("  the export (made and written)", [&]() -> QString {
+        Tdm::ExcelRows rows(*l.cdsAktivEllatottak);
+        if (!form.GenerateExcelRows(d1, d2, rows)) return QStringLiteral("refused");
+        QString error;
+        if (!rows.Save(dir.filePath(QStringLiteral("aktiv.xls")), &error))
+          return QStringLiteral("export failed: ") + error;
+        return QStringLiteral("%1 rows").arg(rows.Rows());
+      });
+      measure("  the printout (made and laid out)", [&]() -> QString {
+        if (!form.GenerateActiveClients(d1, d2)) return QStringLiteral("refused");
+        const int rows = l.cdsAktivEllatottak->recordCount();
+        platform::report::Report r;
+        r.setBindings(fr.Bindings());
+        r.load(TformNyomtatasBeallit::ResolvePath(QStringLiteral("Reports\\aktivellatott.fr3")));
+        r.memo(QStringLiteral("memoFeltetel"))->setPlainText(TformAktivEllatottLista::PeriodText(d1, d2));
+        r.findObject(QStringLiteral("memoNYILVANTARTASI_SZAM"))->setVisible(false);
+        r.prepare();
+        return QStringLiteral("%1 rows, %2 pages").arg(rows).arg(r.pageCount());
+      });
+    }
     dmfr = nullptr;
   }
   return 0;
