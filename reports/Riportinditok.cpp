@@ -73,8 +73,8 @@ LauncherScope::~LauncherScope() {
 
 void LauncherScope::EndReading() {
   if (!transaction_) return;
-  // released first: a commit that fails has rolled back, and nothing is
-  // left open either way
+  // let go of first: the run has no transaction of its own any more
+  // whether the commit goes through or not
   const std::unique_ptr<platform::Transaction> tr = std::move(transaction_);
   try {
     tr->commit();
