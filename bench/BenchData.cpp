@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 #include "DmFixture.h"
 
@@ -74,6 +75,29 @@ QString LoadAverage() {
   QFile f(QStringLiteral("/proc/loadavg"));
   return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2)
                                      : QStringLiteral("?");
+}
+
+namespace {
+
+double StatusMb(const char* key) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+}  // namespace
+
+double MemoryMb() { return StatusMb("VmRSS:"); }
+double PeakMemoryMb() { return StatusMb("VmHWM:"); }
+
+void ResetPeakMemory() {
+  // what was freed goes back to the system first, so the peak that follows
+  // counts only what the next step holds
+  malloc_trim(0);
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 }  // namespace bench

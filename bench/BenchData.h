@@ -41,4 +41,12 @@ void Pair(const char* what, double raw, double program);
 // The machine's load average over 1, 5 and 15 minutes, as the kernel gives it.
 QString LoadAverage();
 
+// The process's memory as the kernel counts it (/proc/self/status), in MB:
+// what it holds now (VmRSS) and the most it held (VmHWM) since the start or
+// since ResetPeakMemory(), which gives what was freed back to the system
+// and sets the peak back to what is held then.
+double MemoryMb();
+double PeakMemoryMb();
+void ResetPeakMemory();
+
 }  // namespace bench

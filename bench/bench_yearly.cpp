@@ -5,7 +5,10 @@
 // program's figures: the database's own fetch of the same rows. The
 // quarterly report is also timed on a database a tenth the size, so its
 // growth with the data shows in one run (it should grow no faster than the
-// data: at most about ten times).
+// data: at most about ten times). Last, the active clients of a month and
+// of the whole year: time and memory (the most the process held, above
+// what it held before) of the export and of the printout (report 10 laid
+// out into pages), or the refusal of a list too long for the output.
 //
 //   ninja -C build bench_yearly && build/bin/bench_yearly [clients] [rows]
 
@@ -14,6 +17,12 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <cstdio>
+#include <functional>
+
+#include "Informacio.h"
+#include "Nyomtatasbeallit.h"
+#include "Udmfr.h"
+#include "report/Report.h"
 
 #include "Aktivellatottlista.h"
 #include "BenchData.h"
@@ -109,6 +118,10 @@ double QuarterlyReport(TformListaEredmeny& form) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  // what the program would tell the user goes to the console
+  TformInformacio::interceptor = [](const QString& text) {
+    std::printf("  message: %s\n", qPrintable(text));
+  };
   const bench::Size size = bench::SizeFromArgs(argc, argv);
 
   // A database a tenth the size, for the quarterly report's growth.
@@ -211,19 +224,69 @@ int main(int argc, char** argv) {
                          "(kilepes >= :datum)) order by nev"),
           p);
     }
+    // the rows as the export makes them
+    Tdm::ExcelRows list(*l.cdsAktivEllatottak);
     t.restart();
-    form.GenerateActiveClients(d1, d2);
+    form.GenerateExcelRows(d1, d2, list);
     const double table = ms(t);
-    const int rows = l.cdsAktivEllatottak->recordCount();
+    const qint64 rows = list.Rows();
     QTemporaryDir dir;
     t.restart();
     QString error;
-    if (!m->WriteExcelFile(*l.cdsAktivEllatottak, dir.filePath(QStringLiteral("aktiv.xls")), &error))
+    if (!list.Save(dir.filePath(QStringLiteral("aktiv.xls")), &error))
       std::printf("  !! export failed: %s\n", qPrintable(error));
     const double xls = ms(t);
-    std::printf("%d rows\n", rows);
+    std::printf("%lld rows\n", rows);
     bench::Pair("the table", raw, table);
     bench::Pair("the table and the export", raw, table + xls);
+  }
+
+  std::printf("\nactive clients (memory: the peak above what was held before)\n");
+  {
+    TformAktivEllatottLista form;
+    Tdmfr fr;
+    dmfr = &fr;
+    QTemporaryDir dir;
+    const auto measure = [&](const char* what, const std::function<QString()>& step) {
+      l.cdsAktivEllatottak->close();
+      l.cdsAktivEllatottak->open();
+      bench::ResetPeakMemory();
+      const double before = bench::MemoryMb();
+      t.restart();
+      const QString result = step();
+      const double took = ms(t);
+      std::printf("%-40s %10.1f ms %8.0f MB peak  %s\n", what, took,
+                  bench::PeakMemoryMb() - before, qPrintable(result));
+    };
+    const struct {
+      const char* name;
+      QDate from, to;
+    } periods[] = {{"March 2025", QDate(2025, 3, 1), QDate(2025, 3, 31)},
+                   {"the year 2025", QDate(2025, 1, 1), QDate(2025, 12, 31)}};
+    for (const auto& period : periods) {
+      const QDate d1 = period.from, d2 = period.to;
+      std::printf("%s\n", period.name);
+      measure("  the export (made and written)", [&]() -> QString {
+        Tdm::ExcelRows rows(*l.cdsAktivEllatottak);
+        if (!form.GenerateExcelRows(d1, d2, rows)) return QStringLiteral("refused");
+        QString error;
+        if (!rows.Save(dir.filePath(QStringLiteral("aktiv.xls")), &error))
+          return QStringLiteral("export failed: ") + error;
+        return QStringLiteral("%1 rows").arg(rows.Rows());
+      });
+      measure("  the printout (made and laid out)", [&]() -> QString {
+        if (!form.GenerateActiveClients(d1, d2)) return QStringLiteral("refused");
+        const int rows = l.cdsAktivEllatottak->recordCount();
+        platform::report::Report r;
+        r.setBindings(fr.Bindings());
+        r.load(TformNyomtatasBeallit::ResolvePath(QStringLiteral("Reports\\aktivellatott.fr3")));
+        r.memo(QStringLiteral("memoFeltetel"))->setPlainText(TformAktivEllatottLista::PeriodText(d1, d2));
+        r.findObject(QStringLiteral("memoNYILVANTARTASI_SZAM"))->setVisible(false);
+        r.prepare();
+        return QStringLiteral("%1 rows, %2 pages").arg(rows).arg(r.pageCount());
+      });
+    }
+    dmfr = nullptr;
   }
   std::printf("load average at end: %s\n", qPrintable(bench::LoadAverage()));
   return 0;

@@ -409,7 +409,7 @@ void TformNaplo::BitBtn1Click() {
   ClientDataSet& diary = *dm->cdsNaplo;
   const QStringList values = PrintConditions();
   diary.disableControls();
-  uzenet::Guarded([&] { printReport(ReportId, values); });
+  uzenet::Guarded([&] { printReport(ReportId::CareDiary, values); });
   diary.enableControls();
 }
 

@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+#include "ReportIds.h"
+
 namespace Ui {
 class TformNaplo;
 }
@@ -37,14 +39,11 @@ class TformNaplo : public QDialog {
   Q_OBJECT
 
  public:
-  // The report of the diary in the print dialog's catalogue.
-  static constexpr int ReportId = 7;
-
-  // " Nyomtatás": hands the report id and the six condition lines (empty
-  // ones included) to the print dialog; wired at start-up to
-  // TformNyomtatasBeallit::PrintReport(reportId, values, false, "", 0).
+  // " Nyomtatás": hands the diary's report (ReportId::CareDiary) and the
+  // six condition lines (empty ones included) to the print dialog; wired at
+  // start-up to TformNyomtatasBeallit::PrintReport.
   // The button does nothing while it is unset.
-  static inline std::function<void(int reportId, const QStringList& values)> printReport;
+  static inline std::function<void(ReportId report, const QStringList& values)> printReport;
 
   explicit TformNaplo(QWidget* parent = nullptr);
   ~TformNaplo() override;

@@ -3,6 +3,7 @@
 #include "ui_Folyamatjelzo.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "FontSubstitutes.h"
 #include "Formatter.h"
@@ -12,17 +13,21 @@ TformFolyamatjelzo* formFolyamatjelzo = nullptr;
 
 TformFolyamatjelzo::TformFolyamatjelzo(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(new Ui::TformFolyamatjelzo) {
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
   setModal(false);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TformFolyamatjelzo::btnCancelClick);
 }
 
 TformFolyamatjelzo::~TformFolyamatjelzo() = default;
 
 void TformFolyamatjelzo::StartProgress(const QString& text, int max) {
+  running_ = true;
+  cancelled_ = false;
+  ui->btnCancel->setEnabled(true);
   setWindowTitle(platform::formatter::locale().toUpper(text));
   ui->labelFolyamat->setText(text);
   text_ = text;
@@ -35,11 +40,14 @@ void TformFolyamatjelzo::StartProgress(const QString& text, int max) {
   raise();
   repaint();
   QCoreApplication::processEvents();
+  sinceEvents_.start();
 }
 
-void TformFolyamatjelzo::StepProgress(bool showCounter) {
+void TformFolyamatjelzo::StepProgress(bool showCounter, int steps) {
+  if (cancelled_) return;  // the label says so
   // The bar stops at its maximum, and so does the counter.
-  const int position = qMin(ui->pbFolyamat->value() + step_, ui->pbFolyamat->maximum());
+  const qint64 next = qint64(ui->pbFolyamat->value()) + qint64(step_) * steps;
+  const int position = int(qMin<qint64>(next, ui->pbFolyamat->maximum()));
   ui->pbFolyamat->setValue(position);
   if (showCounter) {
     ui->labelFolyamat->setText(QStringLiteral("%1 (%2/%3)")
@@ -47,5 +55,30 @@ void TformFolyamatjelzo::StepProgress(bool showCounter) {
                                .arg(ui->pbFolyamat->value())
                                .arg(ui->pbFolyamat->maximum()));
   }
-  QCoreApplication::processEvents();
+  // A long walk steps hundreds of thousands of times: the window paints
+  // and takes clicks a few dozen times a second, and at the end.
+  if (position >= ui->pbFolyamat->maximum() || !sinceEvents_.isValid() ||
+      sinceEvents_.elapsed() >= 30) {
+    QCoreApplication::processEvents();
+    sinceEvents_.start();
+  }
+}
+
+void TformFolyamatjelzo::btnCancelClick() { reject(); }
+
+void TformFolyamatjelzo::reject() {
+  if (!running_) {
+    QDialog::reject();
+    return;
+  }
+  if (cancelled_) return;
+  // the caller stops at its next step and closes the window
+  cancelled_ = true;
+  ui->btnCancel->setEnabled(false);
+  ui->labelFolyamat->setText(text_ + QStringLiteral(": megszakítva"));
+}
+
+void TformFolyamatjelzo::Close() {
+  running_ = false;
+  close();
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The progress window: a text and a bar, shown without blocking by
 // StartProgress, advanced by StepProgress (optionally with a counter
-// "text (3/120)" in the label), closed by the caller (close() or Close())
-// when done. One instance, formFolyamatjelzo, made at start-up.
+// "text (3/120)" in the label), closed by the caller (Close()) when done.
+// The user may give the work up: "Mégse", Esc or the window's close button
+// mark it cancelled (the window says so and stays until the caller closes
+// it); the caller asks Cancelled() after each step and stops, leaving
+// nothing half made. One instance, formFolyamatjelzo, made at start-up.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 
@@ -22,15 +26,27 @@ class TformFolyamatjelzo : public QDialog {
   // Title: the text in capitals; label: the text; bar at 0 of `max`. The
   // window is shown and painted at once.
   void StartProgress(const QString& text, int max);
-  // One step forward; with showCounter the label reads "text (step/max)".
-  // Pending events are let through, so the window keeps painting.
-  void StepProgress(bool showCounter);
-  void Close() { close(); }
+  // One step forward (or `steps` at once); with showCounter the label
+  // reads "text (step/max)". Pending events are let through now and then
+  // (a few dozen times a second), so the window keeps painting and a
+  // click on "Mégse" is taken.
+  void StepProgress(bool showCounter, int steps = 1);
+  // The user gave the work up since the last StartProgress.
+  bool Cancelled() const { return cancelled_; }
+  void Close();
+
+  // Esc and the window's close button: the work is given up.
+  void reject() override;
 
  private:
+  void btnCancelClick();
+
   std::unique_ptr<Ui::TformFolyamatjelzo> ui;
   QString text_;
   int step_ = 1;
+  bool running_ = false;
+  bool cancelled_ = false;
+  QElapsedTimer sinceEvents_;
 };
 
 extern TformFolyamatjelzo* formFolyamatjelzo;

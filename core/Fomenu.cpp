@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <stdexcept>
 
 #include "Ablaknev.h"
 #include "Bejelentkezes.h"
@@ -383,32 +384,106 @@ void TformFomenu::Prgramfrisstse1Click() {
 void TformFomenu::Kilps1Click() { close(); }
 
 namespace {
-QHash<QString, std::function<void()>>& openers() {
-  static QHash<QString, std::function<void()>> map;
+
+using Item = TformFomenu::Item;
+
+struct ItemEntry {
+  Item item;
+  const char* name;
+};
+// The items in the menus' order, with the object names of their menu items.
+const ItemEntry kItems[] = {
+    {Item::Radezidttnyilvntarts1, "Radezidttnyilvntarts1"},
+    {Item::Vrlistanyilvntarts1, "Vrlistanyilvntarts1"},
+    {Item::Gondozsoknyilvntartsa1, "Gondozsoknyilvntartsa1"},
+    {Item::Radezidttanknt1, "Radezidttanknt1"},
+    {Item::Napibontsban1, "Napibontsban1"},
+    {Item::ltalnoslekrdezs1, "ltalnoslekrdezs1"},
+    {Item::Gondozsirkgondozottanknt1, "Gondozsirkgondozottanknt1"},
+    {Item::Radezidsirkvessszestje1, "Radezidsirkvessszestje1"},
+    {Item::Gondozsirknapisszestje1, "Gondozsirknapisszestje1"},
+    {Item::Nappalielltsbanrszeslkltogatsisesemnynaplja1,
+     "Nappalielltsbanrszeslkltogatsisesemnynaplja1"},
+    {Item::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1,
+     "Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"},
+    {Item::Nappalielltsbanrszeslkltogatsisesemnynapljaves1,
+     "Nappalielltsbanrszeslkltogatsisesemnynapljaves1"},
+    {Item::Havisszestlap1, "Havisszestlap1"},
+    {Item::Gondozsisesemnynapl1, "Gondozsisesemnynapl1"},
+    {Item::Gondozsisesemnynapl20180701tl1, "Gondozsisesemnynapl20180701tl1"},
+    {Item::Gondozsisesemnynapl20180701tl2, "Gondozsisesemnynapl20180701tl2"},
+    {Item::miMegallapodas, "miMegallapodas"},
+    {Item::Negyedvesjelentsksztse1, "Negyedvesjelentsksztse1"},
+    {Item::veskimutatsksztse1, "veskimutatsksztse1"},
+    {Item::Aktvelltottaklistja1, "Aktvelltottaklistja1"},
+};
+
+QHash<int, std::function<void()>>& openers() {
+  static QHash<int, std::function<void()>> map;
   return map;
 }
-}  // namespace
 
-void TformFomenu::SetOpener(const QString& item, std::function<void()> open) {
-  openers().insert(item, std::move(open));
-}
-
-bool TformFomenu::HasOpener(const QString& item) { return openers().contains(item); }
-
-namespace {
 std::function<void(int)>& savedQueryOpener() {
   static std::function<void(int)> open;
   return open;
 }
+
 }  // namespace
+
+const QList<TformFomenu::Item>& TformFomenu::Items() {
+  static const QList<Item> all = [] {
+    QList<Item> out;
+    for (const ItemEntry& e : kItems) out << e.item;
+    return out;
+  }();
+  return all;
+}
+
+QString TformFomenu::ItemName(Item item) {
+  for (const ItemEntry& e : kItems)
+    if (e.item == item) return QString::fromLatin1(e.name);
+  return QString();
+}
+
+void TformFomenu::SetOpener(Item item, std::function<void()> open) {
+  if (open)
+    openers().insert(int(item), std::move(open));
+  else
+    openers().remove(int(item));
+}
+
+bool TformFomenu::HasOpener(Item item) { return openers().contains(int(item)); }
 
 void TformFomenu::SetSavedQueryOpener(std::function<void(int schemaId)> open) {
   savedQueryOpener() = std::move(open);
 }
 
-void TformFomenu::RunOpener(const QString& item) {
-  const auto it = openers().constFind(item);
-  if (it != openers().constEnd() && *it) (*it)();
+QStringList TformFomenu::MissingOpeners() {
+  QStringList out;
+  for (const ItemEntry& e : kItems)
+    if (!HasOpener(e.item)) out << QString::fromLatin1(e.name);
+  if (!savedQueryOpener()) out << QStringLiteral("mMentettStat");
+  return out;
+}
+
+void TformFomenu::CheckOpeners() {
+  const QStringList missing = MissingOpeners();
+  if (missing.isEmpty()) return;
+  throw std::logic_error(
+      QStringLiteral("A főablak menüpontjai közül ezekhez nem tartozik megnyitandó ablak: %1")
+          .arg(missing.join(QStringLiteral(", ")))
+          .toStdString());
+}
+
+void TformFomenu::RunOpener(Item item) {
+  const auto it = openers().constFind(int(item));
+  if (it == openers().constEnd()) {
+    // a program put together without this item's window: said, not hidden
+    uzenet::Inform(QStringLiteral("A(z) „%1” menüponthoz nem tartozik megnyitandó ablak.")
+                       .arg(ItemName(item)));
+    return;
+  }
+  (*it)();
 }
 
 // ------------------------------------------- forms opened from the menus
@@ -418,12 +493,12 @@ void TformFomenu::RunOpener(const QString& item) {
 
 void TformFomenu::Radezidttnyilvntarts1Click() {
   // Client register: TformUgyfel::Execute.
-  RunOpener(QStringLiteral("Radezidttnyilvntarts1"));
+  RunOpener(Item::Radezidttnyilvntarts1);
 }
 
 void TformFomenu::Vrlistanyilvntarts1Click() {
   // Waiting list: TformUgyfel2::Execute.
-  RunOpener(QStringLiteral("Vrlistanyilvntarts1"));
+  RunOpener(Item::Vrlistanyilvntarts1);
 }
 
 void TformFomenu::rzsadatokbelltsai1Click() {
@@ -432,102 +507,107 @@ void TformFomenu::rzsadatokbelltsai1Click() {
 
 void TformFomenu::Gondozsoknyilvntartsa1Click() {
   // Care diary of every client: TformNaplo::Execute with client id 0.
-  RunOpener(QStringLiteral("Gondozsoknyilvntartsa1"));
+  RunOpener(Item::Gondozsoknyilvntartsa1);
 }
 
 void TformFomenu::Radezidttanknt1Click() {
   // Group entry per client: TformGondozasCsoportosUgyfelAdatlap::Execute
   // (samePeriod false).
-  RunOpener(QStringLiteral("Radezidttanknt1"));
+  RunOpener(Item::Radezidttanknt1);
 }
 
 void TformFomenu::Napibontsban1Click() {
   // Group entry per day: TformGondozasCsoportosNapiAdatlap::Execute.
-  RunOpener(QStringLiteral("Napibontsban1"));
+  RunOpener(Item::Napibontsban1);
 }
 
 void TformFomenu::ltalnoslekrdezs1Click() {
   // General query: TformStatisztika::Execute with schema id 0.
-  RunOpener(QStringLiteral("ltalnoslekrdezs1"));
+  RunOpener(Item::ltalnoslekrdezs1);
 }
 
 void TformFomenu::MentettStatMegjelenik() {
   // A saved query: TformStatisztika::Execute with this schema id runs it
   // at once, without showing the query form.
   const int schemaId = TagOf(sender());
-  if (schemaId != 0 && savedQueryOpener()) savedQueryOpener()(schemaId);
+  if (schemaId == 0) return;
+  if (!savedQueryOpener()) {
+    uzenet::Inform(QStringLiteral("A mentett lekérdezésekhez nem tartozik megnyitandó ablak."));
+    return;
+  }
+  savedQueryOpener()(schemaId);
 }
 
 void TformFomenu::Gondozsirkgondozottanknt1Click() {
   // Report 1: yearly record and summary of the care hours per client.
-  RunOpener(QStringLiteral("Gondozsirkgondozottanknt1"));
+  RunOpener(Item::Gondozsirkgondozottanknt1);
 }
 
 void TformFomenu::Radezidsirkvessszestje1Click() {
   // Report 2: yearly summary of the care hours.
-  RunOpener(QStringLiteral("Radezidsirkvessszestje1"));
+  RunOpener(Item::Radezidsirkvessszestje1);
 }
 
 void TformFomenu::Gondozsirknapisszestje1Click() {
   // Report 3: daily summary of the care hours.
-  RunOpener(QStringLiteral("Gondozsirknapisszestje1"));
+  RunOpener(Item::Gondozsirknapisszestje1);
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynaplja1Click() {
   // Report 13: day-care visit and event diary, one month.
-  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynaplja1"));
+  RunOpener(Item::Nappalielltsbanrszeslkltogatsisesemnynaplja1);
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click() {
   // Report 15: day-care visit and event diary, one year.
-  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"));
+  RunOpener(Item::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1);
 }
 
 void TformFomenu::Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click() {
   // Report 16: day-care visit and event diary, yearly summary.
-  RunOpener(QStringLiteral("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"));
+  RunOpener(Item::Nappalielltsbanrszeslkltogatsisesemnynapljaves1);
 }
 
 void TformFomenu::Havisszestlap1Click() {
   // Report 14: monthly summary sheet.
-  RunOpener(QStringLiteral("Havisszestlap1"));
+  RunOpener(Item::Havisszestlap1);
 }
 
 void TformFomenu::Gondozsisesemnynapl1Click() {
   // Report 5 or 9: care and event diary.
-  RunOpener(QStringLiteral("Gondozsisesemnynapl1"));
+  RunOpener(Item::Gondozsisesemnynapl1);
 }
 
 void TformFomenu::Gondozsisesemnynapl20180701tl1Click() {
   // Report 11 or 12: care and event diary from 2018-07-01 (also the
   // " Eseménynapló " button).
-  RunOpener(QStringLiteral("Gondozsisesemnynapl20180701tl1"));
+  RunOpener(Item::Gondozsisesemnynapl20180701tl1);
 }
 
 void TformFomenu::Gondozsisesemnynapl20180701tl2Click() {
   // Report 17: care and event diary from 2020-01-01.
-  RunOpener(QStringLiteral("Gondozsisesemnynapl20180701tl2"));
+  RunOpener(Item::Gondozsisesemnynapl20180701tl2);
 }
 
 void TformFomenu::miMegallapodasClick() {
   // Report 6: the agreement form of a client.
-  RunOpener(QStringLiteral("miMegallapodas"));
+  RunOpener(Item::miMegallapodas);
 }
 
 void TformFomenu::Negyedvesjelentsksztse1Click() {
   // Quarterly report: TformNegyedevesKimutatas::Execute.
-  RunOpener(QStringLiteral("Negyedvesjelentsksztse1"));
+  RunOpener(Item::Negyedvesjelentsksztse1);
 }
 
 void TformFomenu::veskimutatsksztse1Click() {
   // Yearly report: TfromEvesKimutatas::Execute (also the " Éves kimutatás "
   // button).
-  RunOpener(QStringLiteral("veskimutatsksztse1"));
+  RunOpener(Item::veskimutatsksztse1);
 }
 
 void TformFomenu::Aktvelltottaklistja1Click() {
   // Active clients: TformAktivEllatottLista::Execute.
-  RunOpener(QStringLiteral("Aktvelltottaklistja1"));
+  RunOpener(Item::Aktvelltottaklistja1);
 }
 
 // --------------------------------------------------------- speed buttons

@@ -59,14 +59,48 @@ class TformFomenu : public QMainWindow {
   // The Tag of a menu item, submenu or button (0 when it has none).
   static int TagOf(const QObject* component);
 
-  // Forms of the client and report folders are opened through openers the
-  // program's entry registers, keyed by the menu item's name
-  // ("Radezidttnyilvntarts1" …); an item without an opener does nothing.
-  static void SetOpener(const QString& item, std::function<void()> open);
-  static bool HasOpener(const QString& item);
+  // The items whose windows lie in the client and report folders, named
+  // after their menu items. The program's entry gives each one its opener
+  // (SetOpener) before the main window is shown; CheckOpeners() then
+  // refuses a start that left one out, and an item without an opener says
+  // so when it is chosen instead of doing nothing.
+  enum class Item {
+    Radezidttnyilvntarts1,    // client register
+    Vrlistanyilvntarts1,      // waiting list
+    Gondozsoknyilvntartsa1,   // care diary of every client
+    Radezidttanknt1,          // group entry per client
+    Napibontsban1,            // group entry per day
+    ltalnoslekrdezs1,         // general query
+    Gondozsirkgondozottanknt1,  // report 1
+    Radezidsirkvessszestje1,    // report 2
+    Gondozsirknapisszestje1,    // report 3
+    Nappalielltsbanrszeslkltogatsisesemnynaplja1,      // report 13
+    Nappalielltsbanrszeslkltogatsisesemnynapljahavi1,  // report 15
+    Nappalielltsbanrszeslkltogatsisesemnynapljaves1,   // report 16
+    Havisszestlap1,                                     // report 14
+    Gondozsisesemnynapl1,            // report 5 or 9
+    Gondozsisesemnynapl20180701tl1,  // report 11 or 12
+    Gondozsisesemnynapl20180701tl2,  // report 17
+    miMegallapodas,                  // report 6
+    Negyedvesjelentsksztse1,  // quarterly report
+    veskimutatsksztse1,       // yearly report
+    Aktvelltottaklistja1,     // active clients
+  };
+  // Every item, in the menus' order.
+  static const QList<Item>& Items();
+  // The object name of its menu item ("Radezidttnyilvntarts1" …).
+  static QString ItemName(Item item);
+
+  static void SetOpener(Item item, std::function<void()> open);
+  static bool HasOpener(Item item);
   // The items of "Mentett lekérdezések" run their saved query through this
   // opener, given the query's id (STATSEMA.ID_STATSEMA).
   static void SetSavedQueryOpener(std::function<void(int schemaId)> open);
+  // The items left without an opener (the saved queries' menu included, as
+  // "mMentettStat"); empty when every one has its window.
+  static QStringList MissingOpeners();
+  // Throws std::logic_error naming them when an item has no opener.
+  static void CheckOpeners();
 
  public Q_SLOTS:
   // The first activation: maximise, log in (cancel closes the program),
@@ -131,7 +165,7 @@ class TformFomenu : public QMainWindow {
   void ShowUserName();
   static void SetItemVisible(QObject* component, bool visible);
   static void LetMessagesThrough();
-  static void RunOpener(const QString& item);
+  static void RunOpener(Item item);
 
   std::unique_ptr<Ui::TformFomenu> ui;
   QList<Tagged> tagged_;

@@ -12,6 +12,7 @@
 #include "Formatter.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Uzenet.h"
 #include "Udmfr.h"
@@ -117,20 +118,6 @@ TformNyomtatasBeallit::~TformNyomtatasBeallit() {
 
 // ---------------------------------------------------------------- helpers
 
-int TformNyomtatasBeallit::RequiredValues(int reportId) {
-  switch (reportId) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 1;
-    case 4: return 4;
-    case 5: case 9: case 11: case 12: return 8;
-    case 7: return 6;
-    case 10: return 1;
-    case 17: return 15;
-    default: return 0;
-  }
-}
-
 QString TformNyomtatasBeallit::ResolvePath(const QString& cataloguePath) {
   QString p = cataloguePath.trimmed();
   p.replace(u'\\', u'/');
@@ -164,9 +151,9 @@ void TformNyomtatasBeallit::setDestination(int destination) {
 
 // ---------------------------------------------------------------- the call
 
-bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values,
+bool TformNyomtatasBeallit::PrintReport(ReportId report, const QVariantList& values,
                                         bool printerOnly) {
-  reportId_ = reportId;
+  reportId_ = report;
   values_ = values;
   printerOnly_ = printerOnly;
   bannerWidth_ = ui->dokumentumNeve->width();
@@ -177,7 +164,7 @@ bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values
     QVariantList row;
     catalogued_ = dm->SelectRow(
         S("SELECT NEV, JELZO, ALLOMANY FROM NYOMTATVANY WHERE ID_NYOMTATVANY = ") +
-            QString::number(reportId),
+            QString::number(CatalogueId(report)),
         row, 3);
     // no row reads as an empty name, kind 0 and no file
     reportName_ = catalogued_ ? row.value(0).toString() : QString();
@@ -210,7 +197,7 @@ bool TformNyomtatasBeallit::PrintReport(int reportId, const QVariantList& values
     uzenet::Inform(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
   }
   // the diary's caller shows the busy window while it gathers the rows
-  if (reportId == DiaryReportId && formPleaseWait) formPleaseWait->Close();
+  if (report == ReportId::CareDiary && formPleaseWait) formPleaseWait->Close();
   ui->dokumentumNeve->resize(bannerWidth_, ui->dokumentumNeve->height());
   RestoreLayout();
   return confirmed_;
@@ -312,7 +299,8 @@ void TformNyomtatasBeallit::FitBanner() {
 
 void TformNyomtatasBeallit::RunReport() {
   if (!catalogued_)
-    throw PrintError(S("A(z) %1. nyomtatvány nem szerepel a nyomtatványok között.").arg(reportId_));
+    throw PrintError(S("A(z) %1. nyomtatvány nem szerepel a nyomtatványok között.")
+                         .arg(CatalogueId(reportId_)));
   if (!dmfr) throw PrintError(S("A nyomtatás adatai nem érhetők el (dmfr)."));
 
   const int dest = destination();
@@ -332,13 +320,19 @@ void TformNyomtatasBeallit::RunReport() {
   const int need = RequiredValues(reportId_);
   if (values_.size() < need)
     throw PrintError(S("A(z) %1. nyomtatványhoz %2 érték kell, de csak %3 érkezett.")
-                         .arg(reportId_)
+                         .arg(CatalogueId(reportId_))
                          .arg(need)
                          .arg(values_.size()));
 
+  // What the report reads while its pages are laid out (a client's or a
+  // month's rows as the bands reach them) is read in one read transaction,
+  // ended as soon as the pages are ready: nothing is left open while the
+  // preview, the printer's dialog or the file dialog waits for the user.
+  auto reading = std::make_unique<platform::Transaction>(dm->database());
+
   std::unique_ptr<Report> own;
   Report* report = nullptr;
-  if (reportId_ == AgreementReportId) {
+  if (reportId_ == ReportId::Agreement) {
     report = dmfr->rptAltalanos();
   } else {
     const QString path = ResolvePath(templateFile_);
@@ -353,6 +347,13 @@ void TformNyomtatasBeallit::RunReport() {
   report->setBindings(dmfr->Bindings());
   FillTemplate(*report);
   report->prepare();
+  try {
+    reading->commit();
+  } catch (const platform::DataSetError& e) {
+    throw PrintError(S("A nyomtatvány nem készült el: az adatok olvasása nem zárható le.\n") +
+                     e.message());
+  }
+  reading.reset();
 
   if (outputInterceptor && outputInterceptor(*report, dest)) return;
   QWidget* owner = parentWidget();
@@ -405,10 +406,10 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
   };
 
   switch (reportId_) {
-    case 1:
-    case 2: {
+    case ReportId::CareHoursPerClient:
+    case ReportId::CareHoursYearly: {
       setText("labelIdoszak", text(0));
-      if (reportId_ == 2) setText("labelIdoszak2", text(1));
+      if (reportId_ == ReportId::CareHoursYearly) setText("labelIdoszak2", text(1));
       const int n = dml ? dml->cdsSzolgaltatas->recordCount() : 0;
       const QString what = S("szolgáltatás");
       layOutColumns(r, "masterOraszam", "memoOraszam", "subOraszam", n, what);
@@ -416,7 +417,7 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       layOutColumns(r, "masterOssz", "memoOssz", "subOssz", n, what);
       break;
     }
-    case 3: {
+    case ReportId::CareHoursDaily: {
       setText("labelIdoszak", text(0));
       const int n = dml ? dml->cdsAlkalmazott->recordCount() : 0;
       const QString what = S("alkalmazott");
@@ -425,7 +426,7 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       layOutColumns(r, "masterOssz", "memoOssz", "subOssz", n, what);
       break;
     }
-    case 4: {
+    case ReportId::Statistics: {
       ClientDataSet& result = *dm->cdsStat;
       setText("lblNev1", result.fieldByName(S("NEV")).displayLabel());
       const bool second = values_.value(0).toBool();
@@ -458,11 +459,11 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       show("childFeltetel", !text(2).isEmpty());
       break;
     }
-    case 5:
-    case 9:
-    case 11:
-    case 12:
-    case 17: {
+    case ReportId::EventDiaryQuarterly:
+    case ReportId::EventDiary2016:
+    case ReportId::EventDiary2018:
+    case ReportId::EventDiary2018ByService:
+    case ReportId::EventDiary2020: {
       setText("labelIdoszak", text(0));
       setText("memoOsszNapszam", singleFormatted(values_.value(2), "0"));
       setText("memoOsszAtlag", singleFormatted(values_.value(3), "0.###"));
@@ -482,7 +483,7 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
           if (!heads[i].isEmpty() && r.findObject(name)) r.memo(name)->setPlainText(heads[i]);
         }
       }
-      if (reportId_ == 17) {
+      if (reportId_ == ReportId::EventDiary2020) {
         setText("memoOsszEllatott", text(10));
         setText("memoOsszNemTamogatasEllatott", text(8));
         setText("memoOsszTamogatasEllatott", text(9));
@@ -494,13 +495,13 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       }
       break;
     }
-    case AgreementReportId: {
+    case ReportId::Agreement: {
       const QString file = ResolvePath(ui->editAllomany->text());
       if (file.isEmpty()) throw PrintError(S("Nincs megadva a nyomtatvány sablonja."));
       r.rich(S("richSzoveg"))->loadFromFile(file);
       break;
     }
-    case DiaryReportId: {
+    case ReportId::CareDiary: {
       QStringList lines;
       for (int i = 0; i < 6; ++i)
         if (!text(i).isEmpty()) lines << text(i);
@@ -515,7 +516,7 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
         }
       break;
     }
-    case 8: {
+    case ReportId::ListResult: {
       if (values_.isEmpty()) break;
       if (!text(0).isEmpty()) setText("memoCim", text(0));
       QStringList lines;
@@ -524,29 +525,29 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       r.memo(S("memoFeltetel"))->setPlainLines(lines);
       break;
     }
-    case 10: {
+    case ReportId::ActiveClients: {
       r.memo(S("memoFeltetel"))->setPlainLines({text(0)});
       const bool textual = dm->Options().textualRegisterNumbers;
       show("memoSorszam", !textual);
       show("memoNYILVANTARTASI_SZAM", textual);
       break;
     }
-    case 13:
-    case 15:
-    case 16: {
+    case ReportId::DayCareMonthlyDiary:
+    case ReportId::DayCareYearlyDiary:
+    case ReportId::DayCareYearlySummary: {
       ClientDataSet* ds = !dml ? nullptr
-                          : reportId_ == 13 ? dml->cdsNappaliEsemenynaplo
-                          : reportId_ == 15 ? dml->cdsNappaliEsemenynaploHavi
-                                            : dml->cdsNappaliEsemenynaploEves;
+                          : reportId_ == ReportId::DayCareMonthlyDiary ? dml->cdsNappaliEsemenynaplo
+                          : reportId_ == ReportId::DayCareYearlyDiary  ? dml->cdsNappaliEsemenynaploHavi
+                                                                       : dml->cdsNappaliEsemenynaploEves;
       const QDate from = ds ? ds->param(S("P_DATUM1")).toDate() : QDate();
       if (!from.isValid()) throw PrintError(S("A nyomtatványhoz nincs megadva az időszak."));
       QString line = S("Dátum: ") + QString::number(from.year()) + S(" Év ");
-      if (reportId_ == 13) line += QString::number(from.month()) + S(" Hó");
+      if (reportId_ == ReportId::DayCareMonthlyDiary) line += QString::number(from.month()) + S(" Hó");
       r.memo(S("memoIdoszak"))->setPlainLines({line});
       // A month's sheet has no columns for the days the month lacks (30 and
       // 31 in February): the total closes up to the last day.
       const QDate to = ds->param(S("P_DATUM2")).toDate();
-      if (reportId_ == 13 && to.isValid() && to.year() == from.year() &&
+      if (reportId_ == ReportId::DayCareMonthlyDiary && to.isValid() && to.year() == from.year() &&
           to.month() == from.month())
         for (int day = from.daysInMonth() + 1; day <= 31; ++day)
           for (const char* column : {"fej", "data", "sum"}) {

@@ -4,15 +4,15 @@
 // catalogue (table NYOMTATVANY: name, template kind, template file) and
 // hands over the values the report's texts need:
 //
-//   QVariantList values(6);                 // report 7: the diary
+//   QVariantList values(6);                 // the care diary
 //   values[0] = "Időszak : 2024. 01. 01. - 2024. 12. 31.";
-//   formNyomtatasBeallit->PrintReport(7, values);
+//   formNyomtatasBeallit->PrintReport(ReportId::CareDiary, values);
 //
 // The dialog shows the report's name and asks where the output goes: the
 // screen (a preview), a printer, or a file in one of six formats. On
 // "Tovább" it loads the template from Reports/ beside the program, fills
-// the named objects the report id prescribes (see RequiredValues and the
-// table in the .cpp), prepares the report from the report datasets of dmfr
+// the named objects the report id prescribes (the ids and how many values
+// each reads: ReportIds.h; what they fill: the table in the .cpp), prepares the report from the report datasets of dmfr
 // and sends it on. Whatever goes wrong on the way (no catalogue row, a
 // missing template file, a template fault, a character printer chosen for
 // the screen or the printer, too few values) is shown to the user in the
@@ -39,6 +39,8 @@
 #include <functional>
 #include <memory>
 
+#include "ReportIds.h"
+
 namespace Ui {
 class TformNyomtatasBeallit;
 }
@@ -56,11 +58,6 @@ class TformNyomtatasBeallit : public QDialog {
   // The destinations of radioCel.
   enum Destination { Screen = 0, Printer = 1, File = 2 };
 
-  // The agreement form (rich-text template, printed by dmfr's general
-  // report) and the care diary.
-  static constexpr int AgreementReportId = 6;
-  static constexpr int DiaryReportId = 7;
-
   static inline std::function<bool(platform::report::Report& report, int destination)>
       outputInterceptor;
   static inline std::function<QString(const QString& title, const QString& filter)>
@@ -74,10 +71,8 @@ class TformNyomtatasBeallit : public QDialog {
 
   // The one entry. values: the report's values by position (QString,
   // numbers, booleans); printerOnly fixes the destination to the printer.
-  bool PrintReport(int reportId, const QVariantList& values = {}, bool printerOnly = false);
+  bool PrintReport(ReportId report, const QVariantList& values = {}, bool printerOnly = false);
 
-  // How many values a report reads (the caller must pass at least these).
-  static int RequiredValues(int reportId);
   // The file a catalogue path names: backslashes as slashes, relative to
   // programDir (or the program's folder).
   static QString ResolvePath(const QString& cataloguePath);
@@ -86,7 +81,7 @@ class TformNyomtatasBeallit : public QDialog {
   static QString ValueText(const QVariant& value);
 
   // State of the current (or last) call.
-  int reportId() const { return reportId_; }
+  ReportId reportId() const { return reportId_; }
   int templateKind() const { return templateKind_; }
   const QString& templateFile() const { return templateFile_; }
   bool confirmed() const { return confirmed_; }
@@ -113,7 +108,7 @@ class TformNyomtatasBeallit : public QDialog {
   std::unique_ptr<Ui::TformNyomtatasBeallit> ui;
   QButtonGroup* radioGroup_ = nullptr;
 
-  int reportId_ = 0;
+  ReportId reportId_ = ReportId::CareHoursPerClient;
   QVariantList values_;
   bool printerOnly_ = false;
   bool confirmed_ = false;

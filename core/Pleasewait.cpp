@@ -6,13 +6,9 @@
 
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
+#include "report/Report.h"
 
 TformPleaseWait* formPleaseWait = nullptr;
-
-namespace {
-
-
-}  // namespace
 
 TformPleaseWait::TformPleaseWait(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
@@ -21,6 +17,9 @@ TformPleaseWait::TformPleaseWait(QWidget* parent)
   ui->setupUi(this);
   setFixedSize(size());
   setModal(false);
+  // Laying out a long report, printing it or writing it to a file takes
+  // seconds: every report does it behind this window.
+  platform::report::Report::setBusyIndicator(&BusyWindow::Begin, &BusyWindow::End);
 }
 
 TformPleaseWait::~TformPleaseWait() = default;
@@ -33,4 +32,15 @@ void TformPleaseWait::ShowNow() {
   repaint();
   // Let the window system map and draw the window before the work starts.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BusyWindow::Begin() {
+  ++depth_;
+  // shown again when somebody closed it meanwhile (to show a message)
+  if (formPleaseWait && !formPleaseWait->isVisible()) formPleaseWait->ShowNow();
+}
+
+void BusyWindow::End() {
+  if (depth_ > 0) --depth_;
+  if (depth_ == 0 && formPleaseWait) formPleaseWait->Close();
 }

@@ -2,7 +2,9 @@
 // The busy window "Kérem várjon!": shown without blocking before long work,
 // closed by the caller (close() or Close()) when the work is done. It has
 // no border and is centred on the screen. One instance, formPleaseWait,
-// made at start-up.
+// made at start-up; from then on every report of the program is laid out,
+// printed and written to a file behind it (platform::report::Report's
+// busy indicator).
 
 #include <QDialog>
 #include <memory>
@@ -31,15 +33,21 @@ extern TformPleaseWait* formPleaseWait;
 
 // The busy window on the screen for the span of a block (when the program
 // has one): shown at once, closed when the block is left, however it is
-// left, so a failure never leaves it on the screen.
+// left, so a failure never leaves it on the screen. Spans nest: the window
+// closes when the outermost one ends (a report laid out inside a longer
+// step leaves it up for the rest of the step).
 class BusyWindow {
  public:
-  BusyWindow() {
-    if (formPleaseWait) formPleaseWait->ShowNow();
-  }
-  ~BusyWindow() {
-    if (formPleaseWait) formPleaseWait->Close();
-  }
+  BusyWindow() { Begin(); }
+  ~BusyWindow() { End(); }
   BusyWindow(const BusyWindow&) = delete;
   BusyWindow& operator=(const BusyWindow&) = delete;
+
+  // The same for a span that is not a block: each Begin is ended by one
+  // End.
+  static void Begin();
+  static void End();
+
+ private:
+  static inline int depth_ = 0;
 };

@@ -535,77 +535,101 @@ QString Tdm::ExcelFileName(const QString& chosen) {
   return chosen + QStringLiteral(".xls");
 }
 
-bool Tdm::WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error) {
+Tdm::ExcelRows::ExcelRows(const ClientDataSet& columnsOf)
+    : ds_(columnsOf), xls_(std::make_unique<platform::XlsWriter>(QStringLiteral("Munkalap1"))) {
+  for (int f = 0; f < ds_.fieldCount(); ++f)
+    if (ds_.fieldDef(f).visible) columns_.push_back({f, ds_.fieldDef(f).type});
+  Header();
+}
+
+Tdm::ExcelRows::~ExcelRows() = default;
+
+// Row 1 of a sheet: the labels, and the columns' widths.
+void Tdm::ExcelRows::Header() {
   using platform::FieldType;
-  platform::XlsWriter xls(QStringLiteral("Munkalap1"));
-  std::vector<int> columns;
-  for (int f = 0; f < ds.fieldCount(); ++f)
-    if (ds.fieldDef(f).visible) columns.push_back(f);
-
-  // Row 1 of a sheet: the labels, and the columns' widths.
-  const auto header = [&] {
-    for (size_t c = 0; c < columns.size(); ++c) {
-      const platform::FieldDef& def = ds.fieldDef(columns[c]);
-      xls.setText(0, int(c), def.labelOrName());
-      switch (def.type) {
-        case FieldType::Int32:
-        case FieldType::Int64:
-        case FieldType::Double:
-        case FieldType::Decimal:
-        case FieldType::Date:
-        case FieldType::DateTime:
-          xls.setColumnWidth(int(c), 3000);
-          break;
-        default:
-          xls.setColumnWidth(int(c), def.effectiveDisplayWidth() * 300);
-      }
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    const platform::FieldDef& def = ds_.fieldDef(columns_[c].field);
+    xls_->setText(0, int(c), def.labelOrName());
+    switch (def.type) {
+      case FieldType::Int32:
+      case FieldType::Int64:
+      case FieldType::Double:
+      case FieldType::Decimal:
+      case FieldType::Date:
+      case FieldType::DateTime:
+        xls_->setColumnWidth(int(c), 3000);
+        break;
+      default:
+        xls_->setColumnWidth(int(c), def.effectiveDisplayWidth() * 300);
     }
-  };
-  header();
+  }
+}
 
-  const platform::Bookmark where = ds.bookmark();
-  ds.disableControls();
+void Tdm::ExcelRows::Add(const QVariantList& values) {
+  using platform::FieldType;
   // A sheet of the format holds 65,536 rows: longer data (the active
   // clients of a month run to hundreds of thousands of rows) goes on in
   // "Munkalap2", "Munkalap3" ..., each again with the labels in row 1.
-  int row = 1;
-  for (int pos = 0; pos < ds.recordCount(); ++pos, ++row) {
-    if (row >= platform::XlsWriter::kMaxRows) {
-      xls.addSheet(QStringLiteral("Munkalap%1").arg(xls.sheetCount() + 1));
-      header();
-      row = 1;
+  if (row_ >= platform::XlsWriter::kMaxRows) {
+    xls_->addSheet(QStringLiteral("Munkalap%1").arg(xls_->sheetCount() + 1));
+    Header();
+    row_ = 1;
+  }
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    const QVariant v = values.value(columns_[c].field);
+    if (v.isNull() || !v.isValid()) continue;
+    switch (columns_[c].type) {
+      case FieldType::Int16:
+      case FieldType::Int32:
+      case FieldType::Int64:
+        xls_->setNumber(row_, int(c), v.toDouble());
+        break;
+      case FieldType::Double:
+      case FieldType::Decimal:
+        xls_->setNumber(row_, int(c), platform::formatter::roundHalfAway(v.toDouble(), 3));
+        break;
+      case FieldType::Date:
+        xls_->setText(row_, int(c), v.toDate().toString(platform::formatter::shortDateFormat()));
+        break;
+      case FieldType::DateTime:
+        xls_->setText(row_, int(c),
+                      v.toDateTime().date().toString(platform::formatter::shortDateFormat()));
+        break;
+      default:
+        xls_->setText(row_, int(c), v.toString());
     }
-    for (size_t c = 0; c < columns.size(); ++c) {
-      const int f = columns[c];
-      const QVariant v = ds.valueAt(pos, f);
-      if (v.isNull() || !v.isValid()) continue;
-      switch (ds.fieldDef(f).type) {
-        case FieldType::Int16:
-        case FieldType::Int32:
-        case FieldType::Int64:
-          xls.setNumber(row, int(c), v.toDouble());
-          break;
-        case FieldType::Double:
-        case FieldType::Decimal:
-          xls.setNumber(row, int(c), platform::formatter::roundHalfAway(v.toDouble(), 3));
-          break;
-        case FieldType::Date:
-          xls.setText(row, int(c), v.toDate().toString(platform::formatter::shortDateFormat()));
-          break;
-        case FieldType::DateTime:
-          xls.setText(row, int(c), v.toDateTime().date().toString(platform::formatter::shortDateFormat()));
-          break;
-        default:
-          xls.setText(row, int(c), v.toString());
-      }
-    }
+  }
+  ++row_;
+  ++rows_;
+}
+
+bool Tdm::ExcelRows::Save(const QString& path, QString* error) const {
+  return xls_->save(path, error);
+}
+
+bool Tdm::WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error) {
+  ExcelRows rows(ds);
+  const platform::Bookmark where = ds.bookmark();
+  ds.disableControls();
+  QVariantList values;
+  for (int pos = 0; pos < ds.recordCount(); ++pos) {
+    values.clear();
+    for (int f = 0; f < ds.fieldCount(); ++f) values << ds.valueAt(pos, f);
+    rows.Add(values);
   }
   if (!where.isNull()) ds.gotoBookmark(where);
   ds.enableControls();
-  return xls.save(path, error);
+  return rows.Save(path, error);
 }
 
 void Tdm::ExportToExcel(ClientDataSet& ds, const QString& proposedName) {
+  ExportToExcel([this, &ds](const QString& path, QString* error) {
+    return WriteExcelFile(ds, path, error);
+  }, proposedName);
+}
+
+void Tdm::ExportToExcel(const std::function<bool(const QString& path, QString* error)>& write,
+                        const QString& proposedName) {
   const QString chosen = askSaveFileName ? askSaveFileName(proposedName) : QString();
   if (chosen.isEmpty()) return;
   const QString path = ExcelFileName(chosen);
@@ -613,7 +637,7 @@ void Tdm::ExportToExcel(ClientDataSet& ds, const QString& proposedName) {
       !Confirm(QStringLiteral("A megadott fájl létezik. Felülírja?")))
     return;
   QString error;
-  if (!WriteExcelFile(ds, path, &error)) {
+  if (!write(path, &error)) {
     Inform(QStringLiteral("A mentés nem sikerült: ") + error);
     return;
   }

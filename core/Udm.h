@@ -20,6 +20,13 @@
 #include "ClientDataSet.h"
 #include "SqlParams.h"
 
+#include <memory>
+#include <vector>
+
+namespace platform {
+class XlsWriter;
+}
+
 // A database error that reaches the caller (a failing query, a connection
 // that cannot be opened). The message is the driver's.
 class EDatabaseError : public std::runtime_error {
@@ -203,10 +210,44 @@ class Tdm : public QObject {
   // name (proposing the given one), confirms an overwrite, writes the file
   // and tells the user it is done.
   void ExportToExcel(ClientDataSet& ds, const QString& proposedName);
+  // The same for rows made elsewhere: `write` writes the file at the path
+  // chosen (false with *error set when it cannot).
+  void ExportToExcel(const std::function<bool(const QString& path, QString* error)>& write,
+                     const QString& proposedName);
   // The file part of the export: row 1 the display labels, the rows from
   // row 2 on. The old file is replaced only by a complete new one; on
   // failure the dataset is left as it was and *error says why.
   bool WriteExcelFile(ClientDataSet& ds, const QString& path, QString* error = nullptr);
+
+  // A spreadsheet laid out as WriteExcelFile lays out a dataset (the
+  // display labels of its visible fields in row 1 with their widths,
+  // numbers as numbers, dates in the short date style, a further sheet
+  // after every 65,535 rows), for rows given one at a time instead of held
+  // in the dataset: a long list need not be in memory twice.
+  class ExcelRows {
+   public:
+    explicit ExcelRows(const ClientDataSet& columnsOf);
+    ~ExcelRows();
+    ExcelRows(const ExcelRows&) = delete;
+    ExcelRows& operator=(const ExcelRows&) = delete;
+    // One row: a value for every field of the dataset, hidden ones too.
+    void Add(const QVariantList& values);
+    qint64 Rows() const { return rows_; }
+    // Writes the file (all or nothing, see WriteExcelFile).
+    bool Save(const QString& path, QString* error = nullptr) const;
+
+   private:
+    void Header();
+    struct Column {
+      int field;
+      platform::FieldType type;
+    };
+    const ClientDataSet& ds_;
+    std::vector<Column> columns_;
+    std::unique_ptr<platform::XlsWriter> xls_;
+    int row_ = 1;
+    qint64 rows_ = 0;
+  };
   // The name the export writes to for the name chosen in the save dialog.
   static QString ExcelFileName(const QString& chosen);
 

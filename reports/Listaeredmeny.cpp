@@ -195,7 +195,7 @@ void TformListaEredmeny::BitBtn2Click() {
   if (nev.trimmed().isEmpty()) nev = windowTitle();
   const QString f = platform::formatter::shortDateFormat();
   formNyomtatasBeallit->PrintReport(
-      ReportId,
+      ReportId::ListResult,
       {nev,
        S("Időszak : ") + platform::formatter::formatDate(f, from_) + S(" - ") +
            platform::formatter::formatDate(f, to_),

@@ -36,7 +36,6 @@ class TformListaEredmeny : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int ReportId = 8;
   static constexpr const char* HeadcountSql =
       "SELECT COUNT(DISTINCT N.ID_ALKALMAZOTT) FROM NAPLO N, UGYFEL U WHERE N.ID_UGYFEL = "
       "U.ID_UGYFEL AND N.DATUM >= :P_DATUM1 AND N.DATUM <= :P_DATUM2 AND N.ID_UGYFEL > 0";

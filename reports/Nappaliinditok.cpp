@@ -76,26 +76,26 @@ void DayCare(DayCareReport report) {
   QDate from, to;
   if (!AskPeriod(DayCarePeriodMode(report), from, to)) return;
 
-  LauncherScope scope;
-  scope.ShowBusy();
-  OpenDayCare(report, client, from, to);
-  if (IsOneClient(report)) {
-    // the record's header names the client and gives its data
-    scope.CloseOnExit(*dml->cdsRadezidttAdatok);
-    OpenClientData(client);
-  }
-  scope.CloseBusy();
+  Launch([&](LauncherScope& scope) {
+    OpenDayCare(report, client, from, to);
+    if (IsOneClient(report)) {
+      // the record's header names the client and gives its data
+      scope.CloseOnExit(*dml->cdsRadezidttAdatok);
+      OpenClientData(client);
+    }
 
-  Print(int(report), {});
+    scope.Print(ReportOf(report), {});
+  });
 }
 
 void Agreement() {
   int client = 0;
   if (!PickClient(client)) return;
-  LauncherScope scope;
-  scope.CloseOnExit(*dml->cdsRadezidttAdatok);
-  OpenClientData(client);
-  Print(TformNyomtatasBeallit::AgreementReportId, {});
+  Launch([&](LauncherScope& scope) {
+    scope.CloseOnExit(*dml->cdsRadezidttAdatok);
+    OpenClientData(client);
+    scope.Print(ReportId::Agreement, {});
+  });
 }
 
 }  // namespace

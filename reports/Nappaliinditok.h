@@ -25,6 +25,8 @@
 
 #include <QDate>
 
+#include "ReportIds.h"
+
 namespace platform {
 class ClientDataSet;
 }
@@ -32,11 +34,12 @@ class ClientDataSet;
 namespace riportinditok {
 
 enum class DayCareReport {
-  MonthlyDiary = 13,   // "… látogatási és eseménynaplója - havi"
-  MonthlySheet = 14,   // "Havi összesítő lap"
-  YearlyDiary = 15,    // "… látogatási és eseménynaplója - éves"
-  YearlySummary = 16,  // "… - éves (összesítő)"
+  MonthlyDiary = int(ReportId::DayCareMonthlyDiary),    // "… - havi"
+  MonthlySheet = int(ReportId::DayCareMonthlySheet),    // "Havi összesítő lap"
+  YearlyDiary = int(ReportId::DayCareYearlyDiary),      // "… - éves"
+  YearlySummary = int(ReportId::DayCareYearlySummary),  // "… - éves (összesítő)"
 };
+constexpr ReportId ReportOf(DayCareReport report) { return ReportId(int(report)); }
 
 // The dataset of dml a day-care report prints.
 platform::ClientDataSet& DayCareDataSet(DayCareReport report);

@@ -11,6 +11,7 @@
 #include "Nappaliinditok.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
+#include "DatabaseError.h"
 #include "Rutin.h"
 #include "Transaction.h"
 #include "Udm.h"
@@ -40,53 +41,97 @@ QString ShortDate(const QDate& d) {
 
 }  // namespace
 
-bool Print(int reportId, const QVariantList& values) {
-  if (printReport) return printReport(reportId, values);
-  return formNyomtatasBeallit->PrintReport(reportId, values);
+bool Print(ReportId report, const QVariantList& values) {
+  if (printReport) return printReport(report, values);
+  return formNyomtatasBeallit->PrintReport(report, values);
 }
 
 // ---------------------------------------------------------------- scope
 
-LauncherScope::LauncherScope() = default;
+namespace {
+
+// The text the user is shown for the failure in progress.
+QString CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return uzenet::ErrorText(e);
+  } catch (...) {
+    return uzenet::UnknownErrorText();
+  }
+}
+
+}  // namespace
+
+LauncherScope::LauncherScope()
+    : transaction_(std::make_unique<platform::Transaction>(dm->database())),
+      busy_(std::make_unique<BusyWindow>()) {}
 
 LauncherScope::~LauncherScope() {
+  if (!ended_) End(false);
+}
+
+void LauncherScope::EndReading() {
+  if (!transaction_) return;
+  // let go of first: the run has no transaction of its own any more
+  // whether the commit goes through or not
+  const std::unique_ptr<platform::Transaction> tr = std::move(transaction_);
+  try {
+    tr->commit();
+  } catch (const platform::DataSetError& e) {
+    throw platform::DataSetError(S("Az adatok olvasása nem zárható le: ") + e.message());
+  }
+}
+
+bool LauncherScope::Print(ReportId report, const QVariantList& values) {
+  EndReading();
+  busy_.reset();
+  return riportinditok::Print(report, values);
+}
+
+QStringList LauncherScope::End(bool ranThrough) {
+  ended_ = true;
+  QStringList failed;
   for (auto it = cleanups_.rbegin(); it != cleanups_.rend(); ++it) {
     try {
       (*it)();
     } catch (...) {
-      // the other clean-ups still run; the launcher's own failure, when
-      // there is one, is what the user is told
+      // the other clean-ups still run
+      failed << S("A futás végén az adatok lezárása nem sikerült: ") + CurrentFailure();
     }
   }
-  try {
-    CloseBusy();
-  } catch (...) {
+  cleanups_.clear();
+  if (ranThrough) {
+    try {
+      EndReading();
+    } catch (...) {
+      failed << CurrentFailure();
+    }
+  } else {
+    transaction_.reset();  // rolled back: the run read, and failed
   }
-  try {
-    if (transaction_) transaction_->commit();
-  } catch (...) {
-  }
+  busy_.reset();
+  return failed;
 }
 
-void LauncherScope::ReadInOneTransaction() {
-  if (!transaction_) transaction_ = std::make_unique<platform::Transaction>(dm->database());
+void Launch(const std::function<void(LauncherScope&)>& work) {
+  QStringList failed;
+  {
+    LauncherScope scope;
+    bool ranThrough = true;
+    try {
+      work(scope);
+    } catch (...) {
+      ranThrough = false;
+      failed << CurrentFailure();
+    }
+    failed << scope.End(ranThrough);
+  }
+  if (!failed.isEmpty()) uzenet::Inform(failed.join(u'\n'));
 }
 
 void LauncherScope::OnExit(std::function<void()> cleanup) {
   cleanups_.push_back(std::move(cleanup));
-}
-
-void LauncherScope::ShowBusy() {
-  if (!formPleaseWait) return;
-  busyShown_ = true;
-  formPleaseWait->ShowNow();
-}
-
-void LauncherScope::CloseBusy() {
-  if (!busyShown_) return;
-  busyShown_ = false;
-  if (formPleaseWait) formPleaseWait->Close();
-  QCoreApplication::processEvents();
 }
 
 void LauncherScope::CloseOnExit(ClientDataSet& ds) {
@@ -170,27 +215,28 @@ void AppendCaptions(LauncherScope& scope, CareHoursReport report) {
 void PerClient() {
   QDate from, to;
   if (!AskPeriod(TformIdoszakInput::CurrentYear, from, to)) return;
-  LauncherScope scope;
-  Tdml& l = *dml;
-  for (ClientDataSet* ds :
-       {l.cdsRadezidtt, l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
-    scope.CloseOnExit(*ds);
-  scope.ReadInOneTransaction();
+  Launch([&](LauncherScope& scope) {
+    Tdml& l = *dml;
+    for (ClientDataSet* ds :
+         {l.cdsRadezidtt, l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
+      scope.CloseOnExit(*ds);
 
-  l.cdsRadezidtt->setParam(S("DATUM1"), from, QMetaType::QDate);
-  l.cdsRadezidtt->setParam(S("DATUM2"), to, QMetaType::QDate);
-  for (ClientDataSet* ds : {l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz}) {
-    ds->setParam(S("DATUM1"), from, QMetaType::QDate);
-    ds->setParam(S("DATUM2"), to, QMetaType::QDate);
-    ds->setParam(S("EVES"), 0, QMetaType::Int);  // with the minutes-total row
-  }
-  // moving in the client list sets the client of cdsGondozasReszletes
-  rutin::OpenOrRefresh(*l.cdsRadezidtt);
-  rutin::OpenOrRefresh(*l.cdsGondozasReszletesOssz);
-  rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
-  AppendCaptions(scope, CareHoursReport::PerClient);
+    l.cdsRadezidtt->setParam(S("DATUM1"), from, QMetaType::QDate);
+    l.cdsRadezidtt->setParam(S("DATUM2"), to, QMetaType::QDate);
+    for (ClientDataSet* ds : {l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz}) {
+      ds->setParam(S("DATUM1"), from, QMetaType::QDate);
+      ds->setParam(S("DATUM2"), to, QMetaType::QDate);
+      ds->setParam(S("EVES"), 0, QMetaType::Int);  // with the minutes-total row
+    }
+    // moving in the client list sets the client of cdsGondozasReszletes
+    rutin::OpenOrRefresh(*l.cdsRadezidtt);
+    rutin::OpenOrRefresh(*l.cdsGondozasReszletesOssz);
+    rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
+    AppendCaptions(scope, CareHoursReport::PerClient);
 
-  Print(1, CareHoursValues(CareHoursReport::PerClient, from, to));
+    scope.Print(ReportId::CareHoursPerClient,
+                CareHoursValues(CareHoursReport::PerClient, from, to));
+  });
 }
 
 // Report 2: the care hours of each calendar month the period touches, with
@@ -198,46 +244,46 @@ void PerClient() {
 void Yearly() {
   QDate from, to;
   if (!AskPeriod(TformIdoszakInput::CurrentYear, from, to)) return;
-  LauncherScope scope;
-  Tdml& l = *dml;
-  for (ClientDataSet* ds : {l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
-    scope.CloseOnExit(*ds);
-  // registered last, so it runs first: the month list is emptied while
-  // its moves no longer refresh the hours
-  scope.OnExit([&l] {
+  Launch([&](LauncherScope& scope) {
+    Tdml& l = *dml;
+    for (ClientDataSet* ds : {l.cdsGondozasReszletes, l.cdsGondozasReszletesOssz, l.cdsSzolgaltatas})
+      scope.CloseOnExit(*ds);
+    // registered last, so it runs first: the month list is emptied while
+    // its moves no longer refresh the hours
+    scope.OnExit([&l] {
+      l.HonapScrollOn = false;
+      EmptyInMemory(*l.cdsHonap);
+    });
+
+    ClientDataSet& hours = *l.cdsGondozasReszletes;
+    hours.setParam(S("UGYFEL"), 0, QMetaType::Int);  // every client
+    hours.setParam(S("EVES"), 1, QMetaType::Int);    // no minutes-total row
+
     l.HonapScrollOn = false;
-    EmptyInMemory(*l.cdsHonap);
+    ClientDataSet& months = *l.cdsHonap;
+    EmptyInMemory(months);
+    for (const MonthRow& m : MonthRows(from, to)) {
+      months.append();
+      months.fieldByName(S("SORSZAM")).setValue(m.number);
+      months.fieldByName(S("NEV")).setValue(m.name);
+      months.fieldByName(S("DATUM1")).setValue(m.first);
+      months.fieldByName(S("DATUM2")).setValue(m.last);
+      months.post();
+    }
+    // from here on each month row brings its own hours
+    l.HonapScrollOn = true;
+    months.first();
+
+    ClientDataSet& total = *l.cdsGondozasReszletesOssz;
+    total.setParam(S("DATUM1"), from, QMetaType::QDate);
+    total.setParam(S("DATUM2"), to, QMetaType::QDate);
+    total.setParam(S("EVES"), 1, QMetaType::Int);
+    rutin::OpenOrRefresh(total);
+    rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
+    AppendCaptions(scope, CareHoursReport::Yearly);
+
+    scope.Print(ReportId::CareHoursYearly, CareHoursValues(CareHoursReport::Yearly, from, to));
   });
-  scope.ReadInOneTransaction();
-
-  ClientDataSet& hours = *l.cdsGondozasReszletes;
-  hours.setParam(S("UGYFEL"), 0, QMetaType::Int);  // every client
-  hours.setParam(S("EVES"), 1, QMetaType::Int);    // no minutes-total row
-
-  l.HonapScrollOn = false;
-  ClientDataSet& months = *l.cdsHonap;
-  EmptyInMemory(months);
-  for (const MonthRow& m : MonthRows(from, to)) {
-    months.append();
-    months.fieldByName(S("SORSZAM")).setValue(m.number);
-    months.fieldByName(S("NEV")).setValue(m.name);
-    months.fieldByName(S("DATUM1")).setValue(m.first);
-    months.fieldByName(S("DATUM2")).setValue(m.last);
-    months.post();
-  }
-  // from here on each month row brings its own hours
-  l.HonapScrollOn = true;
-  months.first();
-
-  ClientDataSet& total = *l.cdsGondozasReszletesOssz;
-  total.setParam(S("DATUM1"), from, QMetaType::QDate);
-  total.setParam(S("DATUM2"), to, QMetaType::QDate);
-  total.setParam(S("EVES"), 1, QMetaType::Int);
-  rutin::OpenOrRefresh(total);
-  rutin::OpenOrRefresh(*l.cdsSzolgaltatas);
-  AppendCaptions(scope, CareHoursReport::Yearly);
-
-  Print(2, CareHoursValues(CareHoursReport::Yearly, from, to));
 }
 
 // Report 3: the minutes of each worker per service, from the chosen day up
@@ -246,26 +292,26 @@ void Daily() {
   QDate from, to;
   if (!AskPeriod(TformIdoszakInput::OneDay, from, to)) return;
   // the chooser shows one day and keeps today as the end
-  LauncherScope scope;
-  Tdml& l = *dml;
-  scope.OnExit([&l] {
-    if (l.cdsAlkalmazott->isActive()) l.cdsAlkalmazott->cancelUpdates();
+  Launch([&](LauncherScope& scope) {
+    Tdml& l = *dml;
+    scope.OnExit([&l] {
+      if (l.cdsAlkalmazott->isActive()) l.cdsAlkalmazott->cancelUpdates();
+    });
+    for (ClientDataSet* ds :
+         {l.cdsAlkalmazott, l.cdsGondozasNapiFej, l.cdsGondozasNapi, l.cdsGondozasNapiOssz})
+      scope.CloseOnExit(*ds);
+
+    for (ClientDataSet* ds : {l.cdsGondozasNapi, l.cdsGondozasNapiOssz}) {
+      ds->setParam(S("DATUM1"), from, QMetaType::QDate);
+      ds->setParam(S("DATUM2"), to, QMetaType::QDate);
+    }
+    // moving in the service list sets the service of cdsGondozasNapi
+    rutin::OpenOrRefresh(*l.cdsGondozasNapiFej);
+    rutin::OpenOrRefresh(*l.cdsGondozasNapiOssz);
+    rutin::OpenOrRefresh(*l.cdsAlkalmazott);
+
+    scope.Print(ReportId::CareHoursDaily, CareHoursValues(CareHoursReport::Daily, from, to));
   });
-  for (ClientDataSet* ds :
-       {l.cdsAlkalmazott, l.cdsGondozasNapiFej, l.cdsGondozasNapi, l.cdsGondozasNapiOssz})
-    scope.CloseOnExit(*ds);
-  scope.ReadInOneTransaction();
-
-  for (ClientDataSet* ds : {l.cdsGondozasNapi, l.cdsGondozasNapiOssz}) {
-    ds->setParam(S("DATUM1"), from, QMetaType::QDate);
-    ds->setParam(S("DATUM2"), to, QMetaType::QDate);
-  }
-  // moving in the service list sets the service of cdsGondozasNapi
-  rutin::OpenOrRefresh(*l.cdsGondozasNapiFej);
-  rutin::OpenOrRefresh(*l.cdsGondozasNapiOssz);
-  rutin::OpenOrRefresh(*l.cdsAlkalmazott);
-
-  Print(3, CareHoursValues(CareHoursReport::Daily, from, to));
 }
 
 }  // namespace
@@ -280,13 +326,15 @@ bool UsesQuarters(DiaryLauncher launcher, const QDate& from) {
   return launcher == DiaryLauncher::Diary && from.year() < 2016;
 }
 
-int DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService) {
+ReportId DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService) {
   switch (launcher) {
-    case DiaryLauncher::Diary: return from.year() < 2016 ? 5 : 9;
-    case DiaryLauncher::From2018: return byService ? 12 : 11;
-    case DiaryLauncher::From2020: return 17;
+    case DiaryLauncher::Diary:
+      return from.year() < 2016 ? ReportId::EventDiaryQuarterly : ReportId::EventDiary2016;
+    case DiaryLauncher::From2018:
+      return byService ? ReportId::EventDiary2018ByService : ReportId::EventDiary2018;
+    case DiaryLauncher::From2020: return ReportId::EventDiary2020;
   }
-  return 0;
+  return ReportId::EventDiary2020;
 }
 
 int DiaryDays(const QDate& from, const QDate& to) { return int(from.daysTo(to)) + 1; }
@@ -435,17 +483,15 @@ void EventDiary(DiaryLauncher launcher) {
       launcher == DiaryLauncher::From2018 &&
       uzenet::Confirm(S("Szolgáltatásonként bontott kimutatás készüljön?"));
 
-  LauncherScope scope;
-  Tdml& l = *dml;
-  scope.OnExit([&l] { EmptyInMemory(*l.cdsGondozasNegyedevOssz); });
-  scope.CloseOnExit(*l.cdsGondozasNegyedev);  // closed before the totals are emptied
-  scope.ReadInOneTransaction();
+  Launch([&](LauncherScope& scope) {
+    Tdml& l = *dml;
+    scope.OnExit([&l] { EmptyInMemory(*l.cdsGondozasNegyedevOssz); });
+    scope.CloseOnExit(*l.cdsGondozasNegyedev);  // closed before the totals are emptied
 
-  scope.ShowBusy();
-  const QVariantList values = EventDiaryValues(launcher, from, to);
-  scope.CloseBusy();
+    const QVariantList values = EventDiaryValues(launcher, from, to);
 
-  Print(DiaryReportId(launcher, from, byService), values);
+    scope.Print(DiaryReportId(launcher, from, byService), values);
+  });
 }
 
 }  // namespace
@@ -464,20 +510,20 @@ void Gondozsisesemnynapl20180701tl2Click() {
 
 const QList<Launcher>& Launchers() {
   static const QList<Launcher> list{
-      {S("Gondozsirkgondozottanknt1"), Gondozsirkgondozottanknt1Click},
-      {S("Radezidsirkvessszestje1"), Radezidsirkvessszestje1Click},
-      {S("Gondozsirknapisszestje1"), Gondozsirknapisszestje1Click},
-      {S("Gondozsisesemnynapl1"), Gondozsisesemnynapl1Click},
-      {S("Gondozsisesemnynapl20180701tl1"), Gondozsisesemnynapl20180701tl1Click},
-      {S("Gondozsisesemnynapl20180701tl2"), Gondozsisesemnynapl20180701tl2Click},
-      {S("Nappalielltsbanrszeslkltogatsisesemnynaplja1"),
+      {TformFomenu::Item::Gondozsirkgondozottanknt1, Gondozsirkgondozottanknt1Click},
+      {TformFomenu::Item::Radezidsirkvessszestje1, Radezidsirkvessszestje1Click},
+      {TformFomenu::Item::Gondozsirknapisszestje1, Gondozsirknapisszestje1Click},
+      {TformFomenu::Item::Gondozsisesemnynapl1, Gondozsisesemnynapl1Click},
+      {TformFomenu::Item::Gondozsisesemnynapl20180701tl1, Gondozsisesemnynapl20180701tl1Click},
+      {TformFomenu::Item::Gondozsisesemnynapl20180701tl2, Gondozsisesemnynapl20180701tl2Click},
+      {TformFomenu::Item::Nappalielltsbanrszeslkltogatsisesemnynaplja1,
        Nappalielltsbanrszeslkltogatsisesemnynaplja1Click},
-      {S("Nappalielltsbanrszeslkltogatsisesemnynapljahavi1"),
+      {TformFomenu::Item::Nappalielltsbanrszeslkltogatsisesemnynapljahavi1,
        Nappalielltsbanrszeslkltogatsisesemnynapljahavi1Click},
-      {S("Nappalielltsbanrszeslkltogatsisesemnynapljaves1"),
+      {TformFomenu::Item::Nappalielltsbanrszeslkltogatsisesemnynapljaves1,
        Nappalielltsbanrszeslkltogatsisesemnynapljaves1Click},
-      {S("Havisszestlap1"), Havisszestlap1Click},
-      {S("miMegallapodas"), miMegallapodasClick},
+      {TformFomenu::Item::Havisszestlap1, Havisszestlap1Click},
+      {TformFomenu::Item::miMegallapodas, miMegallapodasClick},
   };
   return list;
 }

@@ -16,12 +16,18 @@
 //   for (const riportinditok::Launcher& l : riportinditok::Launchers())
 //     TformFomenu::SetOpener(l.item, l.run);
 //
-// A launcher runs to its end inside the call. Whatever it shows or adds on
+// A launcher runs to its end inside the call. Once it has asked what it
+// needs (the period, a client, a question) it works inside a LauncherScope
+// (Launch): the busy window is up and the datasets are read in one read
+// transaction of the database, which ends before the print dialog comes
+// up; the print dialog lays the pages out in a read transaction of its own
+// and ends it before the preview or the printer's dialog is shown, so no
+// transaction waits for the user. Whatever the launcher shows or adds on
 // the way (the busy window, the caption rows of the total columns, the
 // month rows, the diary's group totals, the datasets it opened) is taken
-// back by a LauncherScope on every path, a failure included, and the
-// failure is shown to the user with its reason. Nothing is written to the
-// database.
+// back on every path, a failure included; the failure, and a failure to
+// take something back or to end the read transaction, is shown to the
+// user with its reason. Nothing is written to the database.
 //
 // The arithmetic is reachable without the dialogs: CareHoursValues and
 // EventDiaryValues turn a period (and the datasets) into the value array
@@ -37,6 +43,11 @@
 #include <memory>
 #include <vector>
 
+#include "Fomenu.h"
+#include "ReportIds.h"
+
+class BusyWindow;
+
 namespace platform {
 class ClientDataSet;
 class Transaction;
@@ -47,7 +58,7 @@ namespace riportinditok {
 // ---------------------------------------------------------------- wiring
 
 struct Launcher {
-  QString item;               // the main window's menu item
+  TformFomenu::Item item;     // the main window's menu item
   std::function<void()> run;  // the launcher, failures shown to the user
 };
 // Every launcher of this unit with the main window's item it belongs to.
@@ -56,51 +67,58 @@ const QList<Launcher>& Launchers();
 // How a launcher hands its report to the print dialog. Empty: the print
 // dialog (formNyomtatasBeallit->PrintReport). Returns whether the user
 // went on with "Tovább".
-inline std::function<bool(int reportId, const QVariantList& values)> printReport;
+inline std::function<bool(ReportId report, const QVariantList& values)> printReport;
 // Hands a report to printReport when it is set, else to the print dialog.
-bool Print(int reportId, const QVariantList& values);
+bool Print(ReportId report, const QVariantList& values);
 
 // ---------------------------------------------------------------- scope
 
-// One run of a launcher. Clean-ups registered with OnExit run when the
-// scope ends, the last registered first, on every path; the busy window,
-// when the scope showed it, is closed. A clean-up that fails does not stop
-// the others. Launchers that come later (the day-care reports) use the
-// same scope for their datasets and windows.
+// One run of a launcher, from the moment it has asked what it needs. It
+// begins with the busy window on the screen and a read transaction of the
+// database in which the run's datasets are read (so that the many small
+// reads of a report do not each start and commit one of their own).
+// Clean-ups registered with OnExit run when the run ends, the last
+// registered first, on every path; one that fails does not stop the
+// others.
 class LauncherScope {
  public:
-  LauncherScope();  // out of line: the transaction is only declared here
-  ~LauncherScope();
+  LauncherScope();
+  ~LauncherScope();  // ends what End() did not (a run left by a failure)
   LauncherScope(const LauncherScope&) = delete;
   LauncherScope& operator=(const LauncherScope&) = delete;
 
   void OnExit(std::function<void()> cleanup);
-
-  // The busy window, shown and painted before long work; CloseBusy ends it
-  // early (before the print dialog), the scope's end in any case.
-  void ShowBusy();
-  void CloseBusy();
-
-  // Reads everything of the run (the launcher's datasets, the rows the
-  // report walks client after client) in one transaction of the database,
-  // so that the many small reads of a report do not each start and commit
-  // a transaction of their own. The transaction ends with the scope (the
-  // launchers write nothing; whatever another step of the run might have
-  // written in it is committed, not lost).
-  void ReadInOneTransaction();
-
-  // Closes the dataset when the scope ends.
+  // Closes the dataset when the run ends.
   void CloseOnExit(platform::ClientDataSet& ds);
   // Appends a row of the given values (by field name) to the dataset and
-  // posts it; the scope's end cancels the dataset's pending changes, so
-  // the row exists only for this run.
+  // posts it; the run's end cancels the dataset's pending changes, so the
+  // row exists only for this run.
   void AppendForRun(platform::ClientDataSet& ds, const QList<QPair<QString, QVariant>>& values);
 
+  // The data is read: ends the read transaction (its failure is thrown,
+  // with the database's reason), closes the busy window and hands the
+  // report to the print dialog (Print below). Returns whether the user
+  // went on.
+  bool Print(ReportId report, const QVariantList& values);
+
+  // Ends the run: the clean-ups, then the read transaction (committed when
+  // the run went through, else rolled back), then the busy window. Returns
+  // what failed, each in words for the user.
+  QStringList End(bool ranThrough);
+
  private:
+  void EndReading();
+
   std::vector<std::function<void()>> cleanups_;
   std::unique_ptr<platform::Transaction> transaction_;
-  bool busyShown_ = false;
+  std::unique_ptr<BusyWindow> busy_;
+  bool ended_ = false;
 };
+
+// Runs a launcher's work inside a LauncherScope and shows the user, in one
+// message, what failed: the work itself, a clean-up, ending the read
+// transaction.
+void Launch(const std::function<void(LauncherScope& scope)>& work);
 
 // Asks the period chooser (formIdoszakInput) in the given mode; on
 // "Rendben" the first and the last day (time of day left out).
@@ -108,7 +126,11 @@ bool AskPeriod(int mode, QDate& from, QDate& to);
 
 // ---------------------------------------------------------------- care hours
 
-enum class CareHoursReport { PerClient = 1, Yearly = 2, Daily = 3 };
+enum class CareHoursReport {
+  PerClient = int(ReportId::CareHoursPerClient),
+  Yearly = int(ReportId::CareHoursYearly),
+  Daily = int(ReportId::CareHoursDaily),
+};
 
 // The texts the care-hours templates print (the value array):
 //   1  "2019. 01. 01. - 2019. 12. 31."
@@ -152,7 +174,7 @@ enum class DiaryLauncher {
 bool UsesQuarters(DiaryLauncher launcher, const QDate& from);
 // The report id: by the start's year for the first launcher, by the answer
 // to "Szolgáltatásonként bontott kimutatás készüljön?" for the second.
-int DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService);
+ReportId DiaryReportId(DiaryLauncher launcher, const QDate& from, bool byService);
 // Calendar days of the period, both ends counted.
 int DiaryDays(const QDate& from, const QDate& to);
 // "2019. 1. félév", "2015. 2. negyedév" for a whole quarter or half-year,

@@ -102,7 +102,7 @@ TformStatsemaInput* TformStatisztika::SchemaList() {
 }
 
 void TformStatisztika::InstallIntoMainWindow() {
-  TformFomenu::SetOpener(S("ltalnoslekrdezs1"), [] {
+  TformFomenu::SetOpener(TformFomenu::Item::ltalnoslekrdezs1, [] {
     if (formStatisztika) formStatisztika->Execute(0);
   });
   TformFomenu::SetSavedQueryOpener([](int schemaId) {

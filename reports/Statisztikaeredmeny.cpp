@@ -96,7 +96,7 @@ void TformStatisztikaEredmeny::btnPrintClick() {
       result.gotoBookmark(row);
       result.enableControls();
     });
-    if (formNyomtatasBeallit) formNyomtatasBeallit->PrintReport(ReportId, values);
+    if (formNyomtatasBeallit) formNyomtatasBeallit->PrintReport(ReportId::Statistics, values);
   });
 }
 

@@ -27,7 +27,6 @@ class TformStatisztikaEredmeny : public QDialog {
 
  public:
   // The statistics report in the print dialog's catalogue.
-  static constexpr int ReportId = 4;
 
   explicit TformStatisztikaEredmeny(QWidget* parent = nullptr);
   ~TformStatisztikaEredmeny() override;

@@ -85,6 +85,37 @@ QString exportFormatSuffix(ExportFormat f) {
 
 // ------------------------------------------------------------- Report
 
+namespace {
+
+std::function<void()>& busyBegin() {
+  static std::function<void()> f;
+  return f;
+}
+std::function<void()>& busyEnd() {
+  static std::function<void()> f;
+  return f;
+}
+
+// The busy indicator for the span of a block.
+class Busy {
+ public:
+  Busy() {
+    if (busyBegin()) busyBegin()();
+  }
+  ~Busy() {
+    if (busyEnd()) busyEnd()();
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+};
+
+}  // namespace
+
+void Report::setBusyIndicator(std::function<void()> begin, std::function<void()> end) {
+  busyBegin() = std::move(begin);
+  busyEnd() = std::move(end);
+}
+
 struct Report::Private {
   std::unique_ptr<Template> tmpl;
   DataBindings own;
@@ -232,6 +263,7 @@ void Report::setVariableGetter(VariableGetter getter) { d->getter = std::move(ge
 
 void Report::prepare() {
   if (!d->tmpl) throw ReportError(QStringLiteral("nincs betöltött sablon"));
+  const Busy busy;
   d->pages.clear();
   d->prepared = false;
   Engine::Inputs in;
@@ -251,8 +283,13 @@ int Report::pageCount() const { return int(d->pages.size()); }
 
 void Report::showPreview(QWidget* parent) {
   if (!d->prepared) prepare();
-  ReportPreview preview(*this, parent);
-  preview.exec();
+  std::unique_ptr<ReportPreview> preview;
+  {
+    // the preview paints every page before it is shown
+    const Busy busy;
+    preview = std::make_unique<ReportPreview>(*this, parent);
+  }
+  preview->exec();
 }
 
 bool Report::print(QWidget* parent) {
@@ -268,6 +305,7 @@ bool Report::print(QWidget* parent) {
   dialog.setWindowTitle(QStringLiteral("Nyomtatás"));
   dialog.setMinMax(1, std::max(1, pageCount()));
   if (dialog.exec() != QDialog::Accepted) return false;
+  const Busy busy;
   printTo(printer);
   return true;
 }
@@ -310,6 +348,7 @@ void Report::printTo(QPrinter& printer) const {
 
 QStringList Report::exportTo(ExportFormat format, const QString& path) const {
   if (!d->prepared) throw ReportError(QStringLiteral("a riport nincs előkészítve"), fileName());
+  const Busy busy;
   const QString title = QFileInfo(fileName()).completeBaseName();
   switch (format) {
     case ExportFormat::Pdf: exporters::writePdf(d->pages, path, title); return {path};

@@ -163,6 +163,13 @@ class Report {
   static void setFileNameProvider(FileNameProvider provider);
   static QString askFileName(ExportFormat format, const QString& suggested, QWidget* parent);
 
+  // What the program shows while a report is laid out, painted for the
+  // printer or the preview, or written to a file, each of which takes
+  // seconds when the report is long (the program's busy window): begin
+  // before, end after, on every path, a failure's included; never while a
+  // window waits for the user. Set for the whole program.
+  static void setBusyIndicator(std::function<void()> begin, std::function<void()> end);
+
  private:
   friend class Engine;
   struct Private;

@@ -704,8 +704,8 @@ class TstNaplo : public QObject {
   void printConditions() {
     int report = 0;
     QStringList plain, ticked;
-    TformNaplo::printReport = [&](int id, const QStringList& values) {
-      report = id;
+    TformNaplo::printReport = [&](ReportId id, const QStringList& values) {
+      report = int(id);
       (plain.isEmpty() ? plain : ticked) = values;
     };
     Run(0, [&](QWidget* w) {

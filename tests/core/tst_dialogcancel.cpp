@@ -134,7 +134,7 @@ class TestDialogCancel : public QObject {
     print.cancelButton = "bMegse";
     print.okButton = "bRendben";
     print.open = [this] {
-      return print_->PrintReport(TformNyomtatasBeallit::DiaryReportId, QVariantList(6));
+      return print_->PrintReport(ReportId::CareDiary, QVariantList(6));
     };
     print.probe = [this] { return QString::number(outputs_); };
     cases_[QStringLiteral("print dialog")] = print;

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <functional>
 
@@ -377,6 +378,68 @@ class TestDialogs : public QObject {
     QCOMPARE(label->text(), QStringLiteral("Két lépés (2/2)"));  // stops at the end
     formFolyamatjelzo->Close();
     QVERIFY(!formFolyamatjelzo->isVisible());
+  }
+
+  // The work behind the progress window can be given up: "Mégse", Esc and
+  // the window's close button mark it cancelled; the window says so and
+  // stays until the work closes it, and the next start begins afresh.
+  void progressCanBeGivenUp_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Mégse") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close button") << 2;
+  }
+  void progressCanBeGivenUp() {
+    QFETCH(int, way);
+    formFolyamatjelzo->StartProgress(QStringLiteral("Adatok generálása"), 10);
+    auto* label = child<QLabel>(formFolyamatjelzo, "labelFolyamat");
+    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+    auto* cancel = child<QPushButton>(formFolyamatjelzo, "btnCancel");
+    QVERIFY(cancel->isVisible() && cancel->isEnabled());
+    QCOMPARE(cancel->text(), QStringLiteral("Mégse"));
+    QVERIFY(formFolyamatjelzo->windowFlags() & Qt::WindowCloseButtonHint);
+    screenshot(formFolyamatjelzo, QStringLiteral("folyamatjelzo"));
+    formFolyamatjelzo->StepProgress(true);
+    QVERIFY(!formFolyamatjelzo->Cancelled());
+    if (way == 0)
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (way == 1)
+      QTest::keyClick(formFolyamatjelzo, Qt::Key_Escape);
+    else
+      formFolyamatjelzo->close();
+    QVERIFY(formFolyamatjelzo->Cancelled());
+    QVERIFY(formFolyamatjelzo->isVisible());
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(label->text(), QStringLiteral("Adatok generálása: megszakítva"));
+    formFolyamatjelzo->StepProgress(true);  // a step after it is given up changes nothing
+    QCOMPARE(bar->value(), 1);
+    formFolyamatjelzo->Close();
+    QVERIFY(!formFolyamatjelzo->isVisible());
+
+    formFolyamatjelzo->StartProgress(QStringLiteral("Újra"), 3);
+    QVERIFY(!formFolyamatjelzo->Cancelled());
+    QVERIFY(cancel->isEnabled());
+    formFolyamatjelzo->StepProgress(true, 2);
+    QCOMPARE(label->text(), QStringLiteral("Újra (2/3)"));
+    formFolyamatjelzo->Close();
+    QVERIFY(!formFolyamatjelzo->Cancelled());  // the work's own close gives nothing up
+  }
+
+  // A long walk steps many times a second: the window takes the user's
+  // clicks while it goes on.
+  void progressLetsClicksThrough() {
+    formFolyamatjelzo->StartProgress(QStringLiteral("Hosszú munka"), 1000000);
+    bool delivered = false;
+    QTimer::singleShot(0, formFolyamatjelzo, [&delivered] { delivered = true; });
+    QElapsedTimer t;
+    t.start();
+    int steps = 0;
+    while (!delivered && t.elapsed() < 2000) {
+      formFolyamatjelzo->StepProgress(true);
+      ++steps;
+    }
+    formFolyamatjelzo->Close();
+    QVERIFY2(delivered, qPrintable(QString::number(steps)));
   }
 
   // --- period chooser ----------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -105,7 +106,7 @@ class TestNyomtatas : public QObject {
       dialogSeen_ = true;
       user();
     }, formNyomtatasBeallit);
-    return formNyomtatasBeallit->PrintReport(id, values);
+    return formNyomtatasBeallit->PrintReport(ReportId(id), values);
   }
   static void click(const char* button) { ::click(formNyomtatasBeallit, button); }
   static void goOn() { click("bRendben"); }
@@ -471,6 +472,44 @@ class TestNyomtatas : public QObject {
     QCOMPARE(outputs_, 0);
     QCOMPARE(messages_.size(), 1);
     QVERIFY2(messages_.first().contains(expected), qPrintable(messages_.first()));
+  }
+
+  // The catalogue holds exactly the reports the program names by id, each
+  // with its template among those the build delivers; each report that
+  // reads values refuses fewer than it reads, naming the count.
+  void catalogueHoldsEveryReport() {
+    QSqlQuery q(m_->database());
+    QVERIFY(q.exec(QStringLiteral(
+        "SELECT ID_NYOMTATVANY, ALLOMANY FROM NYOMTATVANY ORDER BY ID_NYOMTATVANY")));
+    QList<int> catalogue;
+    while (q.next()) {
+      catalogue << q.value(0).toInt();
+      const QString file = q.value(1).toString().replace(u'\\', u'/');
+      QVERIFY2(QFile::exists(QStringLiteral(RADEZID_SOURCE_DIR "/") + file), qPrintable(file));
+    }
+    QList<int> named;
+    for (const ReportInfo& r : Reports()) named << CatalogueId(r.id);
+    QCOMPARE(catalogue, named);
+  }
+  void tooFewValuesForEveryReport_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("values");
+    for (const ReportInfo& r : Reports())
+      if (r.values > 0)
+        QTest::newRow(qPrintable(QString::number(int(r.id)))) << int(r.id) << r.values;
+  }
+  void tooFewValuesForEveryReport() {
+    QFETCH(int, id);
+    QFETCH(int, values);
+    QCOMPARE(RequiredValues(ReportId(id)), values);
+    const bool result = printReport(id, QVariantList(values - 1), [] { goOn(); });
+    QVERIFY(result);
+    QCOMPARE(outputs_, 0);
+    QCOMPARE(messages_, QStringList{QStringLiteral("A(z) %1. nyomtatványhoz %2 érték kell, de csak "
+                                                   "%3 érkezett.")
+                                        .arg(id)
+                                        .arg(values)
+                                        .arg(values - 1)});
   }
 
   void templateFaultsAreShown_data() {

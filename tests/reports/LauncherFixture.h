@@ -251,9 +251,9 @@ struct Bench {
     }
 
     TformInformacio::interceptor = [this](const QString& t) { messages << t; };
-    riportinditok::printReport = [this](int id, const QVariantList& values) {
-      printed << Printed{id, values};
-      if (whilePrinting) whilePrinting(id);
+    riportinditok::printReport = [this](ReportId id, const QVariantList& values) {
+      printed << Printed{int(id), values};
+      if (whilePrinting) whilePrinting(int(id));
       whenModal("TformNyomtatasBeallit", [this](QDialog* d) {
         printDialogSeen = true;
         // the buttons as the user sees them: inside the window

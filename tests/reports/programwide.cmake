@@ -2,3 +2,4 @@
 # look of the focused button and the radio groups' Tab stops, swept over
 # every form the program makes.
 reports_test(tst_programkeys)
+target_link_libraries(tst_programkeys PRIVATE urlapok)

@@ -9,3 +9,4 @@ reports_test(tst_bevitel)
 # The joins of the care rows with the clients' attributes, by their plans.
 reports_test(tst_joinplans)
 target_link_libraries(tst_joinplans PRIVATE testplan)
+target_link_libraries(tst_bevitel PRIVATE urlapok)

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -22,6 +24,8 @@
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "SqlParams.h"
+#include "Formatter.h"
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
@@ -87,6 +91,31 @@ class TestAktivEllatottLista : public QObject {
     return xlsread::ReadXls(exportPath_);
   }
 
+  // The 3000 clients in care from 2020 on that the long lists below are
+  // made of ("Z1000" ... "Z3999"), for the length of a block.
+  struct ManyClients {
+    ManyClients() {
+      dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
+                    "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
+                    "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END"));
+    }
+    ~ManyClients() { dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")); }
+  };
+
+  // The lines of a period's list as the database counts them: the days
+  // each client is in care within it.
+  static qint64 linesOf(const QDate& from, const QDate& to) {
+    platform::SqlParams p;
+    p.set(S("D1"), from, QMetaType::QDate);
+    p.set(S("D2"), to, QMetaType::QDate);
+    return dm->SelectValueParams(
+                 S("SELECT SUM(DATEDIFF(DAY FROM MAXVALUE(BELEPES, CAST(:D1 AS DATE)) TO "
+                   "MINVALUE(COALESCE(KILEPES, CAST(:D2 AS DATE)), CAST(:D2 AS DATE))) + 1) "
+                   "FROM UGYFEL WHERE BELEPES <= :D2 AND (KILEPES IS NULL OR KILEPES >= :D1)"),
+                 p, 0)
+        .toLongLong();
+  }
+
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
@@ -132,6 +161,10 @@ class TestAktivEllatottLista : public QObject {
     conditions_.clear();
     columnsShown_.clear();
   }
+
+  // The watch on unanswered windows sees the form closed before the next
+  // test opens the same form again (else it counts both as one showing).
+  void cleanup() { QTest::qWait(150); }
 
   void cleanupTestCase() {
     TformInformacio::interceptor = nullptr;
@@ -240,30 +273,164 @@ class TestAktivEllatottLista : public QObject {
   }
 
   // More lines than a sheet holds go on in a second sheet, the labels
-  // repeated; none is lost.
+  // repeated; none is lost, and they come in the list's order. The rows go
+  // straight into the spreadsheet: the list is not held as a dataset too.
   void longerThanASheet() {
     QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
                           "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
                           "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
     QList<xlsread::Sheet> sheets;
-    int rows = 0;
-    QString firstOfSecond;
+    int held = -1;
     withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {
       sheets = exportList(d);
-      ClientDataSet& ds = *dml->cdsAktivEllatottak;
-      rows = ds.recordCount();
-      firstOfSecond = ds.valueAt(65535, 4).toString();
+      held = dml->cdsAktivEllatottak->recordCount();
     });
     QVERIFY(dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")));
-    QCOMPARE(rows, 23 * 3001);  // Ács Anna and the 3000
+    const int rows = 23 * 3001;  // Ács Anna and the 3000, each day
+    QCOMPARE(held, 0);
     QCOMPARE(sheets.size(), 2);
     QCOMPARE(sheets[0].name, S("Munkalap1"));
     QCOMPARE(sheets[1].name, S("Munkalap2"));
     QCOMPARE(sheets[0].rows(), 65536);
     QCOMPARE(sheets[1].rows(), rows - 65535 + 1);
     QCOMPARE(sheets[1].cells[0][2].toString(), S("Név"));
-    QCOMPARE(sheets[1].cells[1][2].toString(), firstOfSecond);
+    // line 65,536: the 22nd day's 2,515th client by name (Ács Anna first)
+    QCOMPARE(sheets[0].cells.last()[0].toString(), S("2024. 06. 22."));
+    QCOMPARE(sheets[0].cells.last()[2].toString(), S("Z3512"));
+    QCOMPARE(sheets[1].cells[1][0].toString(), S("2024. 06. 22."));
+    QCOMPARE(sheets[1].cells[1][2].toString(), S("Z3513"));
+    QCOMPARE(sheets[1].cells.last()[0].toString(), S("2024. 06. 23."));
     QCOMPARE(sheets[1].cells.last()[2].toString(), S("Z3999"));  // the last of the last day
+  }
+
+  // Giving the list up in the progress window ("Mégse", Esc, its close
+  // button) half way leaves nothing: no file is asked for or written, no
+  // printout comes, the list is empty and both windows are gone.
+  void cancelLeavesNothing_data() {
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<int>("way");
+    for (const bool print : {false, true})
+      for (const int way : {0, 1, 2})
+        QTest::newRow(qPrintable(S(print ? "printout, " : "spreadsheet, ") +
+                                 S(way == 0 ? "Mégse" : way == 1 ? "Esc" : "close button")))
+            << print << way;
+  }
+  void cancelLeavesNothing() {
+    QFETCH(bool, print);
+    QFETCH(int, way);
+    ManyClients many;
+    // a printout's list is at most 100,000 lines: 33 days of 3001 clients
+    const QDate from(2024, 6, 1), to = print ? QDate(2024, 7, 3) : QDate(2024, 12, 31);
+    exportPath_ = dir_.filePath(S("megszakitva.xls"));
+    QFile::remove(exportPath_);
+    int asked = 0;
+    const auto ask = dm->askSaveFileName;
+    dm->askSaveFileName = [&](const QString& proposed) {
+      ++asked;
+      return ask(proposed);
+    };
+    ShownDialogs printDialog;
+    printDialog.watch(formNyomtatasBeallit);
+    // the user gives up once a few days are listed
+    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+    int stepsWhenGivenUp = -1;
+    const QMetaObject::Connection giveUp =
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+          if (value < 3 || stepsWhenGivenUp >= 0) return;
+          stepsWhenGivenUp = value;
+          if (way == 0)
+            QTest::mouseClick(child<QPushButton>(formFolyamatjelzo, "btnCancel"), Qt::LeftButton);
+          else if (way == 1)
+            QTest::keyClick(formFolyamatjelzo, Qt::Key_Escape);
+          else
+            formFolyamatjelzo->close();
+          QVERIFY(formFolyamatjelzo->isVisible());  // until the list stops
+          QVERIFY(formFolyamatjelzo->Cancelled());
+        });
+    int held = -1;
+    withForm(from, to, [&](QDialog* d) {
+      click(d, print ? "BitBtn1" : "btnMasolat");
+      held = dml->cdsAktivEllatottak->recordCount();
+      QVERIFY(!formFolyamatjelzo->isVisible());
+      QVERIFY(!formPleaseWait->isVisible());
+    });
+    disconnect(giveUp);
+    dm->askSaveFileName = ask;
+    QVERIFY(stepsWhenGivenUp >= 3 && stepsWhenGivenUp < int(from.daysTo(to)) + 1);
+    QCOMPARE(held, 0);
+    QCOMPARE(asked, 0);
+    QVERIFY(!QFile::exists(exportPath_));
+    QCOMPARE(printDialog.shown, QStringList());
+    QVERIFY(pdfTexts_.isEmpty());
+    QCOMPARE(messages_, QStringList());
+  }
+
+  // A list longer than its output can hold is refused before any line is
+  // made, with a message giving its length and the most; nothing is
+  // listed, written or printed. A long period with few in care is listed.
+  void tooLongIsRefused_data() {
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<bool>("many");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("spreadsheet of a year of 3001 clients")
+        << false << true << QDate(2024, 1, 1) << QDate(2024, 12, 31) << true;
+    QTest::newRow("printout of 40 days of 3001 clients")
+        << true << true << QDate(2024, 6, 1) << QDate(2024, 7, 10) << true;
+    QTest::newRow("spreadsheet from 1900 to 9999")
+        << false << false << QDate(1900, 1, 1) << QDate(9999, 12, 31) << true;
+    QTest::newRow("printout from 1900 to 9999")
+        << true << false << QDate(1900, 1, 1) << QDate(9999, 12, 31) << true;
+    QTest::newRow("spreadsheet from 1900, few in care")
+        << false << false << QDate(1900, 1, 1) << QDate(2024, 1, 31) << false;
+  }
+  void tooLongIsRefused() {
+    QFETCH(bool, print);
+    QFETCH(bool, many);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(bool, refused);
+    std::unique_ptr<ManyClients> clients;
+    if (many) clients = std::make_unique<ManyClients>();
+    const qint64 lines = linesOf(from, to);
+    QCOMPARE(TformAktivEllatottLista::LineCount(from, to, {}), 0);
+    exportPath_ = dir_.filePath(S("hosszu.xls"));
+    QFile::remove(exportPath_);
+    QList<xlsread::Sheet> sheets;
+    QElapsedTimer t;
+    withForm(from, to, [&](QDialog* d) {
+      t.start();
+      if (print) {
+        click(d, "BitBtn1");
+      } else {
+        click(d, "btnMasolat");
+        if (QFile::exists(exportPath_)) sheets = xlsread::ReadXls(exportPath_);
+      }
+      QVERIFY(!formFolyamatjelzo->isVisible());
+      QVERIFY(!formPleaseWait->isVisible());
+    });
+    const qint64 most = print ? TformAktivEllatottLista::MaxPrintLines
+                              : TformAktivEllatottLista::MaxExportLines;
+    const QString grouped = platform::formatter::formatFloat(S("#,##0"), double(lines));
+    if (refused) {
+      QVERIFY(lines > most);
+      QCOMPARE(messages_.size(), 1);
+      QVERIFY2(messages_[0].startsWith(S("Az időszak listája ") + grouped + S(" sor lenne, ")) &&
+                   messages_[0].contains(
+                       platform::formatter::formatFloat(S("#,##0"), double(most))),
+               qPrintable(messages_[0]));
+      QVERIFY(!QFile::exists(exportPath_));
+      QVERIFY(pdfTexts_.isEmpty());
+      QCOMPARE(dml->cdsAktivEllatottak->recordCount(), 0);
+      QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+      return;
+    }
+    QCOMPARE(messages_, QStringList{S("A mentés befejeződött!")});
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets[0].rows() - 1, int(lines));
+    QCOMPARE(sheets[0].cells[1][0].toString(), S("2023. 06. 01."));
+    QCOMPARE(sheets[0].cells[1][2].toString(), S("Ács Anna"));
   }
 
   // The database gone half way: the failure is told, both windows are

@@ -1,5 +1,5 @@
 // What the user types into any form of the program, swept over every form
-// the program makes (in the order and the way app/main.cpp makes them):
+// the program makes (in the order and the way the program makes them):
 // - every number edit the user can type into takes no number beyond the
 //   integer range the program keeps its numbers in (nothing wraps round to
 //   a wrong value), and refusing one names it as the user knows it;
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Aktivellatottlista.h"
+#include "Urlapok.h"
 #include "Alkalmazottadatlap.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
@@ -98,71 +99,17 @@ class TestBevitel : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<Tdml> dml_;
-  std::unique_ptr<Tdmfr> dmfr_;
-  std::unique_ptr<Tdmd> dmd_;
-  std::unique_ptr<TformFomenu> main_;
-  std::vector<QWidget*> forms_;  // owned by the main window
+  std::unique_ptr<QObject> modules_;  // owns dmfr, dml and dmd
+  std::vector<QWidget*> forms_;       // owned by the main window
   QStringList messages_;
 
-  // The forms, as the program's entry makes them (its order, its owner).
+  // The forms, as the program makes them (its order, its owner).
   void MakeForms() {
-    main_ = std::make_unique<TformFomenu>();
-    QWidget* o = main_.get();
-    forms_ = {new TformInformacio(o),
-              new TformPleaseWait(o),
-              new TformBiztos(o),
-              new TformNaploAdatlap(o),
-              new TformBNOInput(o),
-              new TformDolgozo(o),
-              new TformDolgozoAdatlap(o),
-              new TformJelszocsere(o),
-              new TformJogosultsag(o),
-              new TformIkon(o),
-              new TformOpcio(o),
-              new TformSql(o),
-              new TformUgyfelInputCheck(o),
-              new TformBejelentkezes(o),
-              new TformSzolgaltatasNevAdatlap(o),
-              new TformTorzsadat(o),
-              new TformAlkalmazottAdatlap(o),
-              new TformIdoszakInput(o),
-              new TformStatisztika(o),
-              new TformHelysegInput(o),
-              new TformHelysegAdatlap(o),
-              new TformNaplo(o),
-              new TformUgyfel(o),
-              new TformUgyfelAdatlap(o),
-              new TformStatisztikaEredmeny(o),
-              new TformSzolgaltatasAdatlap(o),
-              new TformNyomtatoAdatlap(o),
-              new TformNyomtato(o),
-              new TformNyomtatasBeallit(o),
-              new TformOrszagAdatlap(o),
-              new TformEletkorTartomanyAdatlap(o),
-              new TformBNOAdatlap(o),
-              new TformUgyfelTamAdatlap(o),
-              new TformUgyfelInput(o),
-              new TformLista(o),
-              new TformListaEredmeny(o),
-              new TformListaTetelAdatlap(o),
-              new TformListaTetelSorAdatlap(o),
-              new TformNegyedevesKimutatas(o),
-              new TformStatsemaAdatlap(o),
-              new TformStatsemaInput(o),
-              new TformUgyfelBNOAdatlap(o),
-              new TformUpdate(o),
-              new TfromEvesKimutatas(o),
-              new TformUgyfelArchivum(o),
-              new TformAktivEllatottLista(o),
-              new TformFolyamatjelzo(o),
-              new TformGondozasCsoportosNapiAdatlap(o),
-              new TformGondozasCsoportosUgyfelAdatlap(o),
-              new TformDokumentumAdatlap(o),
-              new TformDokumentumtipusInput(o),
-              new TformDokumentumtipusAdatlap(o),
-              new TformUgyfel2(o),
-              new TformUgyfel2Adatlap(o)};
+    QWidget* main = urlapok::CreateMainWindow();
+    modules_ = std::make_unique<QObject>();
+    urlapok::CreateForms(modules_.get());
+    // the dialogs (the main window itself holds no edit)
+    for (QDialog* d : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) forms_.push_back(d);
   }
 
   // Every control of the type in every form, with the form's class.
@@ -178,23 +125,18 @@ class TestBevitel : public QObject {
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     dm_ = testdb::openDm(testdb::copyOfUpgraded(S("bevitel")));
-    dml_ = testdb::openDml();
-    dmfr_ = std::make_unique<Tdmfr>();
-    dmfr = dmfr_.get();
-    dmd_ = std::make_unique<Tdmd>();
-    dmd = dmd_.get();
     MakeForms();
+    QVERIFY(forms_.size() > 50);
     TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
   }
   void cleanupTestCase() {
     TformInformacio::interceptor = nullptr;
     forms_.clear();
-    main_.reset();
+    urlapok::FreeForms();
+    modules_.reset();
     dmd = nullptr;
-    dmd_.reset();
+    dml = nullptr;
     dmfr = nullptr;
-    dmfr_.reset();
-    dml_.reset();
   }
   void init() { messages_.clear(); }
 

@@ -308,7 +308,7 @@ class TestEsemenynaplo : public QObject {
     QFETCH(int, report);
     QCOMPARE(riportinditok::DiaryPeriodText(launcher, from, to), text);
     QCOMPARE(riportinditok::DiaryDays(from, to), days);
-    QCOMPARE(riportinditok::DiaryReportId(launcher, from, false), report);
+    QCOMPARE(int(riportinditok::DiaryReportId(launcher, from, false)), report);
   }
 
   // The walk's rules on rows given directly (code, client, flag, days;

@@ -707,8 +707,9 @@ class TestEvesKimutatas : public QObject {
   void mainWindowOpensTheForms() {
     TformFomenu menu;
     QStringList opened;
-    for (const char* item : {"veskimutatsksztse1", "Negyedvesjelentsksztse1", "Aktvelltottaklistja1"})
-      TformFomenu::SetOpener(S(item), [&opened, item] { opened << S(item); });
+    using Item = TformFomenu::Item;
+    for (const Item item : {Item::veskimutatsksztse1, Item::Negyedvesjelentsksztse1, Item::Aktvelltottaklistja1})
+      TformFomenu::SetOpener(item, [&opened, item] { opened << TformFomenu::ItemName(item); });
     for (const char* item : {"veskimutatsksztse1", "Negyedvesjelentsksztse1", "Aktvelltottaklistja1"})
       child<QAction>(&menu, item)->trigger();
     QTest::mouseClick(child<QAbstractButton>(&menu, "spEvesKimutatas"), Qt::LeftButton);

@@ -1,5 +1,5 @@
 // What every window of the program shares, swept over every form and
-// dialog the program makes (the forms app/main.cpp creates, in its order,
+// dialog the program makes (the forms the program creates, in its order,
 // and the documents page the client sheet takes in):
 //  - Enter (and the keypad's Enter) on a focused push or tool button does
 //    what a click on it does: that button's clicked, no other button's;
@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "Aktivellatottlista.h"
+#include "Urlapok.h"
 #include "Alkalmazottadatlap.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
@@ -176,89 +177,25 @@ class TestProgramKeys : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<Tdml> dml_;
-  std::unique_ptr<Tdmfr> dmfr_;
-  std::unique_ptr<Tdmd> dmd_;
-  std::unique_ptr<TformFomenu> main_;
+  std::unique_ptr<QObject> modules_;  // owns dmfr, dml and dmd
+  TformFomenu* main_ = nullptr;  // freed with the forms
   std::unique_ptr<QWidget> documentsPage_;
   // The swept windows by their class name, in the order they were made.
   std::vector<std::pair<QString, QWidget*>> windows_;
   QStringList shown_;
 
-  // The forms and data modules in the program's start-up order, each into
-  // its global, owned by the main window as in the program.
+  // The forms and data modules made as the program makes them, in its
+  // start-up order, each into its global, owned by the main window.
   void CreateForms() {
-    main_ = std::make_unique<TformFomenu>();
-    formFomenu = main_.get();
-    QWidget* owner = formFomenu;
-    formInformacio = new TformInformacio(owner);
-    formPleaseWait = new TformPleaseWait(owner);
-    formBiztos = new TformBiztos(owner);
-    formNaploAdatlap = new TformNaploAdatlap(owner);
-    formBNOInput = new TformBNOInput(owner);
-    formDolgozo = new TformDolgozo(owner);
-    formDolgozoAdatlap = new TformDolgozoAdatlap(owner);
-    formJelszocsere = new TformJelszocsere(owner);
-    formJogosultsag = new TformJogosultsag(owner);
-    formIkon = new TformIkon(owner);
-    formOpcio = new TformOpcio(owner);
-    dmfr_ = std::make_unique<Tdmfr>();
-    dmfr = dmfr_.get();
-    formSql = new TformSql(owner);
-    formUgyfelInputCheck = new TformUgyfelInputCheck(owner);
-    formBejelentkezes = new TformBejelentkezes(owner);
-    formSzolgaltatasNevAdatlap = new TformSzolgaltatasNevAdatlap(owner);
-    formTorzsadat = new TformTorzsadat(owner);
-    formAlkalmazottAdatlap = new TformAlkalmazottAdatlap(owner);
-    formIdoszakInput = new TformIdoszakInput(owner);
-    formStatisztika = new TformStatisztika(owner);
-    formHelysegInput = new TformHelysegInput(owner);
-    formHelysegAdatlap = new TformHelysegAdatlap(owner);
-    formNaplo = new TformNaplo(owner);
-    formUgyfel = new TformUgyfel(owner);
-    formUgyfelAdatlap = new TformUgyfelAdatlap(owner);
-    formStatisztikaEredmeny = new TformStatisztikaEredmeny(owner);
-    formSzolgaltatasAdatlap = new TformSzolgaltatasAdatlap(owner);
-    dml_ = std::make_unique<Tdml>(dm);
-    dml = dml_.get();
-    dml->DataModuleCreate();
-    formNyomtatoAdatlap = new TformNyomtatoAdatlap(owner);
-    formNyomtato = new TformNyomtato(owner);
-    formNyomtatasBeallit = new TformNyomtatasBeallit(owner);
-    formOrszagAdatlap = new TformOrszagAdatlap(owner);
-    formEletkorTartomanyAdatlap = new TformEletkorTartomanyAdatlap(owner);
-    formBNOAdatlap = new TformBNOAdatlap(owner);
-    formUgyfelTamAdatlap = new TformUgyfelTamAdatlap(owner);
-    formUgyfelInput = new TformUgyfelInput(owner);
-    formLista = new TformLista(owner);
-    formListaEredmeny = new TformListaEredmeny(owner);
-    formListaTetelAdatlap = new TformListaTetelAdatlap(owner);
-    formListaTetelSorAdatlap = new TformListaTetelSorAdatlap(owner);
-    formNegyedevesKimutatas = new TformNegyedevesKimutatas(owner);
-    formStatsemaAdatlap = new TformStatsemaAdatlap(owner);
-    formStatsemaInput = new TformStatsemaInput(owner);
-    formUgyfelBNOAdatlap = new TformUgyfelBNOAdatlap(owner);
-    formUpdate = new TformUpdate(owner);
+    main_ = urlapok::CreateMainWindow();
+    modules_ = std::make_unique<QObject>();
+    urlapok::CreateForms(modules_.get());
     formUpdate->SetProgramDir(dir_.path());
-    fromEvesKimutatas = new TfromEvesKimutatas(owner);
-    formUgyfelArchivum = new TformUgyfelArchivum(owner);
-    formAktivEllatottLista = new TformAktivEllatottLista(owner);
-    formFolyamatjelzo = new TformFolyamatjelzo(owner);
-    formGondozasCsoportosNapiAdatlap = new TformGondozasCsoportosNapiAdatlap(owner);
-    formGondozasCsoportosUgyfelAdatlap = new TformGondozasCsoportosUgyfelAdatlap(owner);
-    dmd_ = std::make_unique<Tdmd>();
-    dmd = dmd_.get();
     dmd->Connect();
-    formDokumentumAdatlap = new TformDokumentumAdatlap(owner);
-    formDokumentumtipusInput = new TformDokumentumtipusInput(owner);
-    formDokumentumtipusAdatlap = new TformDokumentumtipusAdatlap(owner);
-    formUgyfel2 = new TformUgyfel2(owner);
-    formUgyfel2Adatlap = new TformUgyfel2Adatlap(owner);
     // The documents page, made as the client sheet makes it.
-    TDokumentumLap::InstallIntoClientSheet();
     documentsPage_.reset(TformUgyfelAdatlap::createDocumentsPage(nullptr));
 
-    windows_.emplace_back(S::fromLatin1(main_->metaObject()->className()), main_.get());
+    windows_.emplace_back(S::fromLatin1(main_->metaObject()->className()), main_);
     for (QDialog* d : main_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
       windows_.emplace_back(S::fromLatin1(d->metaObject()->className()), d);
     windows_.emplace_back(S::fromLatin1(documentsPage_->metaObject()->className()),
@@ -275,7 +212,7 @@ class TestProgramKeys : public QObject {
   // activation (logged in as the administrator), the others shown with
   // nothing else up.
   void Show(QWidget* w) {
-    if (w == main_.get()) {
+    if (w == main_) {
       whenModal([](QWidget* d) {
         QVERIFY(pick(child<QComboBox>(d, "comboDolgozo"), S("Rendszergazda")));
         auto* edit = child<QLineEdit>(d, "editJelszo");
@@ -313,10 +250,9 @@ class TestProgramKeys : public QObject {
     TformInformacio::interceptor = nullptr;
     TformBiztos::interceptor = nullptr;
     documentsPage_.reset();
-    main_.reset();
-    dmd_.reset();
-    dml_.reset();
-    dmfr_.reset();
+    urlapok::FreeForms();
+    main_ = nullptr;
+    modules_.reset();
     dmd = nullptr;
     dml = nullptr;
     dmfr = nullptr;
@@ -439,7 +375,7 @@ class TestProgramKeys : public QObject {
   // The sweep covers every form the program's entry makes: a form added
   // there without being swept here fails this.
   void everyFormOfTheProgramIsSwept() {
-    QFile entry(S::fromUtf8(RADEZID_SOURCE_DIR "/app/main.cpp"));
+    QFile entry(S::fromUtf8(RADEZID_SOURCE_DIR "/app/Urlapok.cpp"));
     QVERIFY(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     QStringList made;
