@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -130,6 +131,71 @@ Wrapped wrap(const QString& text, const TextStyle& style, double widthMm) {
     layout.endLayout();
   }
   return w;
+}
+
+bool isFigure(const QString& text) {
+  const QString t = text.trimmed();
+  int i = 0;
+  while (i < t.size() && (t[i] == u'-' || t[i] == u'+' || t[i] == QChar(0x2212) || t[i] == u'('))
+    ++i;
+  if (i >= t.size() || !t[i].isDigit()) return false;
+  int letters = 0;  // the longest run of letters: a unit, never a word
+  for (QChar c : t) {
+    letters = c.isLetter() ? letters + 1 : 0;
+    if (letters > 5) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The widest piece of the text that must stay on one line (a word, or a
+// whole line when the text may not break), as far as it is wider than
+// `width`: a result within the width means everything fits.
+double widestPiece(const QString& text, const TextStyle& style, bool oneLine, double width) {
+  double widest = 0;
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (const QString& para : t.split(u'\n')) {
+    // a line that fits holds no word that does not
+    const double whole = textWidth(oneLine ? para.trimmed() : para, style);
+    if (whole <= width || oneLine) {
+      widest = std::max(widest, whole);
+      continue;
+    }
+    for (const QString& word : para.split(u' ', Qt::SkipEmptyParts))
+      widest = std::max(widest, textWidth(word, style));
+  }
+  return widest;
+}
+
+}  // namespace
+
+Fitted fit(const QString& text, const TextStyle& style, double widthMm) {
+  Fitted f;
+  f.style = style;
+  const bool oneLine = !style.wordWrap || isFigure(text);
+  const double width = std::max(0.0, widthMm);
+  double widest = widestPiece(text, style, oneLine, width);
+  if (widest > width + 1e-6 && width > 0) {
+    const double least = std::max(4.0, style.fontSize / 2);
+    // the width of a text goes with its font size: start where it should
+    // fit and step down the little that rounding may still want
+    double size = std::floor(style.fontSize * width / widest * 10) / 10;
+    size = std::clamp(size, least, style.fontSize);
+    for (;;) {
+      f.style.fontSize = size;
+      widest = widestPiece(text, f.style, oneLine, width);
+      if (widest <= width + 1e-6 || size <= least) break;
+      size = std::max(least, size - 0.1);
+    }
+  }
+  TextStyle layout = f.style;
+  // a figure that fits on its line keeps to it; one still too wide at the
+  // smallest size is broken rather than run over its neighbours
+  if (oneLine && style.wordWrap && widest <= width + 1e-6) layout.wordWrap = false;
+  f.wrapped = wrap(text, layout, widthMm);
+  return f;
 }
 
 double textWidth(const QString& text, const TextStyle& style) {
