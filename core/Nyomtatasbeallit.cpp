@@ -54,15 +54,31 @@ void layOutColumns(Report& r, const char* band, const char* memo, const char* su
   r.memo(S(memo))->setWidth(width);
 }
 
-// A number as the event diaries show their averages: taken at single
-// precision, then written with the picture.
-QString singleFormatted(const QVariant& v, const char* picture) {
+// A figure of an event diary's summary in the house style of numbers:
+// thousands grouped, and the places the column keeps ("#,##0" for days and
+// heads, "#,##0.00" for the average headcount). The value is a number or a
+// text that reads as one (the launchers hand some of them over as text);
+// averages are taken at single precision first, as the diary works them
+// out. Any other text prints as it is.
+QString figure(const QVariant& v, const char* picture) {
+  double d = 0;
   bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok && !v.toString().trimmed().isEmpty())
-    throw PrintError(S("A nyomtatvány egyik értéke nem szám: %1").arg(v.toString()));
+  if (v.metaType().id() == QMetaType::QString) {
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return QString();
+    d = platform::formatter::locale().toDouble(t, &ok);
+    if (!ok) d = QLocale::c().toDouble(t, &ok);
+    if (!ok) return t;
+  } else {
+    d = v.toDouble(&ok);
+    if (!ok && !v.toString().trimmed().isEmpty())
+      throw PrintError(S("A nyomtatvány egyik értéke nem szám: %1").arg(v.toString()));
+  }
   return platform::formatter::formatFloat(S(picture), double(float(d)));
 }
+
+constexpr const char* kCount = "#,##0";
+constexpr const char* kAverage = "#,##0.00";
 
 }  // namespace
 
@@ -359,7 +375,8 @@ void TformNyomtatasBeallit::RunReport() {
 //          the clients' column (lblLetszam, memoLetszam) closed up when the
 //          result hides it; memoSumIdotartam := 1; memoFeltetel := 2, its
 //          band childFeltetel hidden when empty
-//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7
+//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7 in the house
+//          style of numbers (grouped thousands, two decimals for averages)
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
 //   7      memoFeltetel: the non-empty values 0 to 5, one a line; the time
@@ -429,21 +446,22 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
     case 12:
     case 17: {
       setText("labelIdoszak", text(0));
-      setText("memoOsszNapszam", singleFormatted(values_.value(2), "0"));
-      setText("memoOsszAtlag", singleFormatted(values_.value(3), "0.###"));
-      setText("memoOsszTamogatasNapszam", text(4));
-      setText("memoOsszTamogatasAtlag", text(5));
-      setText("memoOsszNemTamogatasNapszam", text(6));
-      setText("memoOsszNemTamogatasAtlag", text(7));
+      const auto value = [this](int i) { return values_.value(i); };
+      setText("memoOsszNapszam", figure(value(2), kCount));
+      setText("memoOsszAtlag", figure(value(3), kAverage));
+      setText("memoOsszTamogatasNapszam", figure(value(4), kCount));
+      setText("memoOsszTamogatasAtlag", figure(value(5), kAverage));
+      setText("memoOsszNemTamogatasNapszam", figure(value(6), kCount));
+      setText("memoOsszNemTamogatasAtlag", figure(value(7), kAverage));
       if (reportId_ == 17) {
-        setText("memoOsszEllatott", text(10));
-        setText("memoOsszNemTamogatasEllatott", text(8));
-        setText("memoOsszTamogatasEllatott", text(9));
-        setText("memoSumNapok", text(1));
-        setText("memoSumRadezid", text(13));
-        setText("memoSumUj", text(11));
-        setText("memoSumKilep", text(12));
-        setText("memoSumVarakozo", text(14));
+        setText("memoOsszEllatott", figure(value(10), kCount));
+        setText("memoOsszNemTamogatasEllatott", figure(value(8), kCount));
+        setText("memoOsszTamogatasEllatott", figure(value(9), kCount));
+        setText("memoSumNapok", figure(value(1), kCount));
+        setText("memoSumRadezid", figure(value(13), kCount));
+        setText("memoSumUj", figure(value(11), kCount));
+        setText("memoSumKilep", figure(value(12), kCount));
+        setText("memoSumVarakozo", figure(value(14), kCount));
       }
       break;
     }
