@@ -4,12 +4,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Dokumentumrutin.h"
+#include "FileDialogs.h"
 #include "OkCancel.h"
 #include "Udm.h"
 #include "Udmd.h"
@@ -79,7 +79,7 @@ void TformDokumentumAdatlap::btnSelectFileClick() {
   const QString current = QDir::fromNativeSeparators(ui->editFilenev->text());
   const QString chosen =
       askOpenFileName ? askOpenFileName(this, current)
-                      : QFileDialog::getOpenFileName(this, QString(), current);
+                      : platform::askOpenFileName(this, QString(), current);
   if (chosen.isEmpty()) return;
   ui->editFilenev->setText(QDir::toNativeSeparators(chosen));
   if (ui->editNev->text().isEmpty()) ui->editNev->setText(QFileInfo(chosen).fileName());

@@ -5,12 +5,12 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QUrl>
 
 #include "Dokumentumadatlap.h"
 #include "Dokumentumrutin.h"
 #include "Dokumentumtipusinput.h"
+#include "FileDialogs.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
 #include "Udmd.h"
@@ -163,7 +163,7 @@ void TDokumentumLap::SaveDocument() {
   const QString proposed =
       Tdmd::FileNamePart(list.fieldByName(QStringLiteral("NEV")).asString());
   const QString path = askSaveFileName ? askSaveFileName(this, proposed)
-                                       : QFileDialog::getSaveFileName(this, QString(), proposed);
+                                       : platform::askSaveFileName(this, QString(), proposed);
   if (path.isEmpty()) return;
   QString failure;
   {

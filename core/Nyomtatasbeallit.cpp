@@ -3,12 +3,12 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <stdexcept>
 
 #include "ClientDataSet.h"
+#include "FileDialogs.h"
 #include "Formatter.h"
 #include "OkCancel.h"
 #include "Pleasewait.h"
@@ -264,7 +264,7 @@ void TformNyomtatasBeallit::speedSablonClick() {
   const QString title = S("Sablon megnyitása");
   const QString file = openFileInterceptor
                            ? openFileInterceptor(title, filter)
-                           : QFileDialog::getOpenFileName(this, title, QString(), filter);
+                           : platform::askOpenFileName(this, title, QString(), filter);
   if (!file.isEmpty()) ui->editAllomany->setText(QFileInfo(file).absoluteFilePath());
 }
 
