@@ -314,6 +314,30 @@ QString fixedDecimals(const QString& picture, int decimals) {
   return sections.join(u';');
 }
 
+QString withGrouping(const QString& picture) {
+  QStringList sections = splitSections(picture);
+  for (QString& sec : sections) {
+    if (analyse(sec).grouping) continue;
+    QChar quote;
+    for (int i = 0; i < sec.size(); ++i) {
+      const QChar c = sec[i];
+      if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+        continue;
+      }
+      if (c == u'"' || c == u'\'') {
+        quote = c;
+      } else if (c == u'.') {
+        break;
+      } else if (c == u'0' || c == u'#') {
+        sec.insert(i, u',');  // a grouping mark anywhere before the point
+        break;
+      }
+    }
+  }
+  return sections.join(u';');
+}
+
 int decimalsNeeded(double value, int most) {
   if (most <= 0 || !std::isfinite(value)) return 0;
   QString ip, fp;

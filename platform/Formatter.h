@@ -63,6 +63,9 @@ int optionalDecimals(const QString& picture);
 // section, every one written ("#,##0.##" with 1: "#,##0.0"; with 0:
 // "#,##0"); literal text stays where it stands.
 QString fixedDecimals(const QString& picture, int decimals);
+// The picture with its thousands grouped ("#0.00" gives "#,##0.00"'s
+// text); literal text and the decimals stay as they are.
+QString withGrouping(const QString& picture);
 // How many of `most` decimal places the value needs once rounded to them
 // (3.85 of 2: 2; 4.2: 1; 4.001: 0).
 int decimalsNeeded(double value, int most);

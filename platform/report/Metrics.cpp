@@ -169,6 +169,99 @@ double widestPiece(const QString& text, const TextStyle& style, bool oneLine, do
   return widest;
 }
 
+// Where a Hungarian word may be divided at the end of a line: between its
+// syllables (of the consonants between two vowels the last goes with the
+// second vowel; cs, dz, dzs, gy, ly, ny, sz, ty and zs are one consonant
+// each), and after a hyphen of its own; two letters at least on each side.
+QList<int> syllableBreaks(const QString& word) {
+  static const QString vowels = QStringLiteral("aáeéiíoóöőuúüűAÁEÉIÍOÓÖŐUÚÜŰ");
+  static const QStringList digraphs = {QStringLiteral("cs"), QStringLiteral("dz"),
+                                       QStringLiteral("gy"), QStringLiteral("ly"),
+                                       QStringLiteral("ny"), QStringLiteral("sz"),
+                                       QStringLiteral("ty"), QStringLiteral("zs")};
+  struct Sound {
+    int pos;
+    bool vowel;
+  };
+  QList<Sound> sounds;
+  for (int i = 0; i < word.size();) {
+    const bool vowel = vowels.contains(word[i]);
+    int len = 1;
+    if (!vowel) {
+      const QString next = word.mid(i, 3).toLower();
+      if (next == u"dzs")
+        len = 3;
+      else if (digraphs.contains(next.left(2)))
+        len = 2;
+    }
+    sounds << Sound{i, vowel};
+    i += len;
+  }
+  QList<int> out;
+  int lastVowel = -1;
+  for (int k = 0; k < sounds.size(); ++k) {
+    if (!sounds[k].vowel) continue;
+    if (lastVowel >= 0) {
+      const int pos = k - lastVowel == 1 ? sounds[k].pos : sounds[k - 1].pos;
+      if (pos >= 2 && word.size() - pos >= 2 && word[pos - 1].isLetter() && word[pos].isLetter())
+        out << pos;
+    }
+    lastVowel = k;
+  }
+  for (int i = 2; i + 2 <= word.size(); ++i)
+    if (word[i - 1] == u'-') out << i;
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A word too wide for the line cut between its syllables into pieces that
+// fit, each (but the last) with its hyphen: the longest that fits each
+// time. Empty when a piece cannot be made to fit.
+QStringList hyphenated(const QString& word, const TextStyle& style, double width) {
+  const QList<int> breaks = syllableBreaks(word);
+  QStringList pieces;
+  int from = 0;
+  while (textWidth(word.mid(from), style) > width) {
+    QString best;
+    int cut = -1;
+    for (int b : breaks) {
+      if (b <= from) continue;
+      QString piece = word.mid(from, b - from);
+      if (!piece.endsWith(u'-')) piece += u'-';
+      if (textWidth(piece, style) > width) break;
+      best = piece;
+      cut = b;
+    }
+    if (cut < 0) return {};
+    pieces << best;
+    from = cut;
+  }
+  pieces << word.mid(from);
+  return pieces;
+}
+
+// The text with every word wider than `width` divided between its
+// syllables (the pieces joined by a zero-width space, where the lines may
+// break); false when some word cannot be divided so that it fits in at
+// most `mostPieces` pieces.
+bool hyphenateText(const QString& text, const TextStyle& style, double width, int mostPieces,
+                   QString* out) {
+  bool fits = true;
+  QStringList paragraphs = text.split(u'\n');
+  for (QString& para : paragraphs) {
+    QStringList words = para.split(u' ');
+    for (QString& word : words) {
+      if (word.isEmpty() || textWidth(word, style) <= width) continue;
+      const QStringList pieces = hyphenated(word, style, width);
+      if (pieces.isEmpty() || pieces.size() > mostPieces) fits = false;
+      if (!pieces.isEmpty()) word = pieces.join(QChar(0x200B));
+    }
+    para = words.join(u' ');
+  }
+  *out = paragraphs.join(u'\n');
+  return fits;
+}
+
 }  // namespace
 
 Fitted fit(const QString& text, const TextStyle& style, double widthMm) {
@@ -176,9 +269,13 @@ Fitted fit(const QString& text, const TextStyle& style, double widthMm) {
   f.style = style;
   const bool oneLine = !style.wordWrap || isFigure(text);
   const double width = std::max(0.0, widthMm);
+  QString laid = text;
   double widest = widestPiece(text, style, oneLine, width);
   if (widest > width + 1e-6 && width > 0) {
-    const double least = std::max(4.0, style.fontSize / 2);
+    // a figure may be written as small as half its size; a word only so
+    // far that it can still be read
+    const double least = std::min(style.fontSize, oneLine ? std::max(4.0, style.fontSize / 2)
+                                                           : std::max(5.0, style.fontSize * 0.6));
     // the width of a text goes with its font size: start where it should
     // fit and step down the little that rounding may still want
     double size = std::floor(style.fontSize * width / widest * 10) / 10;
@@ -189,12 +286,30 @@ Fitted fit(const QString& text, const TextStyle& style, double widthMm) {
       if (widest <= width + 1e-6 || size <= least) break;
       size = std::max(least, size - 0.1);
     }
+    if (widest > width + 1e-6 && !oneLine) {
+      // a word too long even written small is divided between its
+      // syllables: in two if it can be, in the largest size its pieces fit
+      bool divided = false;
+      for (int most : {2, 1000})
+        for (double t = std::floor(style.fontSize * 1.6) / 2; t >= least - 1e-9 && !divided;
+             t -= 0.5) {
+          TextStyle smaller = style;
+          smaller.fontSize = t;
+          if (hyphenateText(text, smaller, width, most, &laid)) {
+            f.style = smaller;
+            divided = true;
+          }
+        }
+      if (!divided) hyphenateText(text, f.style, width, 1000, &laid);
+    }
   }
   TextStyle layout = f.style;
   // a figure that fits on its line keeps to it; one still too wide at the
   // smallest size is broken rather than run over its neighbours
   if (oneLine && style.wordWrap && widest <= width + 1e-6) layout.wordWrap = false;
-  f.wrapped = wrap(text, layout, widthMm);
+  f.wrapped = wrap(laid, layout, widthMm);
+  if (laid != text)
+    for (QString& line : f.wrapped.lines) line.remove(QChar(0x200B));
   return f;
 }
 

@@ -48,8 +48,11 @@ bool isFigure(const QString& text);
 // A text laid into a cell widthMm wide, as every printout lays its texts:
 // lines break between words only, and a figure or a text without word wrap
 // stays on one line. When a word (or such a line) is wider than the cell,
-// the font shrinks until it fits, to half its size at most (and not below
-// 4 points); a word still too wide then is broken where it must be.
+// the font shrinks until it fits: a figure to half its size at most (and
+// not below 4 points), a word to 60% (not below 5 points). A word still
+// too wide then is divided between its syllables with a hyphen (in the
+// largest size its pieces fit in), and only a word that cannot be divided
+// so is broken where it must be.
 struct Fitted {
   Wrapped wrapped;
   TextStyle style;  // the style with the font size the text is written in

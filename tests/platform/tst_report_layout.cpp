@@ -12,7 +12,6 @@
 // in how many lines and in what size.
 
 #include <QtTest>
-
 #include <algorithm>
 #include <map>
 
@@ -181,24 +180,27 @@ void TstReportLayout::headingsFootersAndClosingLinesKeepTheirRows() {
     for (const PreparedItem* h : headings) {
       const int group = leadingNumber(h->text());
       const int inGroup = std::min(size, rows - (group - 1) * size);
-      const int before = int(std::count_if(all.begin(), all.end(), [&](int n) {
-        return groupOf(n) == group;
-      })) - int(std::count_if(rowsHere.begin(), rowsHere.end(), [&](const PreparedItem* row) {
-        return groupOf(row->text().toInt()) == group;
-      }));
-      const int below = int(std::count_if(rowsHere.begin(), rowsHere.end(), [&](const PreparedItem* row) {
-        return groupOf(row->text().toInt()) == group && row->rect.top() > h->rect.top();
-      }));
-      QVERIFY2(below >= std::min(Engine::KeepRowsWithHeading, inGroup - before),
-               qPrintable(where + QStringLiteral(": heading %1 with %2 rows").arg(group).arg(below)));
+      const int before =
+          int(std::count_if(all.begin(), all.end(), [&](int n) { return groupOf(n) == group; })) -
+          int(std::count_if(rowsHere.begin(), rowsHere.end(), [&](const PreparedItem* row) {
+            return groupOf(row->text().toInt()) == group;
+          }));
+      const int below =
+          int(std::count_if(rowsHere.begin(), rowsHere.end(), [&](const PreparedItem* row) {
+            return groupOf(row->text().toInt()) == group && row->rect.top() > h->rect.top();
+          }));
+      QVERIFY2(
+          below >= std::min(Engine::KeepRowsWithHeading, inGroup - before),
+          qPrintable(where + QStringLiteral(": heading %1 with %2 rows").arg(group).arg(below)));
     }
     // a footer stays with the last row of its group
     for (const PreparedItem* f : footers) {
       const int group = leadingNumber(f->text());
       const int last = std::min(rows, group * size);
-      const bool withLast = std::any_of(rowsHere.begin(), rowsHere.end(), [&](const PreparedItem* row) {
-        return row->text().toInt() == last && row->rect.top() < f->rect.top();
-      });
+      const bool withLast =
+          std::any_of(rowsHere.begin(), rowsHere.end(), [&](const PreparedItem* row) {
+            return row->text().toInt() == last && row->rect.top() < f->rect.top();
+          });
       QVERIFY2(withLast, qPrintable(where + QStringLiteral(": footer %1 alone").arg(group)));
     }
     // the total and the closing line stay with the last row
@@ -279,15 +281,19 @@ void TstReportLayout::textFitsItsCell_data() {
   QTest::addColumn<bool>("smaller");
   QTest::newRow("a heading's word wider than its column")
       << "Megkeresés" << 13.9 << "fontStyle=\"bold\"" << 1 << true;
-  QTest::newRow("a heading of words") << "Hosszú nevű szolgáltatás" << 24.0
-                                      << "fontStyle=\"bold\"" << -1 << false;
+  QTest::newRow("a heading of words")
+      << "Hosszú nevű szolgáltatás" << 24.0 << "fontStyle=\"bold\"" << -1 << false;
   QTest::newRow("a total") << "Összesen" << 13.9 << "fontStyle=\"bold\"" << 1 << true;
+  QTest::newRow("a word too long even written small")
+      << "Készségfejlesztés" << 12.0 << "fontStyle=\"bold\"" << 2 << true;
   QTest::newRow("hours and minutes") << "121 ó 25 p" << 13.9 << "" << 1 << true;
   QTest::newRow("a grand total") << "3 097 ó 15 p" << 14.8 << "fontStyle=\"bold\"" << 1 << true;
-  QTest::newRow("a date that may not wrap") << "2024. 12. 31." << 16.0 << "wordWrap=\"false\"" << 1
-                                            << true;
-  QTest::newRow("a long service name") << "Pszichoszociális rehabilitációs csoportfoglalkozás"
-                                       << 30.0 << "" << -1 << false;
+  QTest::newRow("a date that may not wrap")
+      << "2024. 12. 31." << 16.0 << "wordWrap=\"false\"" << 1 << true;
+  QTest::newRow("a long service name")
+      << "Pszichoszociális rehabilitációs csoportfoglalkozás" << 30.0 << "" << -1 << false;
+  QTest::newRow("a long name in a cell as tall as its row")
+      << "Szabadidős közösségi csoportfoglalkozás" << 30.0 << "stretch=\"band\"" << -1 << false;
   QTest::newRow("a name that fits") << "Kis Éva" << 30.0 << "" << 1 << false;
 }
 
@@ -319,12 +325,18 @@ void TstReportLayout::textFitsItsCell() {
                  QStringLiteral("cella.fr3"));
   r.setVariable(QStringLiteral("Szoveg"), text);
   r.prepare();
-  keepPdf(r, QStringLiteral("cella-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+  keepPdf(
+      r, QStringLiteral("cella-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
   const auto cells = everywhere(r, QStringLiteral("cella"));
   QCOMPARE(cells.size(), 1);
   const PreparedItem& cell = *cells.first();
-  // every word whole, none lost, none outside the cell
-  QCOMPARE(cell.lines.join(u' ').simplified(), text.simplified());
+  // every word whole (or divided between its syllables, with a hyphen),
+  // none lost, none outside the cell
+  QString joined = cell.lines.join(u'\n');
+  joined.replace(QStringLiteral("-\n"), QString()).replace(u'\n', u' ');
+  QCOMPARE(joined.simplified(), text.simplified());
+  if (cell.lines.size() > 1 && !text.contains(u' '))
+    QCOMPARE(cell.lines, (QStringList{"Készség-", "fejlesztés"}));
   if (lines >= 0) QCOMPARE(cell.lines.size(), lines);
   for (const QString& line : cell.lines)
     QVERIFY2(metrics::textWidth(line, cell.style) <= width - 2 * cell.padding + 1e-6,
@@ -372,26 +384,28 @@ void TstReportLayout::cellsOfARowEndTogether() {
 // ------------------------------------------------------------------------
 
 void TstReportLayout::numbersInTheHouseStyle_data() {
-  QTest::addColumn<QString>("values");   // SQL of the column's values
-  QTest::addColumn<QString>("format");   // the memos' format attribute
+  QTest::addColumn<QString>("values");  // SQL of the column's values
+  QTest::addColumn<QString>("format");  // the memos' format attribute
   QTest::addColumn<QStringList>("rows");
-  QTest::addColumn<QString>("total");    // the column's sum
+  QTest::addColumn<QString>("total");  // the column's sum
   QTest::newRow("whole numbers without a format")
-      << "N * 1000 + 4" << "" << QStringList{"1 004", "2 004", "3 004", "4 004"} << "10 016";
+      << "N * 1000 + 4"
+      << "" << QStringList{"1 004", "2 004", "3 004", "4 004"} << "10 016";
   QTest::newRow("averages of one column")
-      << "CAST(N AS DOUBLE PRECISION) * 0.85 + 0.45" << "format=\"#,##0.##\""
-      << QStringList{"1,30", "2,15", "3,00", "3,85"} << "10,30";
+      << "CAST(N AS DOUBLE PRECISION) * 0.85 + 0.45"
+      << "format=\"#,##0.##\"" << QStringList{"1,30", "2,15", "3,00", "3,85"} << "10,30";
   QTest::newRow("whole numbers with optional decimals")
-      << "N * 1000" << "format=\"#,##0.##\"" << QStringList{"1 000", "2 000", "3 000", "4 000"}
-      << "10 000";
+      << "N * 1000"
+      << "format=\"#,##0.##\"" << QStringList{"1 000", "2 000", "3 000", "4 000"} << "10 000";
   QTest::newRow("fractions without a format")
-      << "CAST(N AS DOUBLE PRECISION) / 4" << "" << QStringList{"0,25", "0,50", "0,75", "1,00"}
-      << "2,50";
-  QTest::newRow("one decimal needed") << "CAST(N AS DOUBLE PRECISION) / 2 + 1000" << ""
-                                      << QStringList{"1 000,5", "1 001,0", "1 001,5", "1 002,0"}
-                                      << "4 005,0";
+      << "CAST(N AS DOUBLE PRECISION) / 4"
+      << "" << QStringList{"0,25", "0,50", "0,75", "1,00"} << "2,50";
+  QTest::newRow("one decimal needed")
+      << "CAST(N AS DOUBLE PRECISION) / 2 + 1000"
+      << "" << QStringList{"1 000,5", "1 001,0", "1 001,5", "1 002,0"} << "4 005,0";
   QTest::newRow("a register number written as it is")
-      << "N + 1028" << "format=\"0\"" << QStringList{"1029", "1030", "1031", "1032"} << "4122";
+      << "N + 1028"
+      << "format=\"0\"" << QStringList{"1029", "1030", "1031", "1032"} << "4122";
 }
 
 // A column's numbers (and its total in the table's footer) in the house
@@ -403,8 +417,8 @@ void TstReportLayout::numbersInTheHouseStyle() {
   QFETCH(QStringList, rows);
   QFETCH(QString, total);
   ClientDataSet ds;
-  reporttest::setUp(ds, QStringLiteral("SELECT %1 AS ERTEK FROM NUMS WHERE N <= 4 ORDER BY N")
-                            .arg(values));
+  reporttest::setUp(
+      ds, QStringLiteral("SELECT %1 AS ERTEK FROM NUMS WHERE N <= 4 ORDER BY N").arg(values));
   Report r;
   r.loadFromData(xml(QStringLiteral(R"(
 <report fontName="Arial" fontSize="9">

@@ -99,8 +99,14 @@ class TstReportPreview : public QObject {
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u' ')));
     QVERIFY(closed);
     const QString where = QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
-                              .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                              .arg(free.x()).arg(free.y()).arg(free.width()).arg(free.height());
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(at.width())
+                              .arg(at.height())
+                              .arg(free.x())
+                              .arg(free.y())
+                              .arg(free.width())
+                              .arg(free.height());
     QVERIFY2(free.contains(at), qPrintable(where));
     // in the middle of the screen
     QVERIFY2((at.center() - free.center()).manhattanLength() <= 4, qPrintable(where));
