@@ -898,6 +898,16 @@ const Band* Engine::tableOf(const Band* b) const {
   }
 }
 
+const QString& Engine::longestPicture(const QString& picture) {
+  auto it = longest_.constFind(picture);
+  if (it == longest_.constEnd())
+    it = longest_.insert(picture, formatter::optionalDecimals(picture) > 0
+                                      ? formatter::fixedDecimals(
+                                            picture, formatter::decimalPlaces(picture))
+                                      : QString());
+  return *it;
+}
+
 int Engine::decimalsGroup(const Band* band, const QString& picture) {
   const auto key = std::make_pair(tableOf(band), picture);
   const auto it = decimalIndex_.find(key);
@@ -962,11 +972,12 @@ Engine::Out Engine::renderBand(const Band* b) {
         // A number of a column whose decimals may vary is written with all
         // of them for now; when the report is ready, every number of the
         // column gets the decimals the most precise of them needs.
-        if (single.isValid() && !text.isEmpty() && formatter::optionalDecimals(picture) > 0) {
-          it.decimalsGroup = decimalsGroup(b, picture);
-          text = formatter::formatFloat(
-              formatter::fixedDecimals(picture, formatter::decimalPlaces(picture)),
-              single.toDouble());
+        if (single.isValid() && !text.isEmpty()) {
+          const QString& longest = longestPicture(picture);
+          if (!longest.isEmpty()) {
+            it.decimalsGroup = decimalsGroup(b, picture);
+            text = formatter::formatFloat(longest, single.toDouble());
+          }
         }
         const metrics::Fitted fitted =
             metrics::fit(text, m->style, std::max(0.0, m->width() - 2 * m->padding));

@@ -130,6 +130,9 @@ class Engine : public expr::Context {
   // of a column), and the decimals every number of it gets in the end.
   const Band* tableOf(const Band* band) const;
   int decimalsGroup(const Band* band, const QString& picture);
+  // The picture with all its decimals always written; empty when it has
+  // none it may leave out (by the picture, worked out once).
+  const QString& longestPicture(const QString& picture);
   void fixTableDecimals(PreparedPages& pages) const;
   // The picture a number is written with: the memo's format, the field's,
   // or the house style.
@@ -174,6 +177,7 @@ class Engine : public expr::Context {
   };
   std::vector<DecimalsGroup> decimalGroups_;
   std::map<std::pair<const Band*, QString>, int> decimalIndex_;
+  QHash<QString, QString> longest_;
 };
 
 // Cuts band output at y (mm from its top) without cutting a text line;

@@ -158,7 +158,7 @@ double widestPiece(const QString& text, const TextStyle& style, bool oneLine, do
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   for (const QString& para : t.split(u'\n')) {
     // a line that fits holds no word that does not
-    const double whole = textWidth(oneLine ? para.trimmed() : para, style);
+    const double whole = textWidth(para, style);
     if (whole <= width || oneLine) {
       widest = std::max(widest, whole);
       continue;
@@ -267,8 +267,17 @@ bool hyphenateText(const QString& text, const TextStyle& style, double width, in
 Fitted fit(const QString& text, const TextStyle& style, double widthMm) {
   Fitted f;
   f.style = style;
-  const bool oneLine = !style.wordWrap || isFigure(text);
   const double width = std::max(0.0, widthMm);
+  // most texts are one line that fits
+  if (!text.contains(u'\n') && !text.contains(u'\r') && textWidth(text, style) <= width) {
+    QString line = text;
+    while (line.endsWith(u' ')) line.chop(1);
+    f.wrapped.lines = QStringList{line};
+    f.wrapped.lineHeight = lineHeight(style);
+    f.wrapped.ascent = ascent(style);
+    return f;
+  }
+  const bool oneLine = !style.wordWrap || isFigure(text);
   QString laid = text;
   double widest = widestPiece(text, style, oneLine, width);
   if (widest > width + 1e-6 && width > 0) {
