@@ -568,6 +568,58 @@ class TestNyomtatvanyok : public QObject {
         << S("éves nyomtatvány") << four << QStringList{} << QStringList{};
   }
 
+  // What the reader of the PDF sees where the faults were: the second page
+  // of the yearly form's third table under its header, each diary
+  // group's total under rows of its group, the closing line under the last
+  // rows.
+  void readFromThePdf_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("header");  // on every page, before any footer
+    QTest::addColumn<QString>("footer");  // a footer line (a pattern)
+    QTest::addColumn<QString>("row");     // a row line (a pattern)
+    QTest::newRow("yearly form") << S("éves nyomtatvány") << S("BNO kód") << S("^Összesen\\s+\\d")
+                                 << S("^[FZ]\\d\\d\\s+\\d");
+    for (const char* diary :
+         {"5 eseménynapló 2016 előtt", "9 eseménynapló 2016-tól", "11 eseménynapló 2018-tól",
+          "12 eseménynapló 2018-tól szolgáltatásonként", "17 eseménynapló 2020-tól"})
+      QTest::newRow(diary) << S(diary) << S("Gondozó") << S("^[FZ]\\d\\d összesen")
+                           << S("^\\d+\\s+\\S");
+    QTest::newRow("active clients") << S("10 aktív ellátottak") << S("Születési név")
+                                    << S("Aznap ellátásban") << S("^\\d+\\s+\\S");
+  }
+  void readFromThePdf() {
+    QFETCH(QString, name);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    QFETCH(QString, row);
+    const Printout* p = find(name);
+    if (!p) QSKIP("not made (see makeEveryPrintout)");
+    const QRegularExpression isFooter(footer), isRow(row);
+    QVERIFY(p->pdfPages.size() > 1);
+    for (int pi = 0; pi < p->pdfPages.size(); ++pi) {
+      const QStringList lines = p->pdfPages[pi].split(u'\n');
+      bool headed = false;
+      int rows = 0;
+      for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.contains(header)) headed = true;
+        if (isRow.match(line).hasMatch()) {
+          QVERIFY2(headed,
+                   qPrintable(
+                       S("%1, %2. oldal: sor fejléc nélkül: %3").arg(name).arg(pi + 1).arg(line)));
+          ++rows;
+        }
+        if (isFooter.match(line).hasMatch())
+          QVERIFY2(
+              rows > 0,
+              qPrintable(S("%1, %2. oldal: \"%3\" sorok nélkül").arg(name).arg(pi + 1).arg(line)));
+        if (line.contains(S("Készítette")))
+          QVERIFY2(rows > 0,
+                   qPrintable(S("%1, %2. oldal: a záró sor egyedül").arg(name).arg(pi + 1)));
+      }
+    }
+  }
+
   void everyPrintout() {
     QFETCH(QString, name);
     QFETCH(QList<Table>, tables);
@@ -679,6 +731,22 @@ class TestNyomtatvanyok : public QObject {
                              [&](const Table& t) { return named(it, t.row); });
         });
         if (!rows) fault(pi, S("a záró sorok egyedül"));
+      }
+    }
+    // the PDF as a reader gets it: no number of four digits or more
+    // ungrouped but the dates, years, postal codes, TAJ and register numbers
+    static const QRegularExpression digits(S("(?<![\\d.])\\d{4,}(?![\\d])"));
+    for (int pi = 0; pi < p->pdfPages.size(); ++pi) {
+      auto m = digits.globalMatch(p->pdfPages[pi]);
+      while (m.hasNext()) {
+        const auto hit = m.next();
+        const int n = hit.captured().toInt();
+        const bool allowed = (hit.capturedLength() == 4 && n >= 1900 && n <= 2100) ||
+                             n == kPostalCode || hit.capturedLength() == 9 ||
+                             (n > 1000 + 140 && n <= 1000 + 150);
+        if (!allowed)
+          fault(pi, S("a PDF-ben tagolatlan szám: %1")
+                        .arg(p->pdfPages[pi].mid(hit.capturedStart() - 10, 30).simplified()));
       }
     }
     for (const auto& [object, counts] : decimals)
