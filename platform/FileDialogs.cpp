@@ -66,10 +66,11 @@ QString run(QFileDialog& dialog) {
 
 void makeHungarian(QFileDialog& dialog) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  auto* kinds = new HungarianFileKinds;
+  // one for the whole run, never freed: a dialog does not own its icon
+  // provider, the thread that reads the files may ask it until the dialog
+  // is gone, and its icons must not outlive the application at the exit
+  static HungarianFileKinds* const kinds = new HungarianFileKinds;
   dialog.setIconProvider(kinds);
-  // the dialog does not own its icon provider
-  QObject::connect(&dialog, &QObject::destroyed, [kinds] { delete kinds; });
   dialog.setProxyModel(new HungarianFileDetails(&dialog));
   // room for the Hungarian dates and the places' names
   dialog.resize(780, 460);
