@@ -940,9 +940,18 @@ void Engine::fixTableDecimals(PreparedPages& pages) const {
   for (PreparedPage& page : pages)
     for (PreparedItem& it : page.items) {
       if (it.decimalsGroup < 0) continue;
-      if (it.lines.size() == 1)
-        it.lines.first() =
+      if (it.lines.size() == 1) {
+        const QString text =
             formatter::formatFloat(pictures[size_t(it.decimalsGroup)], it.value.toDouble());
+        // the decimals added may want the figure written smaller
+        const double width = std::max(0.0, it.rect.width() - 2 * it.padding);
+        if (text != it.lines.first() && metrics::textWidth(text, it.style) > width) {
+          const metrics::Fitted fitted = metrics::fit(text, it.style, width);
+          it.style = fitted.style;
+          it.lineHeight = fitted.wrapped.lineHeight;
+        }
+        it.lines.first() = text;
+      }
       it.decimalsGroup = -1;
     }
 }
@@ -969,16 +978,11 @@ Engine::Out Engine::renderBand(const Band* b) {
         QString text = memoText(m, &single, &picture);
         if (text.isEmpty() && !m->frame.any() && !m->fill.isValid()) break;
         PreparedItem it;
-        // A number of a column whose decimals may vary is written with all
-        // of them for now; when the report is ready, every number of the
-        // column gets the decimals the most precise of them needs.
-        if (single.isValid() && !text.isEmpty()) {
-          const QString& longest = longestPicture(picture);
-          if (!longest.isEmpty()) {
-            it.decimalsGroup = decimalsGroup(b, picture);
-            text = formatter::formatFloat(longest, single.toDouble());
-          }
-        }
+        // A number of a column whose decimals may vary: when the report is
+        // ready, every number of the column gets the decimals the most
+        // precise of them needs.
+        if (single.isValid() && !text.isEmpty() && !longestPicture(picture).isEmpty())
+          it.decimalsGroup = decimalsGroup(b, picture);
         const metrics::Fitted fitted =
             metrics::fit(text, m->style, std::max(0.0, m->width() - 2 * m->padding));
         it.kind = PreparedItem::Kind::Text;

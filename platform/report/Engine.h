@@ -131,7 +131,8 @@ class Engine : public expr::Context {
   const Band* tableOf(const Band* band) const;
   int decimalsGroup(const Band* band, const QString& picture);
   // The picture with all its decimals always written; empty when it has
-  // none it may leave out (by the picture, worked out once).
+  // none it may leave out (by the picture, worked out once). A picture
+  // with decimals it may leave out writes one number of decimals per table.
   const QString& longestPicture(const QString& picture);
   void fixTableDecimals(PreparedPages& pages) const;
   // The picture a number is written with: the memo's format, the field's,

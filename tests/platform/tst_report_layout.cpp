@@ -403,6 +403,9 @@ void TstReportLayout::numbersInTheHouseStyle_data() {
   QTest::newRow("one decimal needed")
       << "CAST(N AS DOUBLE PRECISION) / 2 + 1000"
       << "" << QStringList{"1 000,5", "1 001,0", "1 001,5", "1 002,0"} << "4 005,0";
+  QTest::newRow("whole numbers in a narrow column")
+      << "N * 10"
+      << "width=\"7\"" << QStringList{"10", "20", "30", "40"} << "100";
   QTest::newRow("a register number written as it is")
       << "N + 1028"
       << "format=\"0\"" << QStringList{"1029", "1030", "1031", "1032"} << "4122";
@@ -416,6 +419,9 @@ void TstReportLayout::numbersInTheHouseStyle() {
   QFETCH(QString, format);
   QFETCH(QStringList, rows);
   QFETCH(QString, total);
+  // the memos' attributes: the format, and the width (30 mm unless given)
+  const QString attributes =
+      format.contains(QStringLiteral("width")) ? format : format + QStringLiteral(" width=\"30\"");
   ClientDataSet ds;
   reporttest::setUp(
       ds, QStringLiteral("SELECT %1 AS ERTEK FROM NUMS WHERE N <= 4 ORDER BY N").arg(values));
@@ -424,19 +430,24 @@ void TstReportLayout::numbersInTheHouseStyle() {
 <report fontName="Arial" fontSize="9">
   <page name="Page1">
     <data name="rows" dataSet="frdsErtek" height="5">
-      <memo name="ertek" width="30" height="5" align="right" %1>[frdsErtek."ERTEK"]</memo>
+      <memo name="ertek" height="5" align="right" %1>[frdsErtek."ERTEK"]</memo>
       <footer name="labresz" height="5">
-        <memo name="osszeg" width="30" height="5" align="right" %1>[SUM(frdsErtek."ERTEK")]</memo>
+        <memo name="osszeg" height="5" align="right" %1>[SUM(frdsErtek."ERTEK")]</memo>
       </footer>
     </data>
   </page>
 </report>)")
-                         .arg(format)),
+                         .arg(attributes)),
                  QStringLiteral("szamok.fr3"));
   r.registerDataSet(QStringLiteral("frdsErtek"), &ds);
   r.prepare();
   QStringList got;
-  for (const PreparedItem* it : everywhere(r, QStringLiteral("ertek"))) got << it->text();
+  for (const PreparedItem* it : everywhere(r, QStringLiteral("ertek"))) {
+    got << it->text();
+    // a number that fits its cell keeps its size, whatever its column's
+    // decimals
+    QCOMPARE(it->style.fontSize, 9.0);
+  }
   const auto nbsp = [](QStringList l) {
     for (QString& s : l) s.replace(u' ', QChar(0x00A0));
     return l;
