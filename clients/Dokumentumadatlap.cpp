@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "DBControl.h"
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
 #include "Dokumentumrutin.h"
+#include "FileDialogs.h"
 #include "Udm.h"
 #include "Udmd.h"
 #include "Uzenet.h"
@@ -75,7 +75,7 @@ void TformDokumentumAdatlap::btnSelectFileClick() {
   const QString current = QDir::fromNativeSeparators(ui->editFilenev->text());
   const QString chosen =
       askOpenFileName ? askOpenFileName(this, current)
-                      : QFileDialog::getOpenFileName(this, QString(), current);
+                      : platform::askOpenFileName(this, QString(), current);
   if (chosen.isEmpty()) return;
   ui->editFilenev->setText(QDir::toNativeSeparators(chosen));
   if (ui->editNev->text().isEmpty()) ui->editNev->setText(QFileInfo(chosen).fileName());

@@ -5,12 +5,12 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QUrl>
 
 #include "Dokumentumadatlap.h"
 #include "Dokumentumrutin.h"
 #include "Dokumentumtipusinput.h"
+#include "FileDialogs.h"
 #include "FontSubstitutes.h"
 #include "Rutin.h"
 #include "Udm.h"
@@ -164,7 +164,7 @@ void TDokumentumLap::SaveDocument() {
   const QString proposed =
       Tdmd::FileNamePart(list.fieldByName(QStringLiteral("NEV")).asString());
   const QString path = askSaveFileName ? askSaveFileName(this, proposed)
-                                       : QFileDialog::getSaveFileName(this, QString(), proposed);
+                                       : platform::askSaveFileName(this, QString(), proposed);
   if (path.isEmpty()) return;
   QString failure;
   {

@@ -3,12 +3,12 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <stdexcept>
 
 #include "ClientDataSet.h"
+#include "FileDialogs.h"
 #include "Formatter.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
@@ -77,15 +77,31 @@ void hideColumnGivingRoom(Report& r, const char* column, const char* to) {
   }
 }
 
-// A number as the event diaries show their averages: taken at single
-// precision, then written with the picture.
-QString singleFormatted(const QVariant& v, const char* picture) {
+// A figure of an event diary's summary in the house style of numbers:
+// thousands grouped, and the places the column keeps ("#,##0" for days and
+// heads, "#,##0.00" for the average headcount). The value is a number or a
+// text that reads as one (the launchers hand some of them over as text);
+// averages are taken at single precision first, as the diary works them
+// out. Any other text prints as it is.
+QString figure(const QVariant& v, const char* picture) {
+  double d = 0;
   bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok && !v.toString().trimmed().isEmpty())
-    throw PrintError(S("A nyomtatvány egyik értéke nem szám: %1").arg(v.toString()));
+  if (v.metaType().id() == QMetaType::QString) {
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return QString();
+    d = platform::formatter::locale().toDouble(t, &ok);
+    if (!ok) d = QLocale::c().toDouble(t, &ok);
+    if (!ok) return t;
+  } else {
+    d = v.toDouble(&ok);
+    if (!ok && !v.toString().trimmed().isEmpty())
+      throw PrintError(S("A nyomtatvány egyik értéke nem szám: %1").arg(v.toString()));
+  }
   return platform::formatter::formatFloat(S(picture), double(float(d)));
 }
+
+constexpr const char* kCount = "#,##0";
+constexpr const char* kAverage = "#,##0.00";
 
 }  // namespace
 
@@ -255,7 +271,7 @@ void TformNyomtatasBeallit::speedSablonClick() {
   const QString title = S("Sablon megnyitása");
   const QString file = openFileInterceptor
                            ? openFileInterceptor(title, filter)
-                           : QFileDialog::getOpenFileName(this, title, QString(), filter);
+                           : platform::askOpenFileName(this, title, QString(), filter);
   if (!file.isEmpty()) ui->editAllomany->setText(QFileInfo(file).absoluteFilePath());
 }
 
@@ -383,8 +399,9 @@ void TformNyomtatasBeallit::RunReport() {
 //          memoSumIdotartam := 1; memoErintett := the clients of the whole
 //          selection (3); memoFeltetel := 2, its band childFeltetel hidden
 //          when empty
-//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7; the
-//          service columns fejSzolg1.. headed with the printed names of
+//   5 9 11 12  labelIdoszak := 0; totals and averages 2 to 7 in the house
+//          style of numbers (grouped thousands, two decimals for averages);
+//          the service columns fejSzolg1.. headed with the printed names of
 //          their services for the diary's period
 //   17     as 5, and the figures 1 and 8 to 14
 //   6      richSzoveg of the general report loads the chosen rich text
@@ -465,12 +482,13 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
     case ReportId::EventDiary2018ByService:
     case ReportId::EventDiary2020: {
       setText("labelIdoszak", text(0));
-      setText("memoOsszNapszam", singleFormatted(values_.value(2), "0"));
-      setText("memoOsszAtlag", singleFormatted(values_.value(3), "0.###"));
-      setText("memoOsszTamogatasNapszam", text(4));
-      setText("memoOsszTamogatasAtlag", text(5));
-      setText("memoOsszNemTamogatasNapszam", text(6));
-      setText("memoOsszNemTamogatasAtlag", text(7));
+      const auto value = [this](int i) { return values_.value(i); };
+      setText("memoOsszNapszam", figure(value(2), kCount));
+      setText("memoOsszAtlag", figure(value(3), kAverage));
+      setText("memoOsszTamogatasNapszam", figure(value(4), kCount));
+      setText("memoOsszTamogatasAtlag", figure(value(5), kAverage));
+      setText("memoOsszNemTamogatasNapszam", figure(value(6), kCount));
+      setText("memoOsszNemTamogatasAtlag", figure(value(7), kAverage));
       // The service columns are headed with the printed names of their
       // services for the diary's period (the period of the rows it
       // prints); a column no service has keeps its number.
@@ -484,14 +502,14 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
         }
       }
       if (reportId_ == ReportId::EventDiary2020) {
-        setText("memoOsszEllatott", text(10));
-        setText("memoOsszNemTamogatasEllatott", text(8));
-        setText("memoOsszTamogatasEllatott", text(9));
-        setText("memoSumNapok", text(1));
-        setText("memoSumRadezid", text(13));
-        setText("memoSumUj", text(11));
-        setText("memoSumKilep", text(12));
-        setText("memoSumVarakozo", text(14));
+        setText("memoOsszEllatott", figure(value(10), kCount));
+        setText("memoOsszNemTamogatasEllatott", figure(value(8), kCount));
+        setText("memoOsszTamogatasEllatott", figure(value(9), kCount));
+        setText("memoSumNapok", figure(value(1), kCount));
+        setText("memoSumRadezid", figure(value(13), kCount));
+        setText("memoSumUj", figure(value(11), kCount));
+        setText("memoSumKilep", figure(value(12), kCount));
+        setText("memoSumVarakozo", figure(value(14), kCount));
       }
       break;
     }

@@ -1,11 +1,11 @@
 #include "Uzenet.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include "Biztos.h"
 #include "ClientDataSet.h"
+#include "FileDialogs.h"
 #include "Informacio.h"
 #include "Udm.h"
 
@@ -57,9 +57,8 @@ void PlainBox(const QString& text) {
 }
 
 QString AskSaveFileName(const QString& proposed) {
-  return QFileDialog::getSaveFileName(nullptr, QString(), proposed,
-                                      QStringLiteral("Excel fájlok (*.xls)"), nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
+  return platform::askSaveFileName(nullptr, QString(), proposed,
+                                   QStringLiteral("Excel fájlok (*.xls)"), false);
 }
 
 void ConnectDataModule(Tdm& module) {

@@ -285,6 +285,83 @@ QString formatFloat(const QString& picture, double value) {
   return applySection(sec, p, ip, fp, minus);
 }
 
+int decimalPlaces(const QString& picture) {
+  return analyse(splitSections(picture).value(0)).decPlaces;
+}
+
+int optionalDecimals(const QString& picture) {
+  const PictureInfo p = analyse(splitSections(picture).value(0));
+  return p.decPlaces - p.mandatoryDec;
+}
+
+QString fixedDecimals(const QString& picture, int decimals) {
+  QStringList sections = splitSections(picture);
+  for (QString& sec : sections) {
+    QString out;
+    QChar quote;
+    bool afterPoint = false;
+    bool placed = false;
+    for (QChar c : sec) {
+      if (!quote.isNull()) {
+        out += c;
+        if (c == quote) quote = QChar();
+        continue;
+      }
+      if (c == u'"' || c == u'\'') {
+        quote = c;
+        out += c;
+        continue;
+      }
+      if (c == u'.' && !afterPoint) {
+        afterPoint = true;
+        if (decimals > 0) out += c;
+        continue;
+      }
+      if (afterPoint && (c == u'0' || c == u'#')) {
+        // the places after the point become as many digits always written
+        if (!placed) out += QString(decimals, u'0');
+        placed = true;
+        continue;
+      }
+      out += c;
+    }
+    sec = out;
+  }
+  return sections.join(u';');
+}
+
+QString withGrouping(const QString& picture) {
+  QStringList sections = splitSections(picture);
+  for (QString& sec : sections) {
+    if (analyse(sec).grouping) continue;
+    QChar quote;
+    for (int i = 0; i < sec.size(); ++i) {
+      const QChar c = sec[i];
+      if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+        continue;
+      }
+      if (c == u'"' || c == u'\'') {
+        quote = c;
+      } else if (c == u'.') {
+        break;
+      } else if (c == u'0' || c == u'#') {
+        sec.insert(i, u',');  // a grouping mark anywhere before the point
+        break;
+      }
+    }
+  }
+  return sections.join(u';');
+}
+
+int decimalsNeeded(double value, int most) {
+  if (most <= 0 || !std::isfinite(value)) return 0;
+  QString ip, fp;
+  roundDecimal(toDecimal(value), most, &ip, &fp);
+  while (fp.endsWith(u'0')) fp.chop(1);
+  return int(fp.size());
+}
+
 QString floatToText(double value) {
   if (std::isnan(value)) return QStringLiteral("NAN");
   if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");

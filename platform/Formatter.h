@@ -54,6 +54,22 @@ QString formatDateTime(const QString& picture, const QDateTime& value);
 QString formatDate(const QString& picture, const QDate& value);
 QString formatTime(const QString& picture, const QTime& value);
 
+// Places after the point of a picture ("#,##0.0#" 2).
+int decimalPlaces(const QString& picture);
+// Decimal places a picture may leave out: its '#' placeholders after the
+// point beyond the last '0' ("#,##0.##" 2, "0.0#" 1, "#,##0" 0).
+int optionalDecimals(const QString& picture);
+// The picture with exactly `decimals` places after the point in each
+// section, every one written ("#,##0.##" with 1: "#,##0.0"; with 0:
+// "#,##0"); literal text stays where it stands.
+QString fixedDecimals(const QString& picture, int decimals);
+// The picture with its thousands grouped ("#0.00" gives "#,##0.00"'s
+// text); literal text and the decimals stay as they are.
+QString withGrouping(const QString& picture);
+// How many of `most` decimal places the value needs once rounded to them
+// (3.85 of 2: 2; 4.2: 1; 4.001: 0).
+int decimalsNeeded(double value, int most);
+
 // Plain text of a number: the shortest form with up to 15 significant
 // digits and a decimal comma ("1,5", "12", "0,001").
 QString floatToText(double value);

@@ -76,8 +76,11 @@ QString TformListaEredmeny::QueryText(const QString& sql, double headcount) {
 }
 
 QString TformListaEredmeny::ValueText(double value, const QString& format) {
-  if (format.isEmpty()) return platform::formatter::floatToText(value);
-  return platform::formatter::formatFloat(format, value);
+  // the row's own format (or the plain number), its thousands grouped as
+  // the house writes numbers
+  using namespace platform::formatter;
+  if (format.isEmpty()) return formatFloat(QStringLiteral("#,##0.##############"), value);
+  return formatFloat(withGrouping(format), value);
 }
 
 QString TformListaEredmeny::FailureText(const QStringList& failures) {

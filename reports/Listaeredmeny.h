@@ -67,7 +67,8 @@ class TformListaEredmeny : public QDialog {
   // A number as SQL writes it: the shortest form with up to 15 significant
   // digits and a decimal point ("4", "4.5", "0.25").
   static QString SqlNumber(double value);
-  // The value's text in the row's format; the plain number without one.
+  // The value's text in the row's format (the plain number without one),
+  // thousands grouped.
   static QString ValueText(double value, const QString& format);
 
   // The message the failed rows are told in.

@@ -78,9 +78,9 @@ QVariantList TformStatisztikaEredmeny::PrintValues() const {
   using platform::formatter::formatFloat;
   const double hours = ui->oOra->Ertek();
   const double minutes = ui->oPerc->Ertek();
-  const QString time = hours > 0 ? formatFloat(S("#0 óra"), hours) + S(" ") +
-                                       formatFloat(S("#0 perc"), minutes)
-                                 : formatFloat(S("#0 perc"), minutes);
+  const QString time = hours > 0 ? formatFloat(S("#,##0 óra"), hours) + S(" ") +
+                                       formatFloat(S("#,##0 perc"), minutes)
+                                 : formatFloat(S("#,##0 perc"), minutes);
   const bool second = formStatisztika && formStatisztika->SecondBreakdown;
   const QString filters = formStatisztika ? formStatisztika->FilterDescription : QString();
   return {second, time, filters, AffectedClientCount};

@@ -23,6 +23,11 @@ namespace {
 
 constexpr double kEps = 1e-6;
 
+// How a printout writes a number that has no format of its own: thousands
+// grouped, and the decimals its column needs (the same for every number of
+// the column, see Engine::fixTableDecimals).
+constexpr const char* kHouseNumberPicture = "#,##0.##";
+
 QString objectLabel(const ReportObject* o) {
   if (!o) return QString();
   if (!o->name().isEmpty()) return o->name();
@@ -41,6 +46,24 @@ QString objectLabel(const ReportObject* o) {
 
 void translate(QList<PreparedItem>& items, double dx, double dy) {
   for (PreparedItem& it : items) it.rect.translate(dx, dy);
+}
+
+// The cells of a row printed beside taller ones end at the line's foot: a
+// framed or filled text, a frame or a vertical line that reached the foot
+// of its own cell is drawn down to `height`.
+void stretchToLine(Engine::Out& o, double height) {
+  for (PreparedItem& it : o.items) {
+    if (std::abs(it.rect.bottom() - o.height) > kEps) continue;
+    bool cell = false;
+    switch (it.kind) {
+      case PreparedItem::Kind::Text: cell = it.frame.any() || it.fill.isValid(); break;
+      case PreparedItem::Kind::Rect: cell = true; break;
+      case PreparedItem::Kind::Line: cell = std::abs(it.rect.width()) < kEps; break;
+      case PreparedItem::Kind::Image: break;
+    }
+    if (cell) it.rect.setBottom(height);
+  }
+  o.height = height;
 }
 
 // Every data band of a page, details and bands inside groups included.
@@ -69,12 +92,14 @@ class Engine::Target {
   virtual double width() const = 0;
   virtual void pushReprint(const Band*) {}
   virtual void popReprint(const Band*) {}
+  // The page footer's shares of the row just placed.
+  virtual void claimSums(std::vector<PageSum>&& sums) = 0;
 };
 
 // Output without pages: the inside of a subreport.
 class Engine::FlowTarget : public Engine::Target {
  public:
-  explicit FlowTarget(double width) : width_(width) {}
+  FlowTarget(Engine& e, double width) : e_(e), width_(width) {}
   void put(const Band*, const std::function<Out()>& render) override {
     Out o = render();
     translate(o.items, 0, y_);
@@ -82,50 +107,85 @@ class Engine::FlowTarget : public Engine::Target {
     y_ += o.height;
   }
   double width() const override { return width_; }
+  void claimSums(std::vector<PageSum>&& sums) override { e_.applyPageSums(sums); }
   Out result() {
     out_.height = y_;
     return std::move(out_);
   }
 
  private:
+  Engine& e_;
   double width_;
   double y_ = 0;
   Out out_;
 };
 
+// Output on pages. Besides breaking pages it keeps together what a reader
+// expects together: a heading stays with the first rows of its group, and
+// a footer or the closing lines stay with the last rows. When such a band
+// does not fit on the page any more, the rows it must stay with move on
+// to the new page with it (under the headings repeated there), rather than
+// leaving a heading alone at the foot of a page or a total alone at the
+// top of the next.
 class Engine::PageTarget : public Engine::Target {
  public:
   PageTarget(Engine& e, const ReportPage* page, PreparedPages& pages)
-      : e_(e), page_(page), pages_(pages) {}
+      : e_(e), page_(page), pages_(pages), reprint_(std::make_shared<const Reprints>()) {}
 
-  void start() { newPage(true); }
+  void start() { newPage(true, *reprint_); }
   void finish() { endPage(true); }
   double width() const override { return page_->bodyWidth(); }
-  void pushReprint(const Band* b) override { reprint_.push_back(b); }
+  void pushReprint(const Band* b) override {
+    auto next = std::make_shared<Reprints>(*reprint_);
+    next->push_back(b);
+    reprint_ = std::move(next);
+  }
   void popReprint(const Band* b) override {
-    const auto it = std::find(reprint_.rbegin(), reprint_.rend(), b);
-    if (it != reprint_.rend()) reprint_.erase(std::next(it).base());
+    const auto it = std::find(reprint_->rbegin(), reprint_->rend(), b);
+    if (it == reprint_->rend()) return;
+    auto next = std::make_shared<Reprints>(*reprint_);
+    next->erase(next->begin() + (std::distance(it, reprint_->rend()) - 1));
+    reprint_ = std::move(next);
+  }
+  void claimSums(std::vector<PageSum>&& sums) override {
+    if (sums.empty()) return;
+    if (records_.empty()) {
+      e_.applyPageSums(sums);
+      return;
+    }
+    std::vector<PageSum>& mine = records_.back().sums;
+    mine.insert(mine.end(), std::make_move_iterator(sums.begin()),
+                std::make_move_iterator(sums.end()));
   }
 
   void put(const Band* band, const std::function<Out()>& render) override {
-    if (band->startNewPage && !fresh_) newPage(false);
+    if (band->startNewPage && !fresh_) newPage(false, *reprint_);
     Out o = render();
     bool rendered = false;
-    int pages = 0;  // begun for this band
-    const auto nextPage = [&] {
+    bool moved = false;  // rows have come along once already
+    int pages = 0;       // begun for this band
+    const auto nextPage = [&](bool whole) {
       if (++pages > MaxPagesPerBand)
         e_.fail(QStringLiteral("a sáv több mint %1 oldalt töltene meg").arg(MaxPagesPerBand),
                 band);
-      newPage(false);
+      if (whole && !moved && moveOn(band, o.height)) {
+        moved = true;
+        return;
+      }
+      newPage(false, *reprint_);
     };
     for (;;) {
       if (y_ + o.height <= limit_ + kEps) {
-        place(std::move(o));
+        place(band, std::move(o), true);
         fresh_ = false;
         return;
       }
-      if (!fresh_ && !band->allowSplit) {
-        nextPage();
+      // a band that does not fit goes on to the next page, unless it fits
+      // on no page (then it is broken): the first page's title may have
+      // left less room than the others have
+      const bool roomier = titled_ && o.height <= limit_ - (bodyTop_ - titleHeight_) + kEps;
+      if ((!fresh_ || roomier) && !band->allowSplit) {
+        nextPage(true);
         if (!rendered) {
           o = render();
           rendered = true;
@@ -136,18 +196,48 @@ class Engine::PageTarget : public Engine::Target {
       auto parts = splitOut(o, avail, false);
       if (parts.first.items.isEmpty() && parts.first.height <= kEps) {
         if (!fresh_) {
-          nextPage();
+          nextPage(false);
           continue;
         }
         parts = splitOut(o, avail, true);  // taller than an empty page: cut
       }
-      place(std::move(parts.first));
-      nextPage();
+      place(band, std::move(parts.first), false);
+      nextPage(false);
       o = std::move(parts.second);
     }
   }
 
  private:
+  using Reprints = std::vector<const Band*>;
+
+  // What a band placed on the page is to the bands around it.
+  enum class Role {
+    Row,      // a row of data (with its child bands)
+    Heading,  // a group's heading or a table's header: keeps rows after it
+    Closing,  // a group's or table's footer, the summary: keeps the last rows
+    Fixed,    // a piece of a band broken across pages: nothing moves past it
+  };
+  struct Record {
+    Role role = Role::Row;
+    const void* key = nullptr;  // the table or group it opens, closes or belongs to
+    double top = 0;
+    int firstItem = 0;
+    // the headings repeated on a page that begins with this band
+    std::shared_ptr<const Reprints> reprint;
+    std::vector<PageSum> sums;  // its share in the page footer's sums
+  };
+
+  static Role roleOf(const Band* band) {
+    switch (band->bandType()) {
+      case BandType::Header:
+      case BandType::GroupHeader: return Role::Heading;
+      case BandType::Footer:
+      case BandType::GroupFooter:
+      case BandType::Summary: return Role::Closing;
+      default: return Role::Row;
+    }
+  }
+
   bool footerOn(int indexOnPage, bool last) const {
     const Band* f = page_->pageFooter;
     if (!f || !f->isVisible()) return false;
@@ -156,8 +246,9 @@ class Engine::PageTarget : public Engine::Target {
     return true;
   }
 
-  void newPage(bool first) {
+  void newPage(bool first, const Reprints& again) {
     if (current_ >= 0) endPage(false);
+    records_.clear();
     PreparedPage p;
     p.size = QSizeF(page_->paperWidth, page_->paperHeight);
     pages_.append(p);
@@ -167,39 +258,166 @@ class Engine::PageTarget : public Engine::Target {
     y_ = page_->topMargin;
     const double footer = footerOn(current_ - firstIndex_, false) ? page_->pageFooter->height() : 0;
     limit_ = page_->paperHeight - page_->bottomMargin - footer;
+    titled_ = first && page_->reportTitle && page_->reportTitle->isVisible();
     if (first) placeFixed(page_->reportTitle);
+    titleHeight_ = y_ - page_->topMargin;
     if (page_->pageHeader && (!first || page_->pageHeader->printOnFirstPage))
       placeFixed(page_->pageHeader);
     placeFixed(page_->columnHeader);
-    const std::vector<const Band*> again = reprint_;
-    for (const Band* b : again) placeFixed(b);
+    const Reprints headings = again;
+    for (const Band* b : headings) placeFixed(b);
+    bodyTop_ = y_;
     fresh_ = true;
   }
 
   void endPage(bool last) {
     if (current_ < 0) return;
+    // the rows that stayed on the page make its sums
+    for (Record& r : records_) {
+      e_.applyPageSums(r.sums);
+      r.sums.clear();
+    }
     if (footerOn(current_ - firstIndex_, last)) {
       const Band* f = page_->pageFooter;
       y_ = page_->paperHeight - page_->bottomMargin - f->height();
-      place(e_.renderBand(f));
+      placeItems(e_.renderBand(f));
       e_.resetAggregates(f);
     }
   }
 
   void placeFixed(const Band* b) {
     if (!b || !b->isVisible()) return;
-    place(e_.renderBand(b));
+    placeItems(e_.renderBand(b));
     e_.resetAggregates(b);
     placeFixed(b->child());
   }
 
-  void place(Out o) {
+  void placeItems(Out o) {
     translate(o.items, page_->leftMargin, y_);
     // the items are moved onto the page, not copied: a page takes tens of
     // thousands of them in a long report
     QList<PreparedItem>& onPage = pages_[current_].items;
     for (PreparedItem& it : o.items) onPage.append(std::move(it));
     y_ += o.height;
+  }
+
+  // A band of the page body; whole is false for a piece of a band broken
+  // across pages.
+  void place(const Band* band, Out o, bool whole) {
+    const int first = int(pages_[current_].items.size());
+    const double top = y_;
+    placeItems(std::move(o));
+    // a child band goes with the band it belongs to
+    if (whole && band->bandType() == BandType::Child && !records_.empty()) return;
+    Record r;
+    r.role = whole ? roleOf(band) : Role::Fixed;
+    r.key = e_.keyOf(band);
+    r.top = top;
+    r.firstItem = first;
+    r.reprint = reprint_;
+    records_.push_back(std::move(r));
+  }
+
+  // Where the last rows begin that a footer or the closing lines take
+  // along, among the bands before `end`: the last row and the few of its
+  // table before it (with what followed them: the footers of inner groups).
+  int lastRowsStart(int end) const {
+    int last = -1;
+    for (int i = end - 1; i >= 0 && last < 0; --i) {
+      if (records_[i].role == Role::Fixed) return end;
+      if (records_[i].role == Role::Row) last = i;
+    }
+    if (last < 0) return end;
+    int s = last;
+    for (int rows = 1; rows < RowsWithClosing && s > 0; ++rows) {
+      const Record& before = records_[s - 1];
+      if (before.role != Role::Row || before.key != records_[last].key) break;
+      --s;
+    }
+    return s;
+  }
+
+  // Moves `s` back over every heading that would keep fewer than its rows
+  // on the page (a heading still open: neither its footer nor the next
+  // heading of its group has come). `next` is the band to be placed.
+  int keepHeadings(int s, const Band* next) const {
+    const void* nextHeading = roleOf(next) == Role::Heading ? e_.keyOf(next) : nullptr;
+    for (bool again = true; again;) {
+      again = false;
+      for (int h = s - 1; h >= 0; --h) {
+        const Record& heading = records_[h];
+        if (heading.role == Role::Fixed) break;
+        if (heading.role != Role::Heading) continue;
+        bool closed = heading.key == nextHeading;
+        int rows = 0;
+        for (int j = h + 1; j < s && !closed; ++j) {
+          if (records_[j].role == Role::Row)
+            ++rows;
+          else if (records_[j].key == heading.key)
+            closed = true;
+        }
+        if (closed || rows >= KeepRowsWithHeading) continue;
+        s = h;
+        again = true;
+        break;
+      }
+    }
+    return s;
+  }
+
+  // The band does not fit on this page: when it must stay with bands
+  // before it (a footer with the last rows, a child with its band, a
+  // heading's first rows with the heading), those move on to a new page
+  // with it. False when nothing moves (then the caller begins the page).
+  bool moveOn(const Band* band, double height) {
+    const int n = int(records_.size());
+    int s = n;
+    Role role = roleOf(band);
+    if (band->bandType() == BandType::Child && n > 0) {
+      s = n - 1;
+      role = records_.back().role;
+    }
+    if (role == Role::Closing) s = std::min(s, lastRowsStart(s));
+    s = keepHeadings(s, band);
+    // nothing to take along; or everything of a page that has nothing else
+    // (no title): the next page would be no better
+    if (s >= n || (s <= 0 && !titled_)) return false;
+    for (int i = s; i < n; ++i)
+      if (records_[i].role == Role::Fixed) return false;
+    // they must fit on the next page (which has no title)
+    const double block = y_ - records_[s].top;
+    if (block + height > limit_ - (bodyTop_ - titleHeight_) + kEps) return false;
+
+    QList<PreparedItem>& items = pages_[current_].items;
+    const int firstItem = records_[s].firstItem;
+    const double top = records_[s].top;
+    QList<PreparedItem> moved;
+    moved.reserve(items.size() - firstItem);
+    for (qsizetype i = firstItem; i < items.size(); ++i) moved.append(std::move(items[i]));
+    items.erase(items.begin() + firstItem, items.end());
+    std::vector<Record> along(std::make_move_iterator(records_.begin() + s),
+                              std::make_move_iterator(records_.end()));
+    records_.erase(records_.begin() + s, records_.end());
+    y_ = top;
+
+    // the new page repeats the headings that stood above the first of them
+    const std::shared_ptr<const Reprints> headings = along.front().reprint;
+    newPage(false, *headings);
+    const double dy = y_ - top;
+    QList<PreparedItem>& onPage = pages_[current_].items;
+    const int base = int(onPage.size());
+    for (PreparedItem& it : moved) {
+      it.rect.translate(0, dy);
+      onPage.append(std::move(it));
+    }
+    for (Record& r : along) {
+      r.top += dy;
+      r.firstItem = base + (r.firstItem - firstItem);
+      records_.push_back(std::move(r));
+    }
+    y_ += block;
+    fresh_ = false;
+    return true;
   }
 
   Engine& e_;
@@ -209,8 +427,12 @@ class Engine::PageTarget : public Engine::Target {
   int firstIndex_ = 0;
   double y_ = 0;
   double limit_ = 0;
+  double bodyTop_ = 0;  // where the body begins under the page's headings
+  bool titled_ = false;  // the page begins with the report's title
+  double titleHeight_ = 0;
   bool fresh_ = true;
-  std::vector<const Band*> reprint_;
+  std::shared_ptr<const Reprints> reprint_;
+  std::vector<Record> records_;  // the body bands on the current page, in order
 };
 
 // ================================================================= engine
@@ -233,6 +455,7 @@ PreparedPages Engine::run() {
   PreparedPages pages;
   const ReportObject* where = nullptr;
   try {
+    registerKeys();
     registerAggregates();
     for (const ReportPage* page : t_.pages) {
       if (page->isSubreport) continue;
@@ -250,6 +473,7 @@ PreparedPages Engine::run() {
     throw;
   }
   restoreDataSets();
+  fixTableDecimals(pages);
 
   const QString mark = totalPagesMark();
   const QString total = QString::number(pages.size());
@@ -421,6 +645,12 @@ expr::NodePtr Engine::compiledExpr(const QString& text, const IncludeSite* site,
   return n;
 }
 
+QString Engine::numberPicture(const expr::Value& v, const MemoObject* m) const {
+  if (m && !m->displayFormat.isEmpty()) return m->displayFormat;
+  if (v.fromField && !v.fieldFormat.isEmpty()) return v.fieldFormat;
+  return QString::fromLatin1(kHouseNumberPicture);
+}
+
 QString Engine::display(const expr::Value& v, const MemoObject* m) const {
   if (m && m->hideZeros && expr::isNumeric(v.v) && v.v.toDouble() == 0) return QString();
   if (expr::isNull(v.v)) return QString();
@@ -444,16 +674,21 @@ QString Engine::display(const expr::Value& v, const MemoObject* m) const {
     if (v.fromField) return formatter::displayText(v.v, v.fieldType, m->displayFormat);
     return formatter::displayText(v.v, m->displayFormat);
   }
+  if (v.fromField && !v.fieldFormat.isEmpty())
+    return formatter::displayText(v.v, v.fieldType, v.fieldFormat);
+  // a number without a format of its own prints in the house style
+  if (m && expr::isNumeric(v.v))
+    return formatter::formatFloat(QString::fromLatin1(kHouseNumberPicture), v.v.toDouble());
   if (v.fromField) return formatter::displayText(v.v, v.fieldType, v.fieldFormat);
   return expr::toText(v.v);
 }
 
-QString Engine::memoText(const MemoObject* m, QVariant* single) {
+QString Engine::memoText(const MemoObject* m, QVariant* single, QString* picture) {
   const std::vector<expr::Segment>& segs = compiled(m);
   QString out;
   int exprs = 0;
   bool literalText = false;
-  QVariant last;
+  expr::Value last;
   for (const expr::Segment& s : segs) {
     if (!s.expr) {
       out += s.literal;
@@ -470,9 +705,12 @@ QString Engine::memoText(const MemoObject* m, QVariant* single) {
     }
     out += display(v, m);
     ++exprs;
-    last = v.v;
+    last = v;
   }
-  if (single && exprs == 1 && !literalText && expr::isNumeric(last)) *single = last;
+  if (single && exprs == 1 && !literalText && expr::isNumeric(last.v)) {
+    *single = last.v;
+    if (picture) *picture = numberPicture(last, m);
+  }
   return out;
 }
 
@@ -512,6 +750,7 @@ void Engine::registerBandAggregates(const Band* band, const ReportPage* page) {
         a.node = n;
         a.memo = memo;
         a.owner = band;
+        a.perPage = band == page->pageFooter;
         if (!n->bandName.isEmpty()) {
           ReportObject* target = t_.byName.value(n->bandName.toUpper());
           if (!target || target->kind() != ObjectKind::Band ||
@@ -565,29 +804,44 @@ const DataBand* Engine::defaultDataBand(const Band* band, const ReportPage* page
 }
 
 void Engine::accumulate(const DataBand* band) {
-  for (Acc& a : accs_) {
+  for (size_t i = 0; i < accs_.size(); ++i) {
+    Acc& a = accs_[i];
     if (a.target != band) continue;
-    if (a.node->name == u"COUNT") {
-      ++a.count;
-      continue;
-    }
-    expr::Value v;
     double number = 0;
-    try {
-      v = expr::evaluate(*a.node->args[0], *this);
-      if (a.node->name == u"SUM" || a.node->name == u"AVG") number = expr::toNumber(v.v);
-    } catch (const expr::ExprError& e) {
-      fail(QStringLiteral("%1: %2").arg(a.node->name, e.message()), a.memo);
+    QVariant value;
+    if (a.node->name != u"COUNT") {
+      try {
+        value = expr::evaluate(*a.node->args[0], *this).v;
+        if (a.node->name == u"SUM" || a.node->name == u"AVG") number = expr::toNumber(value);
+      } catch (const expr::ExprError& e) {
+        fail(QStringLiteral("%1: %2").arg(a.node->name, e.message()), a.memo);
+      }
     }
-    if (a.node->name == u"MIN" || a.node->name == u"MAX") {
-      if (expr::isNull(v.v)) continue;
-      if (expr::isNull(a.min) || expr::compare(v.v, a.min) < 0) a.min = v.v;
-      if (expr::isNull(a.max) || expr::compare(v.v, a.max) > 0) a.max = v.v;
-      continue;
-    }
-    a.sum += number;
-    ++a.count;
+    // the page footer counts the row once its page is known
+    if (a.perPage)
+      pendingSums_.push_back(PageSum{i, number, value});
+    else
+      addToAcc(a, number, value);
   }
+}
+
+void Engine::addToAcc(Acc& a, double number, const QVariant& value) {
+  if (a.node->name == u"COUNT") {
+    ++a.count;
+    return;
+  }
+  if (a.node->name == u"MIN" || a.node->name == u"MAX") {
+    if (expr::isNull(value)) return;
+    if (expr::isNull(a.min) || expr::compare(value, a.min) < 0) a.min = value;
+    if (expr::isNull(a.max) || expr::compare(value, a.max) > 0) a.max = value;
+    return;
+  }
+  a.sum += number;
+  ++a.count;
+}
+
+void Engine::applyPageSums(const std::vector<PageSum>& sums) {
+  for (const PageSum& p : sums) addToAcc(accs_[p.acc], p.number, p.value);
 }
 
 void Engine::resetAggregates(const Band* owner) {
@@ -597,6 +851,109 @@ void Engine::resetAggregates(const Band* owner) {
     a.count = 0;
     a.min = a.max = QVariant();
   }
+}
+
+// ------------------------------------------------------------- tables
+
+void Engine::registerKeys() {
+  keys_.clear();
+  for (const ReportPage* page : t_.pages) {
+    std::vector<const DataBand*> data;
+    collectDataBands(page->dataBands, data);
+    for (const DataBand* d : data) {
+      keys_[d] = d;
+      if (d->header) keys_[d->header] = d;
+      if (d->footer) keys_[d->footer] = d;
+      for (const Group* g : d->groups) {
+        if (g->header) keys_[g->header] = g;
+        if (g->footer) keys_[g->footer] = g;
+      }
+    }
+    if (page->summary) keys_[page->summary] = page;
+  }
+}
+
+const void* Engine::keyOf(const Band* band) const {
+  const auto it = keys_.find(band);
+  return it != keys_.end() ? it->second : band;
+}
+
+const Band* Engine::tableOf(const Band* b) const {
+  switch (b->bandType()) {
+    case BandType::Data: return b;
+    case BandType::Header:
+    case BandType::Footer: return b->parentBand() ? b->parentBand() : b;
+    case BandType::GroupHeader:
+    case BandType::GroupFooter: {
+      const DataBand* d = defaultDataBand(b, b->page());
+      return d ? d : b;
+    }
+    case BandType::Child: return b->parentBand() ? tableOf(b->parentBand()) : b;
+    default: {
+      // the summary and the page's bands go with the page's one table
+      const ReportPage* page = b->page();
+      if (page && page->dataBands.size() == 1) return page->dataBands.front();
+      return b;
+    }
+  }
+}
+
+const QString& Engine::longestPicture(const QString& picture) {
+  auto it = longest_.constFind(picture);
+  if (it == longest_.constEnd())
+    it = longest_.insert(picture, formatter::optionalDecimals(picture) > 0
+                                      ? formatter::fixedDecimals(
+                                            picture, formatter::decimalPlaces(picture))
+                                      : QString());
+  return *it;
+}
+
+int Engine::decimalsGroup(const Band* band, const QString& picture) {
+  const auto key = std::make_pair(tableOf(band), picture);
+  const auto it = decimalIndex_.find(key);
+  if (it != decimalIndex_.end()) return it->second;
+  const int index = int(decimalGroups_.size());
+  decimalGroups_.push_back(DecimalsGroup{picture, formatter::decimalPlaces(picture)});
+  decimalIndex_.emplace(key, index);
+  return index;
+}
+
+// The numbers of one column (of one table, written with one format) all
+// get as many decimals as the most precise of them needs: "4,20" under
+// "3,85", not "4,2"; a column of whole numbers shows none.
+void Engine::fixTableDecimals(PreparedPages& pages) const {
+  if (decimalGroups_.empty()) return;
+  std::vector<int> need(decimalGroups_.size(), 0);
+  for (const PreparedPage& page : pages)
+    for (const PreparedItem& it : page.items)
+      if (it.decimalsGroup >= 0 && it.lines.size() == 1)
+        need[size_t(it.decimalsGroup)] =
+            std::max(need[size_t(it.decimalsGroup)],
+                     formatter::decimalsNeeded(it.value.toDouble(),
+                                               decimalGroups_[size_t(it.decimalsGroup)].most));
+  std::vector<QString> pictures;
+  for (size_t g = 0; g < decimalGroups_.size(); ++g) {
+    const QString& picture = decimalGroups_[g].picture;
+    const int least = decimalGroups_[g].most - formatter::optionalDecimals(picture);
+    pictures.push_back(formatter::fixedDecimals(picture, std::max(need[g], least)));
+  }
+  for (PreparedPage& page : pages)
+    for (PreparedItem& it : page.items) {
+      if (it.decimalsGroup < 0) continue;
+      if (it.lines.size() == 1) {
+        const QString text =
+            formatter::formatFloat(pictures[size_t(it.decimalsGroup)], it.value.toDouble());
+        // the decimals added may want the figure written smaller
+        const double width = std::max(0.0, it.rect.width() - 2 * it.padding);
+        if (text != it.lines.first() && metrics::textWidth(text, it.style) > width) {
+          const metrics::Fitted fitted = metrics::fit(text, it.style, width);
+          it.style = fitted.style;
+          it.lineHeight = fitted.wrapped.lineHeight;
+        }
+        it.lines.first() = text;
+      }
+      it.decimalsGroup = -1;
+    }
 }
 
 // ------------------------------------------------------------- rendering
@@ -617,25 +974,32 @@ Engine::Out Engine::renderBand(const Band* b) {
       case ObjectKind::Memo: {
         const auto* m = static_cast<const MemoObject*>(o);
         QVariant single;
-        const QString text = memoText(m, &single);
+        QString picture;
+        QString text = memoText(m, &single, &picture);
         if (text.isEmpty() && !m->frame.any() && !m->fill.isValid()) break;
-        const metrics::Wrapped w =
-            metrics::wrap(text, m->style, std::max(0.0, m->width() - 2 * m->padding));
         PreparedItem it;
+        // A number of a column whose decimals may vary: when the report is
+        // ready, every number of the column gets the decimals the most
+        // precise of them needs.
+        if (single.isValid() && !text.isEmpty() && !longestPicture(picture).isEmpty())
+          it.decimalsGroup = decimalsGroup(b, picture);
+        const metrics::Fitted fitted =
+            metrics::fit(text, m->style, std::max(0.0, m->width() - 2 * m->padding));
         it.kind = PreparedItem::Kind::Text;
         it.objectName = m->name();
-        it.lines = text.isEmpty() ? QStringList() : w.lines;
-        it.style = m->style;
-        it.lineHeight = w.lineHeight;
+        it.lines = text.isEmpty() ? QStringList() : fitted.wrapped.lines;
+        it.style = fitted.style;
+        it.lineHeight = fitted.wrapped.lineHeight;
         it.padding = m->padding;
         it.paddingTop = m->paddingTop;
         it.frame = m->frame;
         it.fill = m->fill;
         it.value = single;
-        if (m->stretch == MemoObject::Stretch::Actual) {
-          const double textHeight = 2 * m->paddingTop + double(it.lines.size()) * w.lineHeight;
+        // a cell grows to its text: no text runs out of its cell
+        const double textHeight = 2 * m->paddingTop + double(it.lines.size()) * it.lineHeight;
+        if (m->stretch == MemoObject::Stretch::Actual ||
+            m->paddingTop + double(it.lines.size()) * it.lineHeight > p.designHeight + kEps)
           p.height = std::max(p.designHeight, textHeight);
-        }
         it.rect = QRectF(0, 0, m->width(), p.height);
         p.items << it;
         break;
@@ -728,8 +1092,14 @@ Engine::Out Engine::renderBand(const Band* b) {
   for (Placed& p : ps) {
     const double top = p.top + p.shift;
     bool toBand = false;
-    if (p.obj->kind() == ObjectKind::Memo)
-      toBand = static_cast<const MemoObject*>(p.obj)->stretch == MemoObject::Stretch::ToBand;
+    if (p.obj->kind() == ObjectKind::Memo) {
+      // a framed or filled cell that reaches the band's foot keeps reaching
+      // it when the band grows, so that the table's lines stay closed
+      const auto* m = static_cast<const MemoObject*>(p.obj);
+      toBand = m->stretch == MemoObject::Stretch::ToBand ||
+               (m->stretch == MemoObject::Stretch::None && (m->frame.any() || m->fill.isValid()) &&
+                p.top + p.designHeight >= b->height() - kEps);
+    }
     else if (p.obj->kind() == ObjectKind::Line)
       toBand = static_cast<const LineObject*>(p.obj)->stretchToBand;
     else if (p.obj->kind() == ObjectKind::Rect)
@@ -858,7 +1228,7 @@ Engine::Out Engine::renderSubreport(const SubreportObject* s) {
   if (depth_ >= 8) fail(QStringLiteral("az alriportok túl mélyen ágyazódnak egymásba"), s);
   ++depth_;
   const int savedLine = lineNo_;
-  FlowTarget flow(s->width());
+  FlowTarget flow(*this, s->width());
   printBand(s->page->reportTitle, flow);
   printPageBody(s->page, flow);
   lineNo_ = savedLine;
@@ -906,14 +1276,23 @@ void Engine::walkData(const DataBand* d, Target& t) {
   const int columns = d->columnCount();
   const double colWidth =
       columns > 1 ? (d->columnWidth() > 0 ? d->columnWidth() : t.width() / columns) : 0;
-  Out line;
-  int col = 0;
+  std::vector<Out> line;  // the rows side by side, one a column
   auto flushLine = [&] {
-    if (col == 0) return;
-    Out o = std::move(line);
-    line = Out();
-    col = 0;
+    if (line.empty()) return;
+    // the cells of a line end together at the foot of its tallest
+    double height = 0;
+    for (const Out& cell : line) height = std::max(height, cell.height);
+    Out o;
+    o.height = height;
+    for (size_t col = 0; col < line.size(); ++col) {
+      stretchToLine(line[col], height);
+      translate(line[col].items, double(col) * colWidth, 0);
+      o.items += line[col].items;
+    }
+    line.clear();
     t.put(d, [o] { return o; });
+    t.claimSums(std::move(pendingSums_));
+    pendingSums_.clear();
     resetAggregates(d);
     printBand(d->child(), t);
   };
@@ -933,8 +1312,9 @@ void Engine::walkData(const DataBand* d, Target& t) {
     }
     for (size_t gi = ng; gi-- > from;) {
       const Group* g = d->groups[gi];
-      if (g->header && g->header->reprintOnNewPage) t.popReprint(g->header);
+      // a footer that begins a new page has its group's heading above it
       printBand(g->footer, t);
+      if (g->header && g->header->reprintOnNewPage) t.popReprint(g->header);
     }
     if (!here.isNull()) ds->gotoBookmark(here);
   };
@@ -971,13 +1351,9 @@ void Engine::walkData(const DataBand* d, Target& t) {
       ++rowNo;
       lineNo_ = rowNo;
       if (columns > 1) {
-        Out o = renderBand(d);
-        translate(o.items, col * colWidth, 0);
-        line.items += o.items;
-        line.height = std::max(line.height, o.height);
-        ++col;
+        line.push_back(renderBand(d));
         accumulate(d);
-        if (col >= columns || !d->details.empty()) flushLine();
+        if (int(line.size()) >= columns || !d->details.empty()) flushLine();
       } else {
         const int thisRow = rowNo;
         t.put(d, [this, d, thisRow] {
@@ -985,6 +1361,8 @@ void Engine::walkData(const DataBand* d, Target& t) {
           return renderBand(d);
         });
         accumulate(d);
+        t.claimSums(std::move(pendingSums_));
+        pendingSums_.clear();
         resetAggregates(d);
         printBand(d->child(), t);
       }
@@ -1004,8 +1382,8 @@ void Engine::walkData(const DataBand* d, Target& t) {
     Bookmark none;
     lastRow = none;  // already on the last row: closeGroups need not move
     closeGroups(0);
-    if (d->header && d->header->reprintOnNewPage) t.popReprint(d->header);
     printBand(d->footer, t);
+    if (d->header && d->header->reprintOnNewPage) t.popReprint(d->header);
   }
   lineNo_ = savedLine;
 }

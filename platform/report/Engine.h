@@ -52,6 +52,21 @@ class Engine : public expr::Context {
     double height = 0;
   };
 
+  // A row's share in a sum of the page footer, kept with the row until its
+  // page is known for good (a row may move on to the next page with the
+  // lines that must stay with it).
+  struct PageSum {
+    size_t acc = 0;
+    double number = 0;
+    QVariant value;
+  };
+
+  // How many rows a heading keeps with it on its page (all of its group
+  // when it has fewer), and how many of the last rows a footer or the
+  // closing lines take along to a new page.
+  static constexpr int KeepRowsWithHeading = 3;
+  static constexpr int RowsWithClosing = 2;
+
   class Target;
 
  private:
@@ -75,7 +90,7 @@ class Engine : public expr::Context {
   const std::vector<expr::Segment>& compiled(const MemoObject* m);
   expr::NodePtr compiledExpr(const QString& text, const IncludeSite* site, int line,
                              const QString& object);
-  QString memoText(const MemoObject* m, QVariant* singleValue);
+  QString memoText(const MemoObject* m, QVariant* singleValue, QString* picture = nullptr);
   QString display(const expr::Value& v, const MemoObject* m) const;
 
   // aggregates
@@ -84,10 +99,13 @@ class Engine : public expr::Context {
     const MemoObject* memo = nullptr;
     const Band* owner = nullptr;
     const DataBand* target = nullptr;
+    bool perPage = false;  // owned by the page footer: sums the rows of its page
     double sum = 0;
     qint64 count = 0;
     QVariant min, max;
   };
+  void addToAcc(Acc& a, double number, const QVariant& value);
+  void applyPageSums(const std::vector<PageSum>& sums);
   void registerAggregates();
   void registerBandAggregates(const Band* band, const ReportPage* page);
   const DataBand* defaultDataBand(const Band* band, const ReportPage* page) const;
@@ -103,6 +121,23 @@ class Engine : public expr::Context {
   void printBand(const Band* band, Target& t);
   void walkData(const DataBand* band, Target& t);
   void printPageBody(const ReportPage* page, Target& t);
+
+  // The table or group a band belongs to: bands of one key open and close
+  // it (a heading and its footer), its rows carry the table's key.
+  const void* keyOf(const Band* band) const;
+  void registerKeys();
+  // The table whose columns a band's numbers line up in (for the decimals
+  // of a column), and the decimals every number of it gets in the end.
+  const Band* tableOf(const Band* band) const;
+  int decimalsGroup(const Band* band, const QString& picture);
+  // The picture with all its decimals always written; empty when it has
+  // none it may leave out (by the picture, worked out once). A picture
+  // with decimals it may leave out writes one number of decimals per table.
+  const QString& longestPicture(const QString& picture);
+  void fixTableDecimals(PreparedPages& pages) const;
+  // The picture a number is written with: the memo's format, the field's,
+  // or the house style.
+  QString numberPicture(const expr::Value& v, const MemoObject* m) const;
 
   Inputs in_;
   const Template& t_;
@@ -135,6 +170,15 @@ class Engine : public expr::Context {
     quint64 bookmarkGen;
   };
   std::vector<Touched> touched_;
+  std::vector<PageSum> pendingSums_;  // of the row being placed
+  std::unordered_map<const Band*, const void*> keys_;
+  struct DecimalsGroup {
+    QString picture;
+    int most = 0;  // its optional decimals
+  };
+  std::vector<DecimalsGroup> decimalGroups_;
+  std::map<std::pair<const Band*, QString>, int> decimalIndex_;
+  QHash<QString, QString> longest_;
 };
 
 // Cuts band output at y (mm from its top) without cutting a text line;

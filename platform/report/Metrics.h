@@ -40,6 +40,25 @@ struct Wrapped {
 // are kept. Without word wrap only the line breaks count.
 Wrapped wrap(const QString& text, const TextStyle& style, double widthMm);
 
+// A figure: a text that reads as a number, a date or an amount with its
+// unit ("3 097 ó 15 p", "2024. 05. 06.", "-12,5 %"): it starts with a digit
+// (after a sign or a bracket) and holds no word longer than a unit's.
+bool isFigure(const QString& text);
+
+// A text laid into a cell widthMm wide, as every printout lays its texts:
+// lines break between words only, and a figure or a text without word wrap
+// stays on one line. When a word (or such a line) is wider than the cell,
+// the font shrinks until it fits: a figure to half its size at most (and
+// not below 4 points), a word to 60% (not below 5 points). A word still
+// too wide then is divided between its syllables with a hyphen (in the
+// largest size its pieces fit in), and only a word that cannot be divided
+// so is broken where it must be.
+struct Fitted {
+  Wrapped wrapped;
+  TextStyle style;  // the style with the font size the text is written in
+};
+Fitted fit(const QString& text, const TextStyle& style, double widthMm);
+
 double textWidth(const QString& text, const TextStyle& style);  // mm
 double ascent(const TextStyle& style);                          // mm
 double lineHeight(const TextStyle& style);                      // mm

@@ -32,6 +32,9 @@ struct PreparedItem {
   // The value when the text shows a single number (exports write it as
   // a number); invalid otherwise.
   QVariant value;
+  // While the report is prepared: the column (table and format) whose
+  // numbers all get the same decimals, -1 for none.
+  int decimalsGroup = -1;
 
   // Text and Rect: borders and background.
   FrameStyle frame;

@@ -1,13 +1,13 @@
 #include "Report.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include "ClientDataSet.h"
+#include "FileDialogs.h"
 #include "Engine.h"
 #include "Export.h"
 #include "Render.h"
@@ -378,7 +378,7 @@ QString Report::askFileName(ExportFormat format, const QString& suggested, QWidg
   if (Private::fileNameProvider) return Private::fileNameProvider(format, suggested, parent);
   const QString filter =
       QStringLiteral("%1 (*.%2)").arg(exportFormatName(format), exportFormatSuffix(format));
-  QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Mentés"), suggested, filter);
+  QString path = platform::askSaveFileName(parent, QStringLiteral("Mentés"), suggested, filter);
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += u'.' + exportFormatSuffix(format);
   return path;

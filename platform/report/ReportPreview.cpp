@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "FormPlacement.h"
 #include "Report.h"
 
 namespace platform::report {
@@ -16,13 +19,16 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     : QDialog(parent), report_(report), printer_(new QPrinter(QPrinter::HighResolution)) {
   setWindowTitle(QStringLiteral("Nyomtatási kép"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  resize(900, 700);
 
+  // The buttons are as wide as their texts (not the style's least width
+  // for a button), so that the whole row fits on a small screen.
   auto* top = new QHBoxLayout;
+  top->setSpacing(4);
   auto addButton = [&](const QString& text, const char* name) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1StringView(name));
     b->setAutoDefault(false);
+    b->setFixedWidth(std::max(b->fontMetrics().horizontalAdvance(text) + 20, 30));
     top->addWidget(b);
     return b;
   };
@@ -93,6 +99,11 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
   view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
   view_->updatePreview();
   updatePageLabel();
+
+  // As large as a page wants, as far as the screen's free area allows, in
+  // its middle: every button within reach.
+  resize(1000, 760);
+  CenterOnScreen(this);
 }
 
 ReportPreview::~ReportPreview() { delete printer_; }

@@ -519,7 +519,9 @@ Band* TemplateReader::readBand(BandType type, ReportPage* page, Band* parent,
   band->allowSplit = boolean("allowSplit", false);
   band->printOnFirstPage = boolean("printOnFirstPage", true);
   band->printOnLastPage = boolean("printOnLastPage", true);
-  band->reprintOnNewPage = boolean("reprintOnNewPage", false);
+  // a table's header (the header of a data band) is printed again on every
+  // page the table runs on, unless the template says otherwise
+  band->reprintOnNewPage = boolean("reprintOnNewPage", type == BandType::Header);
   band->hideIfEmpty = boolean("hideIfEmpty", false);
   band->page_ = page;
   band->parent_ = parent;

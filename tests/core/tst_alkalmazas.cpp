@@ -15,15 +15,31 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <functional>
 #include <memory>
 
 #include "Alkalmazas.h"
+#include "FileDialogs.h"
+#include "ModalTest.h"
+#include "Uzenet.h"
+#include "report/Report.h"
+
+using Asker = std::function<QString(const QString& proposed)>;
+Q_DECLARE_METATYPE(Asker)
 
 class TestAlkalmazas : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { QVERIFY2(alkalmazas::SetUp(*qApp), "Qt's Hungarian translations are missing"); }
+  void initTestCase() {
+    QVERIFY2(alkalmazas::SetUp(*qApp), "Qt's Hungarian translations are missing");
+    watchModals();
+  }
 
   // The save dialog of the exports and the documents, as Qt draws it.
   void saveDialog() {
@@ -39,6 +55,77 @@ class TestAlkalmazas : public QObject {
     QCOMPARE(box->button(QDialogButtonBox::Save)->text(), QStringLiteral("Menté&s"));
     QCOMPARE(d.findChild<QAbstractButton*>("newFolderButton")->toolTip(),
              QStringLiteral("Új mappa létrehozása"));
+  }
+
+  // Every way the program asks for a file: Qt's own dialog (never the
+  // desktop's native one, which speaks the machine's language), with the
+  // kinds and dates of the files in Hungarian ("Mappa", "2024. 12. 13.
+  // 14:05"), not "Folder" and "13 Dec" as Qt writes them in the machine's
+  // locale.
+  void programsFileDialogs_data() {
+    QTest::addColumn<Asker>("ask");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a list or a table saved as a spreadsheet")
+        << Asker([](const QString& proposed) { return uzenet::AskSaveFileName(proposed); })
+        << "Mentés másként";
+    QTest::newRow("a printout saved") << Asker([](const QString& proposed) {
+      return platform::report::Report::askFileName(platform::report::ExportFormat::Xls, proposed,
+                                                   nullptr);
+    }) << "Mentés";
+    QTest::newRow("a template opened") << Asker([](const QString& proposed) {
+      return platform::askOpenFileName(nullptr, QStringLiteral("Sablon megnyitása"), proposed,
+                                       QStringLiteral("XLS fájlok (*.xls)"));
+    }) << "Sablon megnyitása";
+  }
+  void programsFileDialogs() {
+    QFETCH(Asker, ask);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Mentések")));
+    const QString file = dir.filePath(QStringLiteral("lista.xls"));
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(12800, 'x'));
+    }
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QVERIFY(f.setFileTime(QDateTime(QDate(2024, 12, 13), QTime(14, 5)),
+                            QFileDevice::FileModificationTime));
+    }
+    QMap<QString, QStringList> rows;  // name: size, kind, date
+    QStringList headers;
+    bool native = true;
+    QString shownTitle;
+    whenModal("QFileDialog", [&](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      shownTitle = dialog->windowTitle();
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(view);
+      QAbstractItemModel* model = view->model();
+      const QModelIndex root = view->rootIndex();
+      // the files are read in the background
+      QTRY_COMPARE(model->rowCount(root), 2);
+      for (int c = 0; c < model->columnCount(root); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+      for (int r = 0; r < model->rowCount(root); ++r) {
+        QStringList cells;
+        for (int c = 1; c < model->columnCount(root); ++c)
+          cells << model->index(r, c, root).data().toString();
+        rows.insert(model->index(r, 0, root).data().toString(), cells);
+      }
+      screenshot(d, QStringLiteral("mentes-") + QString::fromLatin1(QTest::currentDataTag()));
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QCOMPARE(ask(file), QString());  // Esc chooses nothing
+    QVERIFY(!native);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(headers, QStringList({"Név", "Méret", "Típus", "Módosítás dátuma"}));
+    QCOMPARE(rows.value(QStringLiteral("Mentések")).mid(1, 1), QStringList{"Mappa"});
+    QCOMPARE(rows.value(QStringLiteral("lista.xls")),
+             QStringList({QStringLiteral("12,5 kB"), "xls fájl", "2024. 12. 13. 14:05"}));
   }
 
   void standardButtons_data() {

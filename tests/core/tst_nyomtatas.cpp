@@ -545,9 +545,12 @@ class TestNyomtatas : public QObject {
     QTest::addColumn<double>("average");
     QTest::addColumn<QString>("daysText");
     QTest::addColumn<QString>("averageText");
-    QTest::newRow("rounded up; one decimal") << 7.6 << 2.5 << "8" << "2,5";
-    QTest::newRow("half away from zero; three decimals") << 0.5 << 1.2345 << "1" << "1,235";
-    QTest::newRow("whole numbers") << 12.0 << 3.1 << "12" << "3,1";
+    // the house style of numbers: thousands grouped, averages with two
+    // decimals always (a column of averages reads "2,50" under "1,25")
+    QTest::newRow("rounded up; two decimals") << 7.6 << 2.5 << "8" << "2,50";
+    QTest::newRow("half away from zero") << 0.5 << 1.2345 << "1" << "1,23";
+    QTest::newRow("whole numbers") << 12.0 << 3.1 << "12" << "3,10";
+    QTest::newRow("thousands grouped") << 5247.0 << 11740.0 << "5 247" << "11 740,00";
   }
   void eventDiaryFigures() {
     QFETCH(double, days);
@@ -575,8 +578,9 @@ class TestNyomtatas : public QObject {
     const bool result = printReport(17, v, [] { goOn(); });
     QVERIFY(result);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
-    QCOMPARE(textsOf(pages_, "memoOsszNapszam"), QStringList{daysText});
-    QCOMPARE(textsOf(pages_, "memoOsszAtlag"), QStringList{averageText});
+    const QChar group(0x00A0);  // the thousands' separator: a space that does not break
+    QCOMPARE(textsOf(pages_, "memoOsszNapszam"), QStringList{QString(daysText).replace(u' ', group)});
+    QCOMPARE(textsOf(pages_, "memoOsszAtlag"), QStringList{QString(averageText).replace(u' ', group)});
     QCOMPARE(textsOf(pages_, "labelIdoszak"), QStringList{"2024. I. félév"});
     QCOMPARE(textsOf(pages_, "memoSumNapok"), QStringList{"182"});
     QCOMPARE(textsOf(pages_, "memoOsszTamogatasAtlag"), QStringList{"1,25"});

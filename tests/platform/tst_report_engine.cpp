@@ -40,10 +40,6 @@ QList<QPair<int, PreparedItem>> placed(const Report& r, const QString& object) {
   return out;
 }
 
-QString shown(const QVariant& v, FieldType t, const QString& format = {}) {
-  return formatter::displayText(v, t, format);
-}
-
 }  // namespace
 
 class TstReportEngine : public QObject {
@@ -127,7 +123,10 @@ void TstReportEngine::masterDetailWalksLiveDataSets() {
   r.registerDataSet(QStringLiteral("frdsNaplo"), &detail);
   r.prepare();
 
-  // expected: each client, then its diary rows in date order, then their sum
+  // expected: each client, then its diary rows in date order, then their
+  // sum; the diary's numbers all with the one decimal the most precise of
+  // them needs (25,5 minutes)
+  const auto dIdo = [](double v) { return formatter::formatFloat(QStringLiteral("#,##0.0"), v); };
   QStringList expected;
   const QVariantList ids = column(QStringLiteral("SELECT ID FROM UGYF ORDER BY ID"));
   const QVariantList names = column(QStringLiteral("SELECT NEV FROM UGYF ORDER BY ID"));
@@ -137,10 +136,10 @@ void TstReportEngine::masterDetailWalksLiveDataSets() {
                                                  "ORDER BY DATUM").arg(ids[i].toInt()));
     double sum = 0;
     for (const QVariant& v : q) {
-      expected << shown(v, FieldType::Double);
+      expected << dIdo(v.toDouble());
       sum += v.toDouble();
     }
-    if (!q.isEmpty()) expected << formatter::floatToText(sum);
+    if (!q.isEmpty()) expected << dIdo(sum);
   }
   QCOMPARE(allTexts(r.preparedPages()), expected);
 
@@ -201,22 +200,24 @@ void TstReportEngine::groupsWithSums() {
     for (const QVariant& n : names) l << n.toString();
     return l;
   }());
-  // the whole sequence: header, its rows in date order, footer; then the total
+  // the whole sequence: header, its rows in date order, footer; then the
+  // total; the minutes and their total all with the one decimal the most
+  // precise of them needs (25,5)
+  const auto oneDecimal = [](double v) { return formatter::formatFloat(QStringLiteral("#,##0.0"), v); };
   QStringList expected;
   for (int i = 0; i < names.size(); ++i) {
     expected << names[i].toString();
     for (const QVariant& v :
          column(QStringLiteral("SELECT MENNYISEG FROM NAPLO WHERE UGYFELNEV = '%1' ORDER BY DATUM")
                     .arg(names[i].toString())))
-      expected << shown(v, FieldType::Double);
+      expected << oneDecimal(v.toDouble());
     expected << footers[i];
   }
-  expected << formatter::floatToText(
-      column(QStringLiteral("SELECT SUM(MENNYISEG) FROM NAPLO")).first().toDouble());
+  const QString total =
+      oneDecimal(column(QStringLiteral("SELECT SUM(MENNYISEG) FROM NAPLO")).first().toDouble());
+  expected << total;
   QCOMPARE(allTexts(r.preparedPages()), expected);
-  QCOMPARE(textsOf(r, QStringLiteral("total")),
-           QStringList{formatter::floatToText(
-               column(QStringLiteral("SELECT SUM(MENNYISEG) FROM NAPLO")).first().toDouble())});
+  QCOMPARE(textsOf(r, QStringLiteral("total")), QStringList{total});
 }
 
 // ------------------------------------------------------------------------

@@ -192,6 +192,10 @@ class TestListaEredmeny : public QObject {
     QTest::newRow("no format") << 1.5 << "" << "1,5";
     QTest::newRow("quoted literal") << 3.0 << "#0 \"db\"" << "3 db";
     QTest::newRow("sections") << 0.0 << "#0;-#0;nincs" << "nincs";
+    // thousands grouped, whatever the row's format
+    QTest::newRow("thousands") << 2174.0 << "#0.00" << "2\u00A0174,00";
+    QTest::newRow("thousands, no format") << 12345.5 << "" << "12\u00A0345,5";
+    QTest::newRow("thousands in a section") << -4096.0 << "#0;(#0);-" << "(4\u00A0096)";
   }
   void valueText() {
     QFETCH(double, value);

@@ -1,6 +1,8 @@
 #pragma once
 // Where the program's windows open: centred on the desktop (the screen of
-// the window's parent, or the primary screen).
+// the window's parent, or the primary screen), never larger than the
+// screen's free area as far as their layout lets them shrink. The forms of
+// every folder and the report preview use it.
 
 class QWidget;
 
