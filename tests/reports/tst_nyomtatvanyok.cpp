@@ -201,6 +201,7 @@ QStringList Statements() {
 
 struct Printout {
   QString name;
+  QString templateFile;  // the file the report was laid out from
   PreparedPages pages;
   QStringList pdfPages;  // pdftotext, page by page
 };
@@ -270,6 +271,7 @@ class TestNyomtatvanyok : public QObject {
     const QString pdf = b_.dir.filePath(name + S(".pdf"));
     QFile::remove(pdf);
     const auto keep = [&](Report& r) {
+      p.templateFile = QFileInfo(r.fileName()).fileName();
       p.pages = r.preparedPages();
       r.exportTo(platform::report::ExportFormat::Pdf, pdf);
     };
@@ -289,6 +291,18 @@ class TestNyomtatvanyok : public QObject {
     b_.pdfPath.clear();
     QVERIFY2(b_.messages.isEmpty(), qPrintable(name + S(": ") + b_.messages.join('\n')));
     QVERIFY2(!p.pages.isEmpty(), qPrintable(name + S(": nothing printed")));
+    // A printout named after a report of the catalogue is that report.
+    bool numbered = false;
+    const int id = name.section(u' ', 0, 0).toInt(&numbered);
+    if (numbered) {
+      QString file = b_.m->SelectValue(
+          S("SELECT ALLOMANY FROM NYOMTATVANY WHERE ID_NYOMTATVANY = %1").arg(id), QString())
+                         .toString();
+      file = file.section(u'\\', -1);
+      // (the agreement is written from its rich-text form, not a template)
+      if (file.endsWith(S(".fr3")))
+        QVERIFY2(p.templateFile == file, qPrintable(name + S(": ") + p.templateFile));
+    }
     QString error;
     p.pdfPages = pdftext::Pages(pdf, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -371,12 +385,12 @@ class TestNyomtatvanyok : public QObject {
     });
     capture(S("11 eseménynapló 2018-tól"), [&] {
       halfYear(2025);
-      answerQuestion(Qt::Key_N);
+      answerQuestion(Qt::Key_Escape);  // "Nem": not by service
       b_.Choose("Gondozsisesemnynapl20180701tl1");
     });
     capture(S("12 eseménynapló 2018-tól szolgáltatásonként"), [&] {
       halfYear(2025);
-      answerQuestion(Qt::Key_I);
+      answerQuestion(Qt::Key_Return);  // "Igen": by service
       b_.Choose("Gondozsisesemnynapl20180701tl1");
     });
     capture(S("17 eseménynapló 2020-tól"), [&] {
