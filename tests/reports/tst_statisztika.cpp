@@ -259,6 +259,17 @@ class TstStatisztika : public QObject {
     return s;
   }
 
+  // "Nyomtatás" in the result window, and in the print dialog a file in
+  // the first format (the file name comes from the report's provider).
+  static void PrintToFile(QDialog* e) {
+    whenModal("TformNyomtatasBeallit", [](QDialog* p) {
+      child<QAbstractButton>(p, "radioFajl")->click();
+      child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
+      QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+  }
+
   // Opens the query form, lets `setup` fill it, presses " Tovább" and
   // reads the result window; `inResult` may act on the result window
   // before it is closed with " Bezárás". The query form is closed with
@@ -616,12 +627,7 @@ class TstStatisztika : public QObject {
           Breakdowns(w, statisztika::Client, statisztika::Service);
         },
         [&](QDialog* e) {
-          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
-            child<QAbstractButton>(p, "radioFajl")->click();
-            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
-            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
-          });
-          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+          PrintToFile(e);
         });
     platform::report::Report::setFileNameProvider(nullptr);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
@@ -1050,12 +1056,7 @@ class TstStatisztika : public QObject {
         [&](QDialog* e) {
           typeText(child<platform::DBGrid>(e, "grid"), S("L"));
           before = dm->cdsStat->fieldByName(S("NEV")).asString();
-          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
-            child<QAbstractButton>(p, "radioFajl")->click();
-            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
-            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
-          });
-          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+          PrintToFile(e);
           after = dm->cdsStat->fieldByName(S("NEV")).asString();
         });
     platform::report::Report::setFileNameProvider(nullptr);
@@ -1118,12 +1119,7 @@ class TstStatisztika : public QObject {
           Breakdowns(w, first, second);
         },
         [&](QDialog* e) {
-          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
-            child<QAbstractButton>(p, "radioFajl")->click();
-            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
-            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
-          });
-          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+          PrintToFile(e);
         });
     platform::report::Report::setFileNameProvider(nullptr);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
@@ -1160,12 +1156,7 @@ class TstStatisztika : public QObject {
           Breakdowns(w, statisztika::Day);
         },
         [&](QDialog* e) {
-          whenModal("TformNyomtatasBeallit", [](QDialog* p) {
-            child<QAbstractButton>(p, "radioFajl")->click();
-            child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
-            QTest::mouseClick(child<QAbstractButton>(p, "bRendben"), Qt::LeftButton);
-          });
-          QTest::mouseClick(child<QPushButton>(e, "btnPrint"), Qt::LeftButton);
+          PrintToFile(e);
         });
     platform::report::Report::setFileNameProvider(nullptr);
     Exec(S("DELETE FROM NAPLO WHERE DATUM BETWEEN '2021-01-01' AND '2021-12-31'"));
