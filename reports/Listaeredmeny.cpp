@@ -104,23 +104,23 @@ bool TformListaEredmeny::Run(const QString& title, int listId, const QDate& from
   listId_ = listId;
   from_ = from;
   to_ = to;
-  bool ready = false;
-  {
+  QStringList failed;
+  // the busy window is gone before a failure is told
+  const bool ready = uzenet::Guarded([&] {
     BusyWindow busy;
-    ready = uzenet::Guarded([&] {
-      platform::SqlParams p;
-      p.set(S("P_DATUM1"), from, QMetaType::QDate);
-      p.set(S("P_DATUM2"), to, QMetaType::QDate);
-      const QVariant letszam = dm->SelectValueParams(S(HeadcountSql), p, QVariant());
-      ui->editLetszam->ErtekBeallit(letszam.isNull() ? 0.0 : letszam.toDouble());
-      if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny) {
-        ui->DBGrid3->setDataSet(dml->cdsListaEredmeny);
-        // the visible columns: Megnevezés, Érték
-        ui->DBGrid3->setItemDelegateForColumn(1, new JobbraIgazitva(ui->DBGrid3));
-      }
-      ComputeList(listId);
-    });
-  }
+    platform::SqlParams p;
+    p.set(S("P_DATUM1"), from, QMetaType::QDate);
+    p.set(S("P_DATUM2"), to, QMetaType::QDate);
+    const QVariant letszam = dm->SelectValueParams(S(HeadcountSql), p, QVariant());
+    ui->editLetszam->ErtekBeallit(letszam.isNull() ? 0.0 : letszam.toDouble());
+    if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny) {
+      ui->DBGrid3->setDataSet(dml->cdsListaEredmeny);
+      // the visible columns: Megnevezés, Érték
+      ui->DBGrid3->setItemDelegateForColumn(1, new JobbraIgazitva(ui->DBGrid3));
+    }
+    failed = ComputeList(listId);
+  });
+  if (!failed.isEmpty()) uzenet::Inform(FailureText(failed));
   return ready;
 }
 
@@ -172,17 +172,18 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
         {nev.asString(), tipus.value(), hibas ? QVariant() : QVariant(ertek), format, szoveg});
   }
   eredmeny.first();
-  if (!failed.isEmpty()) {
-    if (formPleaseWait) formPleaseWait->Close();
-    uzenet::Inform(FailureText(failed));
-  }
   return failed;
 }
 
 void TformListaEredmeny::BitBtn1Click() {
   // a number still being typed is read first, and one too large is refused
   if (!TypedNumbersAccepted(this)) return;
-  uzenet::Guarded([this] { ComputeList(listId_); });
+  QStringList failed;
+  uzenet::Guarded([&] {
+    BusyWindow busy;
+    failed = ComputeList(listId_);
+  });
+  if (!failed.isEmpty()) uzenet::Inform(FailureText(failed));
 }
 
 void TformListaEredmeny::BitBtn2Click() {

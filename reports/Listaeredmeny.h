@@ -57,8 +57,9 @@ class TformListaEredmeny : public QDialog {
 
   // Fills dml->cdsListaEredmeny from the list's rows with the kept period
   // and the headcount in editLetszam. Returns the rows that failed, each
-  // "<row>: <reason>" (and tells the user about them); those rows show
-  // FailedValueText, the others are computed as usual.
+  // "<row>: <reason>", for the caller to tell (FailureText) once its busy
+  // window is gone; those rows show FailedValueText, the others are
+  // computed as usual.
   QStringList ComputeList(int listId);
 
   // The query of a row as it runs: its first " / :LETSZAM" (exactly so)

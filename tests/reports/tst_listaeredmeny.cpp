@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -62,6 +63,16 @@ QStringList quarter(const QString& perHead) {
           S("- F40-42 diagnóziskód = 0 Fő"),
           S("- Egyéb diagnóziskód = 2 Fő")};
 }
+
+// The showings of the busy window and the messages, in order.
+struct Timeline : QObject {
+  QStringList events;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) events << S("busy");
+    if (e->type() == QEvent::Hide) events << S("-busy");
+    return false;
+  }
+};
 
 // The seeded captions start with their numbers; the rest is cut off.
 QStringList shortened(const QStringList& rows) {
@@ -373,6 +384,40 @@ class TestListaEredmeny : public QObject {
                  .toInt(),
              naplo);
     QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt(), naplo);
+  }
+
+  // A list is computed behind the busy window, at its first run and again
+  // with "Újraszámol" (its rows' queries may take seconds), and the rows
+  // that failed are told once the busy window is gone.
+  void failedRowsToldAfterTheBusyWindow() {
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTA (ID_LISTA, NEV) VALUES (60, 'Várakozó')")));
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
+                          "VALUES (600, 60, 'Hibás', 1, 'SELECT FROM')")));
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
+                          "VALUES (601, 60, 'Jó', 1, 'SELECT COUNT(*) FROM NAPLO')")));
+    Timeline timeline;
+    formPleaseWait->installEventFilter(&timeline);
+    TformInformacio::interceptor = [&](const QString& t) {
+      timeline.events << S("message: ") + t.section(u'\n', 1, 1);
+    };
+    const auto restore = qScopeGuard([&] {
+      formPleaseWait->removeEventFilter(&timeline);
+      TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+    });
+    QStringList atFirstRun;
+    QVERIFY(showList(S("VÁRAKOZÓ"), 60, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
+      atFirstRun = timeline.events;
+      timeline.events.clear();
+      click(d, "BitBtn1");
+    }));
+    const QStringList once{S("busy"), S("-busy"), S("message: Hibás: ") };
+    const auto told = [&once](const QStringList& events) {
+      return events.size() == 3 && events[0] == once[0] && events[1] == once[1] &&
+             events[2].startsWith(once[2]);
+    };
+    QVERIFY2(told(atFirstRun), qPrintable(atFirstRun.join(S(" | "))));
+    QVERIFY2(told(timeline.events), qPrintable(timeline.events.join(S(" | "))));
+    QVERIFY(!formPleaseWait->isVisible());
   }
 
   // A headcount that cannot be read (the database gone) is told; the
