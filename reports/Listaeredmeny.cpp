@@ -108,23 +108,25 @@ bool TformListaEredmeny::Run(const QString& title, int listId, const QDate& from
   // the busy window is gone before a failure is told
   const bool ready = uzenet::Guarded([&] {
     BusyWindow busy;
+    // the headcount and every row from one snapshot of the records
+    platform::ReadOnlySnapshot snapshot(dm->database());
     platform::SqlParams p;
     p.set(S("P_DATUM1"), from, QMetaType::QDate);
     p.set(S("P_DATUM2"), to, QMetaType::QDate);
-    const QVariant letszam = dm->SelectValueParams(S(HeadcountSql), p, QVariant());
+    const QVariant letszam = platform::selectValueReadOnly(snapshot, S(HeadcountSql), p);
     ui->editLetszam->ErtekBeallit(letszam.isNull() ? 0.0 : letszam.toDouble());
     if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny) {
       ui->DBGrid3->setDataSet(dml->cdsListaEredmeny);
       // the visible columns: Megnevezés, Érték
       ui->DBGrid3->setItemDelegateForColumn(1, new JobbraIgazitva(ui->DBGrid3));
     }
-    failed = ComputeList(listId);
+    failed = ComputeList(listId, snapshot);
   });
   if (!failed.isEmpty()) uzenet::Inform(FailureText(failed));
   return ready;
 }
 
-QStringList TformListaEredmeny::ComputeList(int listId) {
+QStringList TformListaEredmeny::ComputeList(int listId, platform::ReadOnlySnapshot& snapshot) {
   ClientDataSet& sorok = *dm->cdsListaTetel;
   ClientDataSet& eredmeny = *dml->cdsListaEredmeny;
   sorok.close();
@@ -154,8 +156,7 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
     const QString text = sql.asString();
     if (!text.trimmed().isEmpty()) {
       try {
-        const QVariant v =
-            platform::selectValueReadOnly(dm->database(), QueryText(text, letszam), p);
+        const QVariant v = platform::selectValueReadOnly(snapshot, QueryText(text, letszam), p);
         if (!v.isNull()) ertek = v.toDouble();
       } catch (const platform::DataSetError& e) {
         failed << nev.asString() + S(": ") + e.message();
@@ -181,7 +182,8 @@ void TformListaEredmeny::BitBtn1Click() {
   QStringList failed;
   uzenet::Guarded([&] {
     BusyWindow busy;
-    failed = ComputeList(listId_);
+    platform::ReadOnlySnapshot snapshot(dm->database());
+    failed = ComputeList(listId_, snapshot);
   });
   if (!failed.isEmpty()) uzenet::Inform(FailureText(failed));
 }
