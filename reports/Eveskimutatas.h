@@ -13,10 +13,11 @@
 //                       (memoEv: the year; memoFeltetel as above).
 // The printout follows the breakdown, measure, period and subsidy box that
 // made the table, not the choices as they stand when the button is
-// pressed. A table (and the four tables of the yearly form with their
+// pressed. A template without one of these memos prints without it. A
+// period must lie within one calendar year and must not end before it
+// starts. A table (and the four tables of the yearly form with their
 // pages) is one snapshot of the database: it is read in one read
-// transaction, ended before the form or the preview waits for the user. A template without one of these memos prints without it. A period must lie
-// within one calendar year and must not end before it starts.
+// transaction, ended before the form or the preview waits for the user.
 //
 // The main window opens it ("Éves kimutatás készítése", " Éves kimutatás ")
 // through Execute. One instance, fromEvesKimutatas, made at start-up (after
