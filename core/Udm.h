@@ -152,12 +152,12 @@ class Tdm : public QObject {
   static QStringList SplitScript(const QString& script);
   static QString UpgradeScript(int step);  // steps 1..39
   // At every connect to a database of the current version: the stored
-  // procedures whose text differs from this build's are written again, and
-  // the indexes of upgrade/indexes.sql that are missing are made. A failure
-  // is reported and tried again at the next connect. A procedure's text
-  // carries its revision as a comment "/* revision N */" in its body (none:
-  // revision 1); a change to a procedure raises it, and a stored text of a
-  // higher revision than this build's (a later build's) is left as it is.
+  // procedures of which this build carries a later revision are written
+  // again, and the indexes of upgrade/indexes.sql that are missing are
+  // made. A failure is reported and tried again at the next connect. A
+  // procedure's text carries its revision as a comment "/* revision N */"
+  // in its body (none: revision 1); a change to a procedure raises it. A
+  // stored text of the same or a higher revision is left as it is.
   void KeepObjectsCurrent();
   QStringList OutdatedProcedures();
   static int ProcedureRevision(const QString& text);

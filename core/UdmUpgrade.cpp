@@ -108,10 +108,13 @@ QStringList Tdm::OutdatedProcedures() {
     const QStringList statements = SplitScript(readResource(QStringLiteral(":/upgrade/procs/") + file));
     const QString current = statements.isEmpty() ? QString() : normalizedSql(statements.last());
     const QString body = normalizedSql(stored.toString());
-    if (!stored.isNull() && !body.isEmpty() && current.endsWith(body)) continue;
-    // A text written by a later build (a higher revision) is left alone, so
-    // two builds on one database do not write their own texts in turn.
-    if (!stored.isNull() && ProcedureRevision(body) > ProcedureRevision(current)) continue;
+    // A procedure is written again only when this build carries a later
+    // revision of it: a text of the same or a later revision (written by
+    // this build, or by a later one) is left as it is, so two builds on one
+    // database do not write their own texts in turn.
+    if (!stored.isNull() && !body.isEmpty() &&
+        (current.endsWith(body) || ProcedureRevision(body) >= ProcedureRevision(current)))
+      continue;
     out.append(name);
   }
   return out;

@@ -182,6 +182,15 @@ class TestUpgrade : public QObject {
       QFile stub(":/upgrade/procs/GET_GONDOZASI_ESEMENYNAPLO.stub.sql");
       QVERIFY(stub.open(QIODevice::ReadOnly));
       m->ExecScript(QString::fromUtf8(stub.readAll()));
+      // Another text of the same revision (here a procedure no change of
+      // this build touched, with a comment of its own) is left as it is.
+      QFile other(":/upgrade/procs/GET_UGYFEL_TAMOGATAS.sql");
+      QVERIFY(other.open(QIODevice::ReadOnly));
+      QString otherText = QString::fromUtf8(other.readAll());
+      const qsizetype begin = otherText.indexOf(QStringLiteral("BEGIN"));
+      QVERIFY(begin > 0);
+      otherText.insert(begin + 5, QStringLiteral("\n  /* written elsewhere */"));
+      m->ExecScript(otherText);
       QCOMPARE(m->OutdatedProcedures(), QStringList{"GET_GONDOZASI_ESEMENYNAPLO"});
     }
     QStringList messages;
@@ -189,6 +198,10 @@ class TestUpgrade : public QObject {
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
     QCOMPARE(m->SchemaVersion(), 40);
     QCOMPARE(m->OutdatedProcedures(), QStringList());
+    QVERIFY(value(m->database(), "SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE "
+                                 "RDB$PROCEDURE_NAME = 'GET_UGYFEL_TAMOGATAS'")
+                .toString()
+                .contains(QStringLiteral("/* written elsewhere */")));
     QFile current(":/upgrade/procs/GET_GONDOZASI_ESEMENYNAPLO.sql");
     QVERIFY(current.open(QIODevice::ReadOnly));
     const QString body =
