@@ -10,7 +10,6 @@
 #include "ClientDataSet.h"
 #include "FileDialogs.h"
 #include "Formatter.h"
-#include "Pleasewait.h"
 #include "Rutin.h"
 #include "Transaction.h"
 #include "Udm.h"
@@ -173,6 +172,9 @@ bool TformNyomtatasBeallit::PrintReport(ReportId report, const QVariantList& val
   values_ = values;
   printerOnly_ = printerOnly;
   bannerWidth_ = ui->dokumentumNeve->width();
+  callersReadingOpen_ = bool(endCallersReading);
+  const QString notMade = S("A nyomtatvány nem készült el.\n");
+  QString failure;
   try {
     PrepareDialog();
     ui->editAllomany->clear();
@@ -202,21 +204,35 @@ bool TformNyomtatasBeallit::PrintReport(ReportId report, const QVariantList& val
 
     if (confirmed_) RunReport();
   } catch (const PrintError& e) {
-    uzenet::Inform(e.text());
+    failure = e.text();
   } catch (const ReportError& e) {
-    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
+    failure = notMade + e.message();
   } catch (const platform::DataSetError& e) {
-    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
+    failure = notMade + e.message();
   } catch (const EDatabaseError& e) {
-    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
+    failure = notMade + e.message();
   } catch (const std::exception& e) {
-    uzenet::Inform(S("A nyomtatvány nem készült el.\n") + QString::fromUtf8(e.what()));
+    failure = notMade + QString::fromUtf8(e.what());
   }
-  // the diary's caller shows the busy window while it gathers the rows
-  if (report == ReportId::CareDiary && formPleaseWait) formPleaseWait->Close();
+  // No pages were made (the dialog was closed, or it failed on the way):
+  // the caller's reading ends all the same, before a message waits for the
+  // user.
+  try {
+    EndCallersReading();
+  } catch (const platform::DataSetError& e) {
+    if (!failure.isEmpty()) failure += u'\n';
+    failure += e.message();
+  }
   ui->dokumentumNeve->resize(bannerWidth_, ui->dokumentumNeve->height());
   RestoreLayout();
+  if (!failure.isEmpty()) uzenet::Inform(failure);
   return confirmed_;
+}
+
+void TformNyomtatasBeallit::EndCallersReading() {
+  if (!callersReadingOpen_) return;
+  callersReadingOpen_ = false;
+  if (endCallersReading) endCallersReading();
 }
 
 void TformNyomtatasBeallit::PrepareDialog() {
@@ -341,10 +357,12 @@ void TformNyomtatasBeallit::RunReport() {
                          .arg(values_.size()));
 
   // What the report reads while its pages are laid out (a client's or a
-  // month's rows as the bands reach them) is read in one read transaction,
-  // ended as soon as the pages are ready: nothing is left open while the
-  // preview, the printer's dialog or the file dialog waits for the user.
-  auto reading = std::make_unique<platform::Transaction>(dm->database());
+  // month's rows as the bands reach them) is read in the read transaction
+  // its data was read in: the caller's, which this guard joins, or one of
+  // its own. It is ended as soon as the pages are ready: nothing is left
+  // open while the preview, the printer's dialog or the file dialog waits
+  // for the user.
+  platform::Transaction reading(dm->database());
 
   std::unique_ptr<Report> own;
   Report* report = nullptr;
@@ -363,13 +381,9 @@ void TformNyomtatasBeallit::RunReport() {
   report->setBindings(dmfr->Bindings());
   FillTemplate(*report);
   report->prepare();
-  try {
-    reading->commit();
-  } catch (const platform::DataSetError& e) {
-    throw PrintError(S("A nyomtatvány nem készült el: az adatok olvasása nem zárható le.\n") +
-                     e.message());
-  }
-  reading.reset();
+  // the pages are ready: the reading ends, the dialog's own or the caller's
+  rutin::EndReading(reading);
+  EndCallersReading();
 
   if (outputInterceptor && outputInterceptor(*report, dest)) return;
   QWidget* owner = parentWidget();

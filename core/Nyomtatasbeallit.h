@@ -21,6 +21,14 @@
 // The result is true when the user went on with "Tovább" (whether or not
 // output could be made), false after "Bezárás" or Esc.
 //
+// What the pages show is one snapshot of the database: they are laid out
+// in a read transaction, the caller's when it read the report's data in
+// one of its own (a report launcher, see endCallersReading), else one of
+// the dialog's own, and that transaction is ended as soon as the pages are
+// ready, before the preview, the printer's dialog or the file dialog waits
+// for the user. When it cannot be ended the user is told why ("Az adatok
+// olvasása nem zárható le: ...") and nothing is output.
+//
 // Tests and callers that must not block:
 //   - outputInterceptor, when set, gets the prepared report and the
 //     destination before the output; returning true means "handled" and
@@ -65,6 +73,14 @@ class TformNyomtatasBeallit : public QDialog {
   // The folder the catalogue's template paths are relative to; empty: the
   // program's own folder.
   static inline QString programDir;
+  // Set, for the span of its PrintReport call, by a caller that read the
+  // report's data in a read transaction it owns and keeps open: the pages
+  // are laid out in that transaction (the dialog's guard joins it), and
+  // this ends it, throwing platform::DataSetError with the reason when it
+  // cannot (rutin::EndReading). PrintReport calls it once, as soon as the
+  // pages are ready; when none are made (the dialog closed, a failure),
+  // before it tells of the failure or returns.
+  static inline std::function<void()> endCallersReading;
 
   explicit TformNyomtatasBeallit(QWidget* parent = nullptr);
   ~TformNyomtatasBeallit() override;
@@ -103,6 +119,9 @@ class TformNyomtatasBeallit : public QDialog {
   void ResetTemplateFile();
   // Loads, fills, prepares and outputs the report; throws on failure.
   void RunReport();
+  // Ends the caller's read transaction through endCallersReading, once per
+  // PrintReport call; throws as it does.
+  void EndCallersReading();
   void FillTemplate(platform::report::Report& report);
 
   std::unique_ptr<Ui::TformNyomtatasBeallit> ui;
@@ -117,6 +136,7 @@ class TformNyomtatasBeallit : public QDialog {
   QString catalogueTemplateFile_;
   QString reportName_;
   bool catalogued_ = false;
+  bool callersReadingOpen_ = false;  // endCallersReading not called yet
 
   // The design layout (taken at the first call), put back after each call.
   int pageHeight_ = 0;

@@ -4,6 +4,7 @@
 
 #include "ClientDataSet.h"
 #include "Formatter.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Uzenet.h"
 
@@ -148,6 +149,15 @@ void OpenOrRefresh(platform::ClientDataSet& ds) {
     ds.open();
   else
     ds.refresh();
+}
+
+void EndReading(platform::Transaction& reading) {
+  try {
+    reading.commit();
+  } catch (const platform::DataSetError& e) {
+    throw platform::DataSetError(QStringLiteral("Az adatok olvasása nem zárható le: ") +
+                                 e.message());
+  }
 }
 
 bool DataSetHasField(const platform::ClientDataSet& ds, const QString& name) {

@@ -10,6 +10,7 @@
 
 namespace platform {
 class ClientDataSet;
+class Transaction;
 }
 
 namespace rutin {
@@ -58,6 +59,11 @@ QString TypeAheadText(const QString& current, QChar key);
 void ApplyOrCancelUpdates(platform::ClientDataSet& ds);
 // Opens a closed dataset, or refreshes an open one.
 void OpenOrRefresh(platform::ClientDataSet& ds);
+// Ends a read transaction once what it read is in memory (a printout's
+// data and pages): commits it. When the database refuses, throws
+// platform::DataSetError "Az adatok olvasása nem zárható le: <reason>".
+// Nothing for a guard that joined another's transaction.
+void EndReading(platform::Transaction& reading);
 // The index of a client list for the entry chosen in its "Sorrend" combo:
 // 0 name, 1 birth name, 2 mother's name, 3 TAJ number, 4 start of care,
 // 5 the register number (textual or numbered, as the options row says;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QStringList>
 #include <QTime>
@@ -129,12 +130,19 @@ bool isTextType(int sqltype) {
   return t == SQL_TEXT || t == SQL_VARYING;
 }
 
-}  // namespace
-
-QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
-                             const SqlParams& params) {
+// The attachment of a Firebird connection of the QIBASE driver.
+isc_db_handle Attachment(const QSqlDatabase& db) {
   if (!db.isOpen() || !db.driver())
     throw DataSetError(QStringLiteral("Nincs nyitott adatbázis-kapcsolat."));
+  const QVariant handle = db.driver()->handle();
+  if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
+      handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
+    throw DataSetError(QStringLiteral("Az adatbázis-kapcsolat nem Firebird-kapcsolat."));
+  return *static_cast<const isc_db_handle*>(handle.constData());
+}
+
+// A parameter the caller does not supply is an error of the statement.
+void CheckParams(const QString& sql, const SqlParams& params) {
   if (const QStringList unknown = unknownParams(sql, params); !unknown.isEmpty()) {
     QStringList known;
     for (const SqlParam& p : params.list()) known << QLatin1Char(':') + p.name.toUpper();
@@ -143,30 +151,44 @@ QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
             .arg(unknown.join(QStringLiteral(", :")),
                  known.isEmpty() ? QStringLiteral("egyet sem") : known.join(QStringLiteral(", "))));
   }
-  const QVariant handle = db.driver()->handle();
-  if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
-      handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
-    throw DataSetError(QStringLiteral("Az adatbázis-kapcsolat nem Firebird-kapcsolat."));
-  isc_db_handle dbh = *static_cast<const isc_db_handle*>(handle.constData());
+}
 
+// Starts a read-only transaction on the attachment: read committed, or a
+// snapshot of the database as it is now.
+isc_tr_handle StartReadOnly(isc_db_handle& dbh, bool snapshot) {
+  ISC_STATUS_ARRAY status;
+  static const char readCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_nowait};
+  static const char concurrency[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency,
+                                     isc_tpb_nowait};
+  isc_tr_handle tr = 0;
+  const char* tpb = snapshot ? concurrency : readCommitted;
+  const short size = snapshot ? short(sizeof concurrency) : short(sizeof readCommitted);
+  if (isc_start_transaction(status, &tr, 1, &dbh, size, tpb)) throw DataSetError(statusText(status));
+  return tr;
+}
+
+void RollBack(isc_tr_handle& tr) {
+  ISC_STATUS_ARRAY status;
+  if (tr) isc_rollback_transaction(status, &tr);
+  tr = 0;
+}
+
+// Runs the statement in the read-only transaction tr and gives the first
+// column of its first row.
+QVariant RunReadOnly(isc_db_handle& dbh, isc_tr_handle& tr, const QString& sql,
+                     const SqlParams& params) {
   ISC_STATUS_ARRAY status;
   auto fail = [&status]() -> DataSetError { return DataSetError(statusText(status)); };
-
-  static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                             isc_tpb_rec_version, isc_tpb_nowait};
-  isc_tr_handle tr = 0;
-  if (isc_start_transaction(status, &tr, 1, &dbh, short(sizeof tpb), tpb)) throw fail();
   isc_stmt_handle st = 0;
-  // Whatever happens below, nothing is committed and the statement is freed.
+  // Whatever happens below, the statement is freed.
   struct Cleanup {
-    isc_tr_handle* tr;
     isc_stmt_handle* st;
     ~Cleanup() {
       ISC_STATUS_ARRAY s;
       if (*st) isc_dsql_free_statement(s, st, DSQL_drop);
-      if (*tr) isc_rollback_transaction(s, tr);
     }
-  } cleanup{&tr, &st};
+  } cleanup{&st};
 
   const ParsedSql parsed = parseNamedParams(sql);
   const QByteArray text = parsed.text.toUtf8();
@@ -267,6 +289,38 @@ QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
   }
   if (!row || columns == 0 || outNull[0] < 0) return QVariant();
   return QVariant(first);
+}
+
+}  // namespace
+
+QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
+                             const SqlParams& params) {
+  if (!db.isOpen() || !db.driver())
+    throw DataSetError(QStringLiteral("Nincs nyitott adatbázis-kapcsolat."));
+  CheckParams(sql, params);
+  isc_db_handle dbh = Attachment(db);
+  isc_tr_handle tr = StartReadOnly(dbh, false);
+  // nothing is committed, whatever the statement tried
+  const auto rollBack = qScopeGuard([&tr] { RollBack(tr); });
+  return RunReadOnly(dbh, tr, sql, params);
+}
+
+struct ReadOnlySnapshot::Handles {
+  isc_db_handle db = 0;
+  isc_tr_handle tr = 0;
+};
+
+ReadOnlySnapshot::ReadOnlySnapshot(const QSqlDatabase& db) : h_(std::make_unique<Handles>()) {
+  h_->db = Attachment(db);
+  h_->tr = StartReadOnly(h_->db, true);
+}
+
+ReadOnlySnapshot::~ReadOnlySnapshot() { RollBack(h_->tr); }
+
+QVariant selectValueReadOnly(ReadOnlySnapshot& snapshot, const QString& sql,
+                             const SqlParams& params) {
+  CheckParams(sql, params);
+  return RunReadOnly(snapshot.h_->db, snapshot.h_->tr, sql, params);
 }
 
 }  // namespace platform

@@ -14,6 +14,14 @@
 // statement (the server is not asked), not a NULL, so that a user's typing
 // slip does not pass for a result.
 //
+// Statements that make one result together (the rows of a list) run in
+// one ReadOnlySnapshot: each sees the records as they were when the
+// snapshot began, whatever other workstations commit meanwhile.
+//
+//   platform::ReadOnlySnapshot snapshot(db);
+//   QVariant a = platform::selectValueReadOnly(snapshot, sqlA, params);
+//   QVariant b = platform::selectValueReadOnly(snapshot, sqlB, params);
+//
 // The connection must be a Firebird connection of the QIBASE driver; the
 // statement runs on the same attachment, beside the driver's own
 // transactions.
@@ -21,6 +29,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "SqlParams.h"
 
@@ -33,6 +42,28 @@ namespace platform {
 // to write, or its first column is not a number, and naming the
 // parameters when it uses one that params does not hold.
 QVariant selectValueReadOnly(const QSqlDatabase& db, const QString& sql,
+                             const SqlParams& params);
+
+// A read-only transaction on the connection's attachment that sees the
+// records as they were when it began (snapshot isolation, never waiting
+// for a row), rolled back when it is destroyed. Throws DataSetError when
+// it cannot begin.
+class ReadOnlySnapshot {
+ public:
+  explicit ReadOnlySnapshot(const QSqlDatabase& db);
+  ~ReadOnlySnapshot();
+  ReadOnlySnapshot(const ReadOnlySnapshot&) = delete;
+  ReadOnlySnapshot& operator=(const ReadOnlySnapshot&) = delete;
+
+ private:
+  friend QVariant selectValueReadOnly(ReadOnlySnapshot&, const QString&, const SqlParams&);
+  struct Handles;
+  std::unique_ptr<Handles> h_;
+};
+
+// The same as above, inside the snapshot; a statement that fails leaves
+// the snapshot usable for the next.
+QVariant selectValueReadOnly(ReadOnlySnapshot& snapshot, const QString& sql,
                              const SqlParams& params);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
@@ -172,6 +173,8 @@ void TfromEvesKimutatas::btnOkClick() {
     tablaGyujtendo_ = b.gyujtendo;
     tablaBontas_ = b.gyujtendo == Gyujtendo::Feladatmutato ? Bontas::Bno : b.bontas;
     tablaFeltetel_ = Feltetelek(b.kezd, b.vege, b.tamogatas);
+    // one snapshot of the records, ended before the table waits for the user
+    platform::Transaction reading(dm->database());
     try {
       TEvesKimutatasSzamitas(*dm, *dml).Szamol(b, t);
     } catch (...) {
@@ -182,13 +185,16 @@ void TfromEvesKimutatas::btnOkClick() {
       }
       throw;
     }
+    rutin::EndReading(reading);
     TEvesKimutatasSzamitas::Kiir(t, *cdsAdatok);
   });
   ui->DBGrid3->resetColumnWidths();
 }
 
-void TfromEvesKimutatas::Mutat(Report& r) {
+void TfromEvesKimutatas::Mutat(Report& r, platform::Transaction* reading) {
   r.prepare();
+  // the pages are ready: nothing stays open while the preview waits
+  if (reading) rutin::EndReading(*reading);
   if (previewInterceptor && previewInterceptor(r)) return;
   r.showPreview(this);
 }
@@ -233,6 +239,8 @@ void TfromEvesKimutatas::BitBtn1Click() {
   const QDate vege = ui->datumVege->date();
   const bool tamogatas = ui->checkTamogatas->isChecked();
   try {
+    // The four tables and their pages are one snapshot of the records.
+    platform::Transaction reading(dm->database());
     {
       BusyWindow busy;
       std::array<TEvesKimutatasSzamitas::Tabla, 4> t;
@@ -260,7 +268,7 @@ void TfromEvesKimutatas::BitBtn1Click() {
     r.load(TformNyomtatasBeallit::ResolvePath(S(SablonFile2)));
     MemoText(r, "memoEv", QString::number(vege.year()));
     MemoText(r, "memoFeltetel", Feltetelek(kezd, vege, tamogatas).join(u'\n'));
-    Mutat(r);
+    Mutat(r, &reading);
   } catch (const ReportError& e) {
     uzenet::Inform(S("A nyomtatvány nem készült el.\n") + e.message());
   } catch (...) {

@@ -13,8 +13,11 @@
 //                       (memoEv: the year; memoFeltetel as above).
 // The printout follows the breakdown, measure, period and subsidy box that
 // made the table, not the choices as they stand when the button is
-// pressed. A template without one of these memos prints without it. A period must lie
-// within one calendar year and must not end before it starts.
+// pressed. A template without one of these memos prints without it. A
+// period must lie within one calendar year and must not end before it
+// starts. A table (and the four tables of the yearly form with their
+// pages) is one snapshot of the database: it is read in one read
+// transaction, ended before the form or the preview waits for the user.
 //
 // The main window opens it ("Éves kimutatás készítése", " Éves kimutatás ")
 // through Execute. One instance, fromEvesKimutatas, made at start-up (after
@@ -37,6 +40,7 @@ class TfromEvesKimutatas;
 }
 namespace platform {
 class ClientDataSet;
+class Transaction;
 namespace report {
 class Report;
 }
@@ -79,8 +83,9 @@ class TfromEvesKimutatas : public QDialog {
   TEvesKimutatasSzamitas::Beallitas Valasztas() const;
   // Tells the user why the period cannot be used; true when it can.
   bool IdoszakRendben() const;
-  // Prepares and shows a loaded report; its failures are told to the user.
-  void Mutat(platform::report::Report& report);
+  // Prepares a loaded report, ends the read transaction its data was read
+  // in (when given) and shows the preview; throws on failure.
+  void Mutat(platform::report::Report& report, platform::Transaction* reading = nullptr);
 
   std::unique_ptr<Ui::TfromEvesKimutatas> ui;
   QButtonGroup* bontas_ = nullptr;

@@ -104,27 +104,29 @@ bool TformListaEredmeny::Run(const QString& title, int listId, const QDate& from
   listId_ = listId;
   from_ = from;
   to_ = to;
-  bool ready = false;
-  {
+  QStringList failed;
+  // the busy window is gone before a failure is told
+  const bool ready = uzenet::Guarded([&] {
     BusyWindow busy;
-    ready = uzenet::Guarded([&] {
-      platform::SqlParams p;
-      p.set(S("P_DATUM1"), from, QMetaType::QDate);
-      p.set(S("P_DATUM2"), to, QMetaType::QDate);
-      const QVariant letszam = dm->SelectValueParams(S(HeadcountSql), p, QVariant());
-      ui->editLetszam->ErtekBeallit(letszam.isNull() ? 0.0 : letszam.toDouble());
-      if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny) {
-        ui->DBGrid3->setDataSet(dml->cdsListaEredmeny);
-        // the visible columns: Megnevezés, Érték
-        ui->DBGrid3->setItemDelegateForColumn(1, new JobbraIgazitva(ui->DBGrid3));
-      }
-      ComputeList(listId);
-    });
-  }
+    // the headcount and every row from one snapshot of the records
+    platform::ReadOnlySnapshot snapshot(dm->database());
+    platform::SqlParams p;
+    p.set(S("P_DATUM1"), from, QMetaType::QDate);
+    p.set(S("P_DATUM2"), to, QMetaType::QDate);
+    const QVariant letszam = platform::selectValueReadOnly(snapshot, S(HeadcountSql), p);
+    ui->editLetszam->ErtekBeallit(letszam.isNull() ? 0.0 : letszam.toDouble());
+    if (ui->DBGrid3->dataSet() != dml->cdsListaEredmeny) {
+      ui->DBGrid3->setDataSet(dml->cdsListaEredmeny);
+      // the visible columns: Megnevezés, Érték
+      ui->DBGrid3->setItemDelegateForColumn(1, new JobbraIgazitva(ui->DBGrid3));
+    }
+    failed = ComputeList(listId, snapshot);
+  });
+  if (!failed.isEmpty()) uzenet::Inform(FailureText(failed));
   return ready;
 }
 
-QStringList TformListaEredmeny::ComputeList(int listId) {
+QStringList TformListaEredmeny::ComputeList(int listId, platform::ReadOnlySnapshot& snapshot) {
   ClientDataSet& sorok = *dm->cdsListaTetel;
   ClientDataSet& eredmeny = *dml->cdsListaEredmeny;
   sorok.close();
@@ -154,8 +156,7 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
     const QString text = sql.asString();
     if (!text.trimmed().isEmpty()) {
       try {
-        const QVariant v =
-            platform::selectValueReadOnly(dm->database(), QueryText(text, letszam), p);
+        const QVariant v = platform::selectValueReadOnly(snapshot, QueryText(text, letszam), p);
         if (!v.isNull()) ertek = v.toDouble();
       } catch (const platform::DataSetError& e) {
         failed << nev.asString() + S(": ") + e.message();
@@ -172,17 +173,19 @@ QStringList TformListaEredmeny::ComputeList(int listId) {
         {nev.asString(), tipus.value(), hibas ? QVariant() : QVariant(ertek), format, szoveg});
   }
   eredmeny.first();
-  if (!failed.isEmpty()) {
-    if (formPleaseWait) formPleaseWait->Close();
-    uzenet::Inform(FailureText(failed));
-  }
   return failed;
 }
 
 void TformListaEredmeny::BitBtn1Click() {
   // a number still being typed is read first, and one too large is refused
   if (!TypedNumbersAccepted(this)) return;
-  uzenet::Guarded([this] { ComputeList(listId_); });
+  QStringList failed;
+  uzenet::Guarded([&] {
+    BusyWindow busy;
+    platform::ReadOnlySnapshot snapshot(dm->database());
+    failed = ComputeList(listId_, snapshot);
+  });
+  if (!failed.isEmpty()) uzenet::Inform(FailureText(failed));
 }
 
 void TformListaEredmeny::BitBtn2Click() {

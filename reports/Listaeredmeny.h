@@ -12,12 +12,17 @@
 // headcount itself (with a decimal point, as SQL writes numbers); the
 // other :LETSZAM take the headcount rounded to a whole number.
 //
-// A query runs in a read-only transaction: a list row can read the records
-// but never change them. An empty query gives 0. A query that fails
-// (wrong SQL, an attempt to write, a first column that is no number) gives
-// 0 too, and once all rows are done the user is told in one message which
-// rows failed and why, so an official report never holds a wrong 0
-// unnoticed. " Nyomtatás" prints the result (report 8).
+// The queries run in a read-only transaction: a list row can read the
+// records but never change them. The headcount and all the rows of a run
+// read one snapshot of the records (platform::ReadOnlySnapshot), so that
+// rows that belong together (new and old clients, and all clients) agree
+// whatever other workstations save meanwhile; it ends with the run, before
+// the result waits for the user.
+//
+// An empty query gives 0. A query that fails (wrong SQL, an attempt to
+// write, a first column that is no number) gives 0 too, and once all rows
+// are done the user is told in one message which rows failed and why, so
+// an official report never holds a wrong 0 unnoticed. " Nyomtatás" prints the result (report 8).
 //
 // The quarterly report (Negyedeveskimutatas) is its caller, with list 1.
 // One instance, formListaEredmeny, made at start-up.
@@ -30,6 +35,9 @@
 
 namespace Ui {
 class TformListaEredmeny;
+}
+namespace platform {
+class ReadOnlySnapshot;
 }
 
 class TformListaEredmeny : public QDialog {
@@ -56,10 +64,11 @@ class TformListaEredmeny : public QDialog {
   static constexpr const char* FailedValueText = "hiba";
 
   // Fills dml->cdsListaEredmeny from the list's rows with the kept period
-  // and the headcount in editLetszam. Returns the rows that failed, each
-  // "<row>: <reason>" (and tells the user about them); those rows show
-  // FailedValueText, the others are computed as usual.
-  QStringList ComputeList(int listId);
+  // and the headcount in editLetszam, each row's query run in the
+  // snapshot. Returns the rows that failed, each "<row>: <reason>", for
+  // the caller to tell (FailureText) once its busy window is gone; those
+  // rows show FailedValueText, the others are computed as usual.
+  QStringList ComputeList(int listId, platform::ReadOnlySnapshot& snapshot);
 
   // The query of a row as it runs: its first " / :LETSZAM" (exactly so)
   // becomes " / <headcount>", written with a decimal point.

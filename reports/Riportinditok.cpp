@@ -1,6 +1,7 @@
 #include "Riportinditok.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -76,16 +77,16 @@ void LauncherScope::EndReading() {
   // let go of first: the run has no transaction of its own any more
   // whether the commit goes through or not
   const std::unique_ptr<platform::Transaction> tr = std::move(transaction_);
-  try {
-    tr->commit();
-  } catch (const platform::DataSetError& e) {
-    throw platform::DataSetError(S("Az adatok olvasása nem zárható le: ") + e.message());
-  }
+  rutin::EndReading(*tr);
 }
 
 bool LauncherScope::Print(ReportId report, const QVariantList& values) {
-  EndReading();
-  busy_.reset();
+  // The pages are laid out in the transaction the data was read in, so
+  // that they show what was read; the print dialog ends it once they are
+  // ready (or when it makes none).
+  TformNyomtatasBeallit::endCallersReading = [this] { EndReading(); };
+  const auto unset = qScopeGuard([] { TformNyomtatasBeallit::endCallersReading = nullptr; });
+  busy_.reset();  // the print dialog waits for the user
   return riportinditok::Print(report, values);
 }
 

@@ -19,10 +19,12 @@
 // A launcher runs to its end inside the call. Once it has asked what it
 // needs (the period, a client, a question) it works inside a LauncherScope
 // (Launch): the busy window is up and the datasets are read in one read
-// transaction of the database, which ends before the print dialog comes
-// up; the print dialog lays the pages out in a read transaction of its own
-// and ends it before the preview or the printer's dialog is shown, so no
-// transaction waits for the user. Whatever the launcher shows or adds on
+// transaction of the database. The print dialog lays the pages out in the
+// same transaction, so that what they show (a client's, a month's or a
+// service's rows, read as the bands reach them, and the totals read
+// before) is one snapshot of the database, and ends it as soon as the
+// pages are ready, before the preview, the printer's dialog or the file
+// dialog waits for the user. Whatever the launcher shows or adds on
 // the way (the busy window, the caption rows of the total columns, the
 // month rows, the diary's group totals, the datasets it opened) is taken
 // back on every path, a failure included; the failure, and a failure to
@@ -75,8 +77,9 @@ bool Print(ReportId report, const QVariantList& values);
 
 // One run of a launcher, from the moment it has asked what it needs. It
 // begins with the busy window on the screen and a read transaction of the
-// database in which the run's datasets are read (so that the many small
-// reads of a report do not each start and commit one of their own).
+// database in which the run's datasets are read and the report's pages
+// laid out (one snapshot, and the many small reads of a report do not each
+// start and commit one of their own).
 // Clean-ups registered with OnExit run when the run ends, the last
 // registered first, on every path; one that fails does not stop the
 // others.
@@ -95,15 +98,17 @@ class LauncherScope {
   // row exists only for this run.
   void AppendForRun(platform::ClientDataSet& ds, const QList<QPair<QString, QVariant>>& values);
 
-  // The data is read: ends the read transaction (its failure is thrown,
-  // with the database's reason), closes the busy window and hands the
-  // report to the print dialog (Print below). Returns whether the user
-  // went on.
+  // The data is read: closes the busy window and hands the report to the
+  // print dialog (Print below), which lays the pages out in the run's read
+  // transaction and ends it once they are ready
+  // (TformNyomtatasBeallit::endCallersReading), or when it makes none; a
+  // failure to end it is told there. Returns whether the user went on.
   bool Print(ReportId report, const QVariantList& values);
 
-  // Ends the run: the clean-ups, then the read transaction (committed when
-  // the run went through, else rolled back), then the busy window. Returns
-  // what failed, each in words for the user.
+  // Ends the run: the clean-ups, then the read transaction unless the
+  // print dialog ended it (committed when the run went through, else
+  // rolled back), then the busy window. Returns what failed, each in words
+  // for the user.
   QStringList End(bool ranThrough);
 
  private:

@@ -231,8 +231,12 @@ void TformStatisztika::RunQuery() {
     result.close();
     // The order of an earlier run may name a column this one lacks.
     result.setIndexName(QString());
+    // The affected clients and the rows are one snapshot of the records,
+    // read in one read transaction ended before the result window waits.
+    platform::Transaction reading(dm->database());
     BuildSql();
     result.open();
+    rutin::EndReading(reading);
     const statisztika::Filters f = CurrentFilters();
     statisztika::ShapeColumns(result, f.breakdown1, SecondBreakdown, f.breakdown2);
   }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Nyomtatasbeallit.h"
+#include "Pleasewait.h"
 #include "Rutin.h"
 #include "Udm.h"
 #include "ModalTest.h"
@@ -227,6 +229,34 @@ class TestNyomtatas : public QObject {
     QVERIFY(!result);
     QCOMPARE(outputs_, 0);
     QVERIFY(messages_.isEmpty());
+  }
+
+  // The print dialog shows and closes the busy window only through spans of
+  // its own (the report engine's, while pages are laid out): a span its
+  // caller holds is left as it is, whichever report it prints, and the
+  // window goes once that span ends.
+  void busyWindowOnlyThroughSpans_data() {
+    QTest::addColumn<int>("id");
+    for (const ReportInfo& r : Reports())
+      QTest::newRow(qPrintable(QString::number(int(r.id)))) << int(r.id);
+  }
+  void busyWindowOnlyThroughSpans() {
+    QFETCH(int, id);
+    openDiary(0);
+    TformPleaseWait window;
+    formPleaseWait = &window;
+    const auto unset = qScopeGuard([] { formPleaseWait = nullptr; });
+    bool upAfterwards = false;
+    {
+      BusyWindow callers;
+      QVERIFY(window.isVisible());
+      printReport(id, QVariantList(RequiredValues(ReportId(id))), [] { click("bMegse"); });
+      QVERIFY(dialogSeen_);
+      upAfterwards = window.isVisible();
+    }
+    QVERIFY(upAfterwards);
+    QVERIFY(!window.isVisible());
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
   }
 
   void reportTemplateHidesTheChooser() {

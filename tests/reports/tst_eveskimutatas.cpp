@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -33,6 +35,8 @@
 #include "ModalTest.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
+#include "TestDb.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
@@ -675,6 +679,86 @@ class TestEvesKimutatas : public QObject {
                                 .arg(i + 1).arg(m + 1).arg(totals[i][m]).arg(expected[i][m])
                                 .arg(text)));
     }
+  }
+
+  // The yearly form's table and its printout of four tables each show one
+  // snapshot of the database: a care row another workstation saves and
+  // commits while they are computed (Ács Anna in September, when the task
+  // indicator's diary is first read) reaches neither, and nothing is left
+  // open while the form or the preview waits; the next run shows the row.
+  void oneSnapshot_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("table") << "btnOk";
+    QTest::newRow("printout") << "BitBtn1";
+  }
+  void oneSnapshot() {
+    QFETCH(QString, button);
+    const bool printout = button == S("BitBtn1");
+    const QString attachment =
+        dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
+    QSqlDatabase other = testdb::open(dm->database().databaseName(), S("eves-masik"));
+    QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
+    const auto closeOther = qScopeGuard([&other] {
+      other.close();
+      other = QSqlDatabase();
+      QSqlDatabase::removeDatabase(S("eves-masik"));
+    });
+    const auto openTransactions = [&] {
+      QSqlQuery q(other);
+      if (!q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
+                  attachment) ||
+          !q.next())
+        return -1;
+      return q.value(0).toInt();
+    };
+    const auto undo = qScopeGuard([] { dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO = 950")); });
+    QStringList saved;  // what the other workstation's save said
+    QMetaObject::Connection during;
+    const auto saveWhileReading = [&] {
+      during = connect(dml->cdsGondozasNegyedev, &ClientDataSet::beforeFetch, this, [&] {
+        disconnect(during);
+        QSqlQuery q(other);
+        saved << (q.exec(S("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, "
+                           "ID_SZOLGALTATAS, DATUM, MENNYISEG) VALUES (950, 1, 1, 7, 100, "
+                           "'2024-09-10', 30)"))
+                      ? S("saved")
+                      : q.lastError().text());
+      });
+    };
+    const auto previewShown = TfromEvesKimutatas::previewInterceptor;
+    QList<int> openAtPreview;
+    TfromEvesKimutatas::previewInterceptor = [&](Report& r) {
+      openAtPreview << (platform::Transaction::isOpen(dm->database()) ? 1 : 0) +
+                           10 * openTransactions();
+      return previewShown(r);
+    };
+    const auto restore =
+        qScopeGuard([previewShown] { TfromEvesKimutatas::previewInterceptor = previewShown; });
+    // one run: what it shows, and what is open once it waits
+    const auto run = [&](bool save) {
+      QStringList out;
+      pdfTexts_.clear();
+      if (save) saveWhileReading();
+      withForm([&] {
+        choose(QDate(2024, 1, 1), QDate(2024, 12, 31), false, Bontas::Bno,
+               Gyujtendo::Feladatmutato);
+        click(qPrintable(button));
+        QVERIFY(!platform::Transaction::isOpen(dm->database()));
+        QCOMPARE(openTransactions(), 0);
+        out = printout ? pdfTexts_.value(0).split(u'\n') : rowsOf(*form()->cdsAdatok);
+      });
+      disconnect(during);
+      return out;
+    };
+    const QStringList before = run(false);
+    const QStringList whileSaved = run(true);
+    QCOMPARE(saved, QStringList{S("saved")});
+    const QStringList after = run(false);
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(whileSaved, before);
+    QVERIFY2(after != before, qPrintable(after.join(u'\n')));
+    const QList<int> nothingOpen = printout ? QList<int>(3, 0) : QList<int>();
+    QCOMPARE(openAtPreview, nothingOpen);
   }
 
   // ------------------------------------------------------------ failures

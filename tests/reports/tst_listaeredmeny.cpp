@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "Pleasewait.h"
 #include "ReadOnlyQuery.h"
 #include "Rutin.h"
+#include "TestDb.h"
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
@@ -62,6 +66,16 @@ QStringList quarter(const QString& perHead) {
           S("- F40-42 diagnóziskód = 0 Fő"),
           S("- Egyéb diagnóziskód = 2 Fő")};
 }
+
+// The showings of the busy window and the messages, in order.
+struct Timeline : QObject {
+  QStringList events;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) events << S("busy");
+    if (e->type() == QEvent::Hide) events << S("-busy");
+    return false;
+  }
+};
 
 // The seeded captions start with their numbers; the rest is cut off.
 QStringList shortened(const QStringList& rows) {
@@ -373,6 +387,122 @@ class TestListaEredmeny : public QObject {
                  .toInt(),
              naplo);
     QCOMPARE(dm->SelectValue(S("SELECT COUNT(*) FROM NAPLO"), 0).toInt(), naplo);
+  }
+
+  // A list is computed behind the busy window, at its first run and again
+  // with "Újraszámol" (its rows' queries may take seconds), and the rows
+  // that failed are told once the busy window is gone.
+  void failedRowsToldAfterTheBusyWindow() {
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTA (ID_LISTA, NEV) VALUES (60, 'Várakozó')")));
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
+                          "VALUES (600, 60, 'Hibás', 1, 'SELECT FROM')")));
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
+                          "VALUES (601, 60, 'Jó', 1, 'SELECT COUNT(*) FROM NAPLO')")));
+    Timeline timeline;
+    formPleaseWait->installEventFilter(&timeline);
+    TformInformacio::interceptor = [&](const QString& t) {
+      timeline.events << S("message: ") + t.section(u'\n', 1, 1);
+    };
+    const auto restore = qScopeGuard([&] {
+      formPleaseWait->removeEventFilter(&timeline);
+      TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
+    });
+    QStringList atFirstRun;
+    QVERIFY(showList(S("VÁRAKOZÓ"), 60, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog* d) {
+      atFirstRun = timeline.events;
+      timeline.events.clear();
+      click(d, "BitBtn1");
+    }));
+    const QStringList once{S("busy"), S("-busy"), S("message: Hibás: ") };
+    const auto told = [&once](const QStringList& events) {
+      return events.size() == 3 && events[0] == once[0] && events[1] == once[1] &&
+             events[2].startsWith(once[2]);
+    };
+    QVERIFY2(told(atFirstRun), qPrintable(atFirstRun.join(S(" | "))));
+    QVERIFY2(told(timeline.events), qPrintable(timeline.events.join(S(" | "))));
+    QVERIFY(!formPleaseWait->isVisible());
+  }
+
+  // The headcount and every row of a list read one snapshot of the
+  // records: care another workstation saves and commits while the list is
+  // computed (a third worker's visit once the list's rows are read, another
+  // visit once the first row is done) reaches neither the headcount nor
+  // any row, so rows that count the same agree; nothing is left open
+  // while the result waits, and the next run counts both visits. In the
+  // first quarter of 2024: 8 care rows, 2 workers.
+  void oneSnapshot() {
+    QVERIFY(dm->ExecSql(S("INSERT INTO LISTA (ID_LISTA, NEV) VALUES (70, 'Pillanatkép')")));
+    const char* const rows[] = {
+        "(700, 'Sorok', 1, 'SELECT COUNT(*) FROM NAPLO WHERE DATUM BETWEEN :P_DATUM1 AND "
+        ":P_DATUM2')",
+        "(701, 'Segítők', 1, 'SELECT COUNT(DISTINCT ID_ALKALMAZOTT) FROM NAPLO WHERE DATUM "
+        "BETWEEN :P_DATUM1 AND :P_DATUM2')",
+        "(702, 'Létszám', 1, 'SELECT CAST(:LETSZAM AS INTEGER) FROM RDB$DATABASE')",
+        "(703, 'Sorok újra', 1, 'SELECT COUNT(*) FROM NAPLO WHERE DATUM BETWEEN :P_DATUM1 AND "
+        ":P_DATUM2')"};
+    for (const char* r : rows)
+      QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
+                            "VALUES ") +
+                          S(r).insert(S(r).indexOf(u',') + 1, S(" 70,"))));
+    const QString attachment =
+        dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
+    QSqlDatabase other = testdb::open(dm->database().databaseName(), S("lista-masik"));
+    QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
+    const auto closeOther = qScopeGuard([&other] {
+      other.close();
+      other = QSqlDatabase();
+      QSqlDatabase::removeDatabase(S("lista-masik"));
+    });
+    const auto undo = qScopeGuard([] {
+      dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO IN (970, 971)"));
+      dm->ExecSql(S("DELETE FROM ALKALMAZOTT WHERE ID_ALKALMAZOTT = 3"));
+    });
+    QStringList saved;
+    const auto save = [&](const char* sql) {
+      QSqlQuery q(other);
+      saved << (q.exec(S(sql)) ? S("saved") : q.lastError().text());
+    };
+    QList<QMetaObject::Connection> during;
+    const auto saveWhileComputing = [&] {
+      during << connect(dm->cdsListaTetel, &ClientDataSet::beforeFetch, this, [&] {
+        disconnect(during.takeFirst());
+        save("INSERT INTO ALKALMAZOTT (ID_ALKALMAZOTT, NEV) VALUES (3, 'Harmadik Hedvig')");
+        save("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, "
+             "DATUM, MENNYISEG) VALUES (970, 1, 3, 7, 100, '2024-03-05', 15)");
+      });
+      during << connect(dml->cdsListaEredmeny, &ClientDataSet::contentChanged, this, [&] {
+        if (dml->cdsListaEredmeny->recordCount() != 1) return;
+        disconnect(during.takeLast());
+        save("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, "
+             "DATUM, MENNYISEG) VALUES (971, 1, 1, 7, 100, '2024-03-06', 25)");
+      });
+    };
+    const auto openTransactions = [&] {
+      QSqlQuery q(other);
+      if (!q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
+                  attachment) ||
+          !q.next())
+        return -1;
+      return q.value(0).toInt();
+    };
+    QList<QStringList> seen;
+    QList<int> openWhileShown;
+    for (int run = 0; run < 2; ++run) {
+      if (run == 0) saveWhileComputing();
+      QVERIFY(showList(S("PILLANATKÉP"), 70, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog*) {
+        seen << shown();
+        openWhileShown << openTransactions();
+      }));
+      for (const QMetaObject::Connection& c : std::as_const(during)) disconnect(c);
+      during.clear();
+    }
+    QCOMPARE(saved, QStringList(3, S("saved")));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    QCOMPARE(seen.value(0), (QStringList{S("Sorok = 8"), S("Segítők = 2"), S("Létszám = 2"),
+                                         S("Sorok újra = 8")}));
+    QCOMPARE(seen.value(1), (QStringList{S("Sorok = 10"), S("Segítők = 3"), S("Létszám = 3"),
+                                         S("Sorok újra = 10")}));
+    QCOMPARE(openWhileShown, (QList<int>{0, 0}));
   }
 
   // A headcount that cannot be read (the database gone) is told; the

@@ -34,6 +34,8 @@
 #include "Statisztika.h"
 #include "Statisztikaeredmeny.h"
 #include "StatisztikaSql.h"
+#include "TestDb.h"
+#include "Transaction.h"
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
@@ -895,6 +897,76 @@ class TstStatisztika : public QObject {
     QCOMPARE(seen, (QStringList{
                        "Házi segítség = 95 (3); Lelki támogatás = 175 (3) | 270 perc | 3 db",
                        "Házi segítség = 135 (3); Lelki támogatás = 155 (2) | 290 perc | 3 db"}));
+  }
+
+  // A result is one snapshot of the database: the affected clients and the
+  // rows are read in one read transaction, so a client whose care another
+  // workstation saves and commits between the two reads (Vass Vilma, 33
+  // minutes of Lelki támogatás in June) is in neither; nothing is left open
+  // while the result window waits, and the next run counts her.
+  void oneSnapshot() {
+    const QString attachment =
+        dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
+    QSqlDatabase other = testdb::open(dm->database().databaseName(), S("statisztika-masik"));
+    QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
+    const auto closeOther = qScopeGuard([&other] {
+      other.close();
+      other = QSqlDatabase();
+      QSqlDatabase::removeDatabase(S("statisztika-masik"));
+    });
+    const auto undo = qScopeGuard([] {
+      Exec(S("DELETE FROM NAPLO WHERE ID_UGYFEL = 1009"));
+      Exec(S("DELETE FROM UGYFEL WHERE ID_UGYFEL = 1009"));
+    });
+    QStringList saved;
+    QMetaObject::Connection during;
+    const auto saveWhileReading = [&] {
+      during = connect(dm->cdsStat, &ClientDataSet::beforeFetch, this, [&] {
+        disconnect(during);
+        for (const char* sql :
+             {"INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, SZULETESINEV, SZULETESIIDO, NEME, "
+              "BELEPES, TAJSZAM) VALUES (1009, 9, 'Vass Vilma', 'Vass Vilma', '1955-06-06', 1, "
+              "'2020-01-01', '999999990')",
+              "INSERT INTO NAPLO (ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, DATUM, "
+              "MENNYISEG, TAMOGATAS) VALUES (1009, 901, 901, 901, '2023-06-06', 33, 1)"}) {
+          QSqlQuery q(other);
+          saved << (q.exec(QString::fromUtf8(sql)) ? S("saved") : q.lastError().text());
+        }
+      });
+    };
+    QStringList seen;
+    QList<int> openWhileShown;
+    whenModal("TformStatisztika", [&](QDialog* w) {
+      Period(w, k2023Start, k2023End);
+      Breakdowns(w, statisztika::Service);
+      for (int run = 0; run < 3; ++run) {
+        if (run == 1) saveWhileReading();
+        whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
+          const Shown s = Read(e);
+          seen << s.rows.join(S("; ")) + S(" | ") + s.minutes + S(" | ") + s.affected;
+          QSqlQuery q(other);
+          openWhileShown << (platform::Transaction::isOpen(dm->database()) ? 1 : 0) +
+                                10 * (q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE "
+                                               "MON$ATTACHMENT_ID = ") +
+                                             attachment) &&
+                                              q.next()
+                                          ? q.value(0).toInt()
+                                          : -1);
+          QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
+      }
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    form_->Execute(0);
+    disconnect(during);
+    QCOMPARE(saved, (QStringList{S("saved"), S("saved")}));
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    const QString before = S("Házi segítség = 95 (3); Lelki támogatás = 175 (3) | 270 perc | 3 db");
+    QCOMPARE(seen, (QStringList{before, before,
+                                S("Házi segítség = 95 (3); Lelki támogatás = 208 (4) | 303 perc "
+                                  "| 4 db")}));
+    QCOMPARE(openWhileShown, (QList<int>{0, 0, 0}));
   }
 
   // A run with one breakdown after a run with two: the order of the
