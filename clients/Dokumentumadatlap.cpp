@@ -78,7 +78,20 @@ void TformDokumentumAdatlap::btnSelectFileClick() {
                       : platform::askOpenFileName(this, QString(), current);
   if (chosen.isEmpty()) return;
   ui->editFilenev->setText(QDir::toNativeSeparators(chosen));
-  if (ui->editNev->text().isEmpty()) ui->editNev->setText(QFileInfo(chosen).fileName());
+  if (ui->editNev->text().isEmpty()) FillNameFromFile(chosen);
+}
+
+bool TformDokumentumAdatlap::FillNameFromFile(const QString& path) {
+  // The name carries the file's extension, which opening relies on: a
+  // file name longer than the column is not cut, the user is told and
+  // gives a shorter name.
+  const QString name = QFileInfo(path).fileName();
+  if (!platform::TextFitsOrTell(ui->editNev, name)) {
+    ui->editNev->setFocus();
+    return false;
+  }
+  ui->editNev->setText(name);
+  return true;
 }
 
 void TformDokumentumAdatlap::comboDokumentumtipusChange() {
@@ -103,7 +116,7 @@ void TformDokumentumAdatlap::BitBtn5Click() {
     ui->comboDokumentumtipus->setFocus();
     return;
   }
-  if (ui->editNev->text().trimmed().isEmpty()) ui->editNev->setText(info.fileName());
+  if (ui->editNev->text().trimmed().isEmpty() && !FillNameFromFile(path)) return;
   ok_ = true;
   accept();
 }

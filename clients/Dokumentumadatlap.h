@@ -55,6 +55,9 @@ class TformDokumentumAdatlap : public QDialog {
  private:
   // Reads the file and stores it; false (the user told why) on failure.
   bool Store();
+  // "Megnevezés" := the file's name with its extension, when it fits the
+  // column; otherwise the user is told and the name stays as it was.
+  bool FillNameFromFile(const QString& path);
   std::unique_ptr<Ui::TformDokumentumAdatlap> ui;
   bool ok_ = false;
   int clientId_ = 0;

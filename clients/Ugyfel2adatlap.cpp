@@ -115,31 +115,30 @@ bool TformUgyfel2Adatlap::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TformUgyfel2Adatlap::PostcodeToLocality(const QString& postcodeField,
-                                             const QString& localityField) {
-  ugyfelcim::PostcodeToLocality(*dm->cdsUgyfel2, postcodeField, localityField);
+                                             platform::DBEdit* locality) {
+  ugyfelcim::PostcodeToLocality(*dm->cdsUgyfel2, postcodeField, locality);
 }
 
 void TformUgyfel2Adatlap::editIrszamExit() {
-  PostcodeToLocality(QStringLiteral("IRSZAM"), QStringLiteral("HELYSEG"));
+  PostcodeToLocality(QStringLiteral("IRSZAM"), ui->editHelyseg);
 }
 
 void TformUgyfel2Adatlap::DBEdit8Exit() {
-  PostcodeToLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), QStringLiteral("HOZZATARTOZO_HELYSEG"));
+  PostcodeToLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), ui->editHTHelyseg);
 }
 
-void TformUgyfel2Adatlap::CopyLocality(const QString& postcodeField,
-                                       const QString& localityField) {
+void TformUgyfel2Adatlap::CopyLocality(const QString& postcodeField, platform::DBEdit* locality) {
   // the locality picker the client sheet uses
   ugyfelcim::CopyLocality(*dm->cdsUgyfel2, TformUgyfelAdatlap::selectLocality, postcodeField,
-                          localityField);
+                          locality);
 }
 
 void TformUgyfel2Adatlap::btnSelectIrszamAlapClick() {
-  CopyLocality(QStringLiteral("IRSZAM"), QStringLiteral("HELYSEG"));
+  CopyLocality(QStringLiteral("IRSZAM"), ui->editHelyseg);
 }
 
 void TformUgyfel2Adatlap::btnSelectIrszamHTClick() {
-  CopyLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), QStringLiteral("HOZZATARTOZO_HELYSEG"));
+  CopyLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), ui->editHTHelyseg);
 }
 
 void TformUgyfel2Adatlap::editTAJExit() {

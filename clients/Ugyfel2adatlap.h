@@ -20,6 +20,9 @@
 namespace Ui {
 class TformUgyfel2Adatlap;
 }
+namespace platform {
+class DBEdit;
+}
 
 class TformUgyfel2Adatlap : public QDialog {
   Q_OBJECT
@@ -51,8 +54,8 @@ class TformUgyfel2Adatlap : public QDialog {
 
  private:
   void BindControls();
-  void PostcodeToLocality(const QString& postcodeField, const QString& localityField);
-  void CopyLocality(const QString& postcodeField, const QString& localityField);
+  void PostcodeToLocality(const QString& postcodeField, platform::DBEdit* locality);
+  void CopyLocality(const QString& postcodeField, platform::DBEdit* locality);
 
   std::unique_ptr<Ui::TformUgyfel2Adatlap> ui;
   bool ok_ = false;

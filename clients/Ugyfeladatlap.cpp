@@ -294,28 +294,28 @@ bool TformUgyfelAdatlap::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TformUgyfelAdatlap::PostcodeToLocality(const QString& postcodeField,
-                                            const QString& localityField) {
-  ugyfelcim::PostcodeToLocality(*dm->cdsUgyfel, postcodeField, localityField);
+                                            platform::DBEdit* locality) {
+  ugyfelcim::PostcodeToLocality(*dm->cdsUgyfel, postcodeField, locality);
 }
 
 void TformUgyfelAdatlap::editIrszamExit() {
-  PostcodeToLocality(QStringLiteral("IRSZAM"), QStringLiteral("HELYSEG"));
+  PostcodeToLocality(QStringLiteral("IRSZAM"), ui->editHelyseg);
 }
 
 void TformUgyfelAdatlap::DBEdit8Exit() {
-  PostcodeToLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), QStringLiteral("HOZZATARTOZO_HELYSEG"));
+  PostcodeToLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), ui->editHTHelyseg);
 }
 
-void TformUgyfelAdatlap::CopyLocality(const QString& postcodeField, const QString& localityField) {
-  ugyfelcim::CopyLocality(*dm->cdsUgyfel, selectLocality, postcodeField, localityField);
+void TformUgyfelAdatlap::CopyLocality(const QString& postcodeField, platform::DBEdit* locality) {
+  ugyfelcim::CopyLocality(*dm->cdsUgyfel, selectLocality, postcodeField, locality);
 }
 
 void TformUgyfelAdatlap::btnSelectIrszamAlapClick() {
-  CopyLocality(QStringLiteral("IRSZAM"), QStringLiteral("HELYSEG"));
+  CopyLocality(QStringLiteral("IRSZAM"), ui->editHelyseg);
 }
 
 void TformUgyfelAdatlap::btnSelectIrszamHTClick() {
-  CopyLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), QStringLiteral("HOZZATARTOZO_HELYSEG"));
+  CopyLocality(QStringLiteral("HOZZATARTOZO_IRSZAM"), ui->editHTHelyseg);
 }
 
 void TformUgyfelAdatlap::editTAJExit() {

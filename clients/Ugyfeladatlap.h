@@ -133,8 +133,8 @@ class TformUgyfelAdatlap : public QDialog {
   int ClientId() const;
   // Sets the page-0 combo to the first period's code (0 with none).
   void SyncComboWithFirstPeriod();
-  void PostcodeToLocality(const QString& postcodeField, const QString& localityField);
-  void CopyLocality(const QString& postcodeField, const QString& localityField);
+  void PostcodeToLocality(const QString& postcodeField, platform::DBEdit* locality);
+  void CopyLocality(const QString& postcodeField, platform::DBEdit* locality);
   TformUgyfelBNOAdatlap* BnoSheet();
   TformUgyfelTamAdatlap* TamSheet();
   TformUgyfelArchivum* ArchivumDialog();

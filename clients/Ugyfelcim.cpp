@@ -1,5 +1,7 @@
 #include "Ugyfelcim.h"
 
+#include "DBControl.h"
+#include "DBEdit.h"
 #include "Udm.h"
 #include "Uzenet.h"
 
@@ -7,34 +9,30 @@ namespace ugyfelcim {
 
 using platform::ClientDataSet;
 
-QVariant Fit(ClientDataSet& ds, const QString& field, const QString& text) {
-  const int size = ds.fieldByName(field).def().size;
-  return size > 0 ? text.left(size) : text;
-}
-
-void PostcodeToLocality(ClientDataSet& ds, const QString& postcodeField,
-                        const QString& localityField) {
+void PostcodeToLocality(ClientDataSet& ds, const QString& postcodeField, platform::DBEdit* locality) {
   if (!ds.isEditing()) return;
   const QString postcode = ds.fieldByName(postcodeField).asString();
   if (postcode.isEmpty()) return;
   uzenet::Guarded([&] {
     ClientDataSet& places = *dm->cdsHelyseg;
     if (!places.isActive()) places.open();
-    if (places.locate(QStringLiteral("IRSZAM"), postcode, dm->LocateExact))
-      ds.fieldByName(localityField)
-          .setValue(Fit(ds, localityField, places.fieldByName(QStringLiteral("HELYSEG")).asString()));
+    if (!places.locate(QStringLiteral("IRSZAM"), postcode, dm->LocateExact)) return;
+    const QString name = places.fieldByName(QStringLiteral("HELYSEG")).asString();
+    if (platform::TextFitsOrTell(locality, name))
+      ds.fieldByName(locality->dataField()).setValue(name);
   });
 }
 
 void CopyLocality(ClientDataSet& ds, const std::function<bool()>& pick,
-                  const QString& postcodeField, const QString& localityField) {
+                  const QString& postcodeField, platform::DBEdit* locality) {
   if (!pick || !pick()) return;
   ClientDataSet& places = *dm->cdsHelyseg;
   if (places.isEmpty() || !ds.isEditing()) return;
-  ds.fieldByName(postcodeField)
-      .setValue(Fit(ds, postcodeField, places.fieldByName(QStringLiteral("IRSZAM")).asString()));
-  ds.fieldByName(localityField)
-      .setValue(Fit(ds, localityField, places.fieldByName(QStringLiteral("HELYSEG")).asString()));
+  // the choice as a whole: a postcode never stands beside another place's name
+  const QString name = places.fieldByName(QStringLiteral("HELYSEG")).asString();
+  if (!platform::TextFitsOrTell(locality, name)) return;
+  ds.fieldByName(postcodeField).setValue(places.fieldByName(QStringLiteral("IRSZAM")).asString());
+  ds.fieldByName(locality->dataField()).setValue(name);
 }
 
 void BirthNameFromName(ClientDataSet& ds, const QString& shown) {

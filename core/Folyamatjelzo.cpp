@@ -18,7 +18,13 @@ TformFolyamatjelzo::TformFolyamatjelzo(QWidget* parent)
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
   setFixedSize(size());
-  setModal(false);
+  // While the work goes on this is the one window that takes input: the
+  // steps let events through, and a click elsewhere must neither start
+  // the same work again inside the running one nor close its form. Being
+  // the modal window also lets "Mégse", Esc and the close button reach it
+  // when the work was started from a modal form (a blocked window gets
+  // none of them).
+  setWindowModality(Qt::ApplicationModal);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TformFolyamatjelzo::btnCancelClick);
 }
 

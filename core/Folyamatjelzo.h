@@ -1,7 +1,10 @@
 #pragma once
-// The progress window: a text and a bar, shown without blocking by
-// StartProgress, advanced by StepProgress (optionally with a counter
-// "text (3/120)" in the label), closed by the caller (Close()) when done.
+// The progress window: a text and a bar, shown by StartProgress (which
+// returns at once: the caller does the work), advanced by StepProgress
+// (optionally with a counter "text (3/120)" in the label), closed by the
+// caller (Close()) when done. While it is up it is the program's one
+// window taking input (application-modal), whoever shows it: the window
+// that started the work takes no click or key until it is closed.
 // The user may give the work up: "Mégse", Esc or the window's close button
 // mark it cancelled (the window says so and stays until the caller closes
 // it); the caller asks Cancelled() after each step and stops, leaving
@@ -29,7 +32,7 @@ class TformFolyamatjelzo : public QDialog {
   // One step forward (or `steps` at once); with showCounter the label
   // reads "text (step/max)". Pending events are let through now and then
   // (a few dozen times a second), so the window keeps painting and a
-  // click on "Mégse" is taken.
+  // click on "Mégse" is taken (input to other windows is not).
   void StepProgress(bool showCounter, int steps = 1);
   // The user gave the work up since the last StartProgress.
   bool Cancelled() const { return cancelled_; }

@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QTabBar>
 
+#include "DBControl.h"
 #include "FontSubstitutes.h"
 #include "Udm.h"
 #include "OkCancel.h"
@@ -120,6 +121,8 @@ void TformNyomtatoAdatlap::checkFolyamatosClick() {
 
 void TformNyomtatoAdatlap::Ezlegyenanyomtatneve1Click() {
   if (ui->comboGrafikus->currentIndex() < 0) return;
-  // The name column holds 60 characters.
-  RowField("NEV").setValue(ui->comboGrafikus->currentText().left(60));
+  // An installed printer's name longer than the name column is not cut:
+  // the user is told and the name stays as it was.
+  const QString name = ui->comboGrafikus->currentText();
+  if (platform::TextFitsOrTell(ui->editNev, name)) RowField("NEV").setValue(name);
 }

@@ -66,7 +66,7 @@ class Keys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (IsEnter(key)) return PressButton(watched);
+      if (IsEnter(key)) return PressButton(watched, key);
       if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
         // Before the focus moves on.
         if (watched->isWidgetType()) OneStopPerRadioGroup(static_cast<QWidget*>(watched)->window());
@@ -80,11 +80,15 @@ class Keys : public QObject {
 
  private:
   // A key event reaches the widget that has the focus first: when that is
-  // a push or tool button, Enter clicks it.
-  static bool PressButton(QObject* watched) {
+  // a push or tool button, Enter clicks it, once for each time the key goes
+  // down. The repeats of a key held down are swallowed: the first press may
+  // open a question whose "Igen" takes the focus, and a repeat must not
+  // answer it (Space, too, clicks once however long it is held).
+  static bool PressButton(QObject* watched, const QKeyEvent* key) {
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
       return false;
+    if (key->isAutoRepeat()) return true;
     if (!button->isEnabled()) return false;
     button->click();
     return true;

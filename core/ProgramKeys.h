@@ -8,7 +8,9 @@
 //    that button's own action, never the window's default button. Enter
 //    in a box keeps the meaning the box or its form gives it (a search
 //    box, a grid, a multi-line edit, a picker whose "Rendben" takes Enter
-//    in its grid): only a focused button is concerned.
+//    in its grid): only a focused button is concerned. Held down, Enter
+//    presses the button once: its repeats do nothing there (they would
+//    otherwise answer the question the first press opened).
 //  - A group of radio buttons is one stop of the Tab chain: its ticked
 //    button (the first one that can take the focus while none is ticked).
 //    The arrow keys move within the group as usual.

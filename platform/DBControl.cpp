@@ -56,37 +56,24 @@ QString TooLongText(const QString& name, int size) {
 namespace {
 
 const char* const kTextLimit = "radezidTextLimit";
+const char* const kFieldLabel = "radezidFieldLabel";
 
 // Watches a plain edit: a text the user made longer than the limit is put
 // back to the one before it.
 class TextLimitGuard : public QObject {
  public:
-  TextLimitGuard(QLineEdit* edit, int limit) : QObject(edit), edit_(edit), limit_(limit) {
+  explicit TextLimitGuard(QLineEdit* edit) : QObject(edit), edit_(edit) {
     accepted_ = edit->text();
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-      if (!refusing_ && text.size() <= limit_) accepted_ = text;
+      if (TextFits(edit_, text.size())) accepted_ = text;
     });
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
-      if (text.size() > limit_) refuse(text);
-    });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { RefuseTooLongEdit(edit_, text, accepted_); });
   }
 
  private:
-  void refuse(const QString& text) {
-    // The cursor stays where the refused input began.
-    const int at = std::clamp(edit_->cursorPosition() - int(text.size() - accepted_.size()), 0,
-                              int(accepted_.size()));
-    refusing_ = true;
-    edit_->setText(accepted_);
-    edit_->setCursorPosition(at);
-    refusing_ = false;
-    reportDataError(edit_, TooLongText(ControlName(edit_), limit_));
-  }
-
   QLineEdit* edit_;
-  int limit_;
   QString accepted_;
-  bool refusing_ = false;
 };
 
 }  // namespace
@@ -95,11 +82,41 @@ void RefuseTooLongText(QLineEdit* edit) {
   const int limit = edit->maxLength();
   edit->setMaxLength(32767);  // QLineEdit's own default: no cutting
   SetTextLimit(edit, limit);
-  new TextLimitGuard(edit, limit);
+  new TextLimitGuard(edit);
 }
 
 int TextLimit(const QWidget* edit) { return edit->property(kTextLimit).toInt(); }
 
-void SetTextLimit(QWidget* edit, int limit) { edit->setProperty(kTextLimit, limit); }
+void SetTextLimit(QWidget* edit, int limit, const QString& fieldLabel) {
+  edit->setProperty(kTextLimit, limit);
+  edit->setProperty(kFieldLabel, fieldLabel);
+}
+
+bool TextFits(const QWidget* control, qsizetype length) {
+  const int limit = TextLimit(control);
+  return limit <= 0 || length <= limit;
+}
+
+void ReportTooLongText(QWidget* control) {
+  reportDataError(control, TooLongText(ControlName(control, control->property(kFieldLabel).toString()),
+                                       TextLimit(control)));
+}
+
+bool TextFitsOrTell(QWidget* control, const QString& text) {
+  if (TextFits(control, text.size())) return true;
+  ReportTooLongText(control);
+  return false;
+}
+
+bool RefuseTooLongEdit(QLineEdit* edit, const QString& text, const QString& before) {
+  if (TextFits(edit, text.size())) return false;
+  // The cursor stays where the refused input began.
+  const int at = std::clamp(edit->cursorPosition() - int(text.size() - before.size()), 0,
+                            int(before.size()));
+  edit->setText(before);
+  edit->setCursorPosition(at);
+  ReportTooLongText(edit);
+  return true;
+}
 
 }  // namespace platform

@@ -2,8 +2,6 @@
 
 #include <QFocusEvent>
 
-#include <algorithm>
-
 #include "DBControl.h"
 
 namespace platform {
@@ -46,8 +44,8 @@ bool DBEdit::isTextField() const {
 void DBEdit::layoutChanged() {
   const Field f = link_->field();
   // The edit itself never cuts: a text too long is refused with a message.
-  limit_ = f.isValid() && isTextType(f.type()) && f.def().size > 0 ? f.def().size : 0;
-  SetTextLimit(this, limit_);
+  SetTextLimit(this, f.isValid() && isTextType(f.type()) && f.def().size > 0 ? f.def().size : 0,
+               f.isValid() ? f.displayLabel() : QString());
   setMaxLength(kUnlimited);
   updateReadOnly();
   showValue();
@@ -64,10 +62,8 @@ void DBEdit::showValue() {
 }
 
 void DBEdit::userEdited(const QString& text) {
-  if (limit_ > 0 && text.size() > limit_ && isTextField()) {
-    refuseTooLong(text);
-    return;
-  }
+  // What was typed before this edit is in the field already.
+  if (isTextField() && RefuseTooLongEdit(this, text, link_->text())) return;
   if (isTextField())
     writeText(text);
   else
@@ -88,18 +84,6 @@ bool DBEdit::writeText(const QString& text) {
     showValue();
     return false;
   }
-}
-
-void DBEdit::refuseTooLong(const QString& text) {
-  // What was typed before this edit is in the field already.
-  const QString before = link_->text();
-  const int at = std::clamp(cursorPosition() - int(text.size() - before.size()), 0,
-                            int(before.size()));
-  setText(before);
-  setCursorPosition(at);
-  const Field f = link_->field();
-  reportDataError(this, TooLongText(ControlName(this, f.isValid() ? f.displayLabel() : QString()),
-                                    limit_));
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {

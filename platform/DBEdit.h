@@ -14,8 +14,8 @@
 // other field when the user presses Enter or leaves the edit. An empty
 // text is NULL. A text field's size limits the length of the text: typing
 // or pasting beyond it is refused as a whole (the edit keeps the text it
-// had) and reported through reportDataError, naming the field and its
-// size; nothing is cut short without a word.
+// had) and the user told, naming the field and its size (the program's one
+// rule, RefuseTooLongEdit of DBControl.h); nothing is cut short.
 //
 // A value the field refuses (a text that is no number or date) is
 // reported through reportDataError and the field's value shown again.
@@ -61,13 +61,10 @@ class DBEdit : public QLineEdit {
   void finishEditing();
   bool isTextField() const;
   bool writeText(const QString& text);
-  // Puts back the text before an edit that made it too long.
-  void refuseTooLong(const QString& text);
 
   FieldDataLink* link_;
   bool dataReadOnly_ = false;
   bool pending_ = false;  // typed text not yet written (non-text fields)
-  int limit_ = 0;         // characters a text field holds (0: no limit)
 };
 
 }  // namespace platform

@@ -4,9 +4,6 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include <algorithm>
-#include <limits>
-
 #include "DBControl.h"
 
 namespace platform {
@@ -59,7 +56,7 @@ void DBMemo::setDataReadOnly(bool on) {
 void DBMemo::layoutChanged() {
   const Field f = link_->field();
   maxLength_ = f.isValid() && isTextType(f.type()) ? f.def().size : 0;
-  SetTextLimit(this, maxLength_);
+  SetTextLimit(this, maxLength_, f.isValid() ? f.displayLabel() : QString());
   updateReadOnly();
   showValue();
 }
@@ -96,11 +93,11 @@ bool DBMemo::viewportEvent(QEvent* event) {
 void DBMemo::userChanged() {
   if (showing_ || userInput_ == 0) return;
   const QString text = toPlainText();
-  if (maxLength_ > 0 && text.size() > maxLength_) {
+  if (!TextFits(this, text.size())) {
     // A way of typing the checks below do not see (an input method):
     // the field keeps what it had.
     showValue();
-    reportTooLong();
+    ReportTooLongText(this);
     return;
   }
   try {
@@ -113,11 +110,9 @@ void DBMemo::userChanged() {
   Q_EMIT edited();
 }
 
-int DBMemo::room() const {
-  if (maxLength_ <= 0) return std::numeric_limits<int>::max();
+qsizetype DBMemo::lengthWith(const QString& inserted) const {
   const QTextCursor c = textCursor();
-  const int used = int(toPlainText().size()) - (c.selectionEnd() - c.selectionStart());
-  return std::max(0, maxLength_ - used);
+  return toPlainText().size() - (c.selectionEnd() - c.selectionStart()) + inserted.size();
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event) {
@@ -127,9 +122,9 @@ void DBMemo::keyPressEvent(QKeyEvent* event) {
     const bool typesText =
         lineBreak || (!typed.isEmpty() && typed.at(0).isPrint() &&
                       !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
-    if (typesText && typed.size() > room()) {
+    if (typesText && !TextFits(this, lengthWith(typed))) {
       event->accept();
-      reportTooLong();
+      ReportTooLongText(this);
       return;
     }
   }
@@ -143,17 +138,11 @@ void DBMemo::insertFromMimeData(const QMimeData* source) {
   }
   QString text = source->text();
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (text.size() > room()) {
-    reportTooLong();
+  if (!TextFits(this, lengthWith(text))) {
+    ReportTooLongText(this);
     return;
   }
   if (!text.isEmpty()) textCursor().insertText(text);
-}
-
-void DBMemo::reportTooLong() {
-  const Field f = link_->field();
-  reportDataError(this, TooLongText(ControlName(this, f.isValid() ? f.displayLabel() : QString()),
-                                    maxLength_));
 }
 
 }  // namespace platform

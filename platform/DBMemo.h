@@ -11,9 +11,10 @@
 // the user makes goes into the field at once (an empty text is NULL). A
 // text field's size limits the length of the text: a key or a paste that
 // would go beyond it is refused as a whole (nothing of it goes in, nothing
-// is cut short) and reported through reportDataError, naming the field and
-// its size. Lines are kept with "\n"; line ends
-// "\r\n" read from the database show as plain line breaks.
+// is cut short) and the user told, naming the field and its size (the
+// program's one rule, TextFits and ReportTooLongText of DBControl.h).
+// Lines are kept with "\n"; line ends "\r\n" read from the database show
+// as plain line breaks.
 //
 // edited() tells the user's changes; setPlainText from code does not
 // write and does not emit it.
@@ -59,10 +60,8 @@ class DBMemo : public QPlainTextEdit {
   void showValue();
   void updateReadOnly();
   void userChanged();
-  // How many more characters fit when the selection is replaced.
-  int room() const;
-  // Tells the user that a text does not fit the field.
-  void reportTooLong();
+  // The length of the text once `inserted` replaces the selection.
+  qsizetype lengthWith(const QString& inserted) const;
 
   FieldDataLink* link_;
   bool dataReadOnly_ = false;

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <functional>
 
 #include "Biztos.h"
+#include "DBControl.h"
 #include "DBComboFilter.h"
 #include "DBComboList.h"
 #include "DBGrid.h"
@@ -336,6 +338,50 @@ class TestDokumentumLap : public QObject {
     QVERIFY(stayed);
     QCOMPARE(messages_, QStringList{TformDokumentumAdatlap::NoFileMessage});
     QCOMPARE(Count("1 = 1"), 0);
+  }
+
+  // A file whose name is longer than the name column (250): the program
+  // does not put it into "Megnevezés", neither when the file is chosen nor
+  // when "Rendben" finds the name empty; the user is told as when typing
+  // too much, and the dialog stays for a shorter name. Nothing is stored
+  // cut short (the name carries the extension opening relies on).
+  void fileNameLongerThanTheNameColumn() {
+    const QString longName = QString(247, u'a') + QStringLiteral(".pdf");
+    const QString file = WriteTempFile(longName, "%PDF-1.4 hosszú");
+    QVERIFY(QFile::exists(file));
+    TformDokumentumAdatlap::askOpenFileName = [file](QWidget*, const QString&) { return file; };
+    QStringList told;
+    const auto old = platform::setDataErrorHandler(
+        [&told](QWidget*, const QString& m) { told << m; });
+    const auto restore = qScopeGuard([&old] { platform::setDataErrorHandler(old); });
+    const QString tooLong = platform::TooLongText(QStringLiteral("Megnevezés"), 250);
+    QString nameAfterChoosing, nameAfterOk;
+    QStringList toldAfterChoosing;
+    bool stayed = false;
+    whenModal("TformDokumentumAdatlap", [&](QWidget* d) {
+      auto* name = child<QLineEdit>(d, "editNev");
+      click(d, "btnSelectFile");
+      nameAfterChoosing = name->text();
+      toldAfterChoosing = told;
+      click(d, "BitBtn5");
+      stayed = d->isVisible();
+      nameAfterOk = name->text();
+      if (!stayed) return;
+      typeText(name, QStringLiteral("Lelet.pdf"));
+      click(d, "BitBtn5");
+    });
+    TformDokumentumAdatlap dialog;
+    const bool stored = dialog.Execute(client_, 1, QString());
+    QCOMPARE(nameAfterChoosing, QString());
+    QCOMPARE(toldAfterChoosing, QStringList{tooLong});
+    QVERIFY(stayed);
+    QCOMPARE(nameAfterOk, QString());
+    QCOMPARE(told, (QStringList{tooLong, tooLong}));
+    QVERIFY(stored);
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(Count("1 = 1"), 1);
+    QCOMPARE(m_->SelectValue("SELECT NEV FROM DOKUMENTUM", QVariant()).toString(),
+             QStringLiteral("Lelet.pdf"));
   }
 
   void storeRefusedByTheDatabase() {

@@ -18,6 +18,7 @@
 
 #include "Biztos.h"
 #include "DBGrid.h"
+#include "DBControl.h"
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Udm.h"
@@ -259,8 +260,10 @@ class TestUgyfel2 : public QObject {
   }
 
   void sheetFieldHandlers() {
-    m_->ExecSql("DELETE FROM HELYSEG WHERE ID_HELYSEG = 9901");
+    m_->ExecSql("DELETE FROM HELYSEG WHERE ID_HELYSEG IN (9901, 9902)");
     QVERIFY(m_->ExecSql("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG) VALUES (9901, '6799', 'Tesztfalva')"));
+    QVERIFY(m_->ExecSql("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG) VALUES (9902, '6798', "
+                        "'Tesztfalva-Alsótanyák és Felsőszőlők')"));
     m_->cdsHelyseg->refresh();
     WithList([&](QWidget* f) {
       whenModal("TformUgyfel2Adatlap", [&](QWidget* sheet) {
@@ -288,12 +291,23 @@ class TestUgyfel2 : public QObject {
         auto* pages = child<QTabWidget>(sheet, "pages");
         QCOMPARE(pages->count(), 3);
         pages->setCurrentIndex(TformUgyfel2Adatlap::PageHozzatartozo);
+        // A locality longer than the column is not cut: told, as typing
+        // it would be, and the relative's locality stays empty.
+        QStringList told;
+        const auto old = platform::setDataErrorHandler(
+            [&told](QWidget*, const QString& m) { told << m; });
+        auto* relativePostcode = child<QLineEdit>(sheet, "DBEdit8");
+        typeText(relativePostcode, "6798");
+        child<QLineEdit>(sheet, "editHTCim")->setFocus(Qt::TabFocusReason);
+        platform::setDataErrorHandler(old);
+        QCOMPARE(told, QStringList{platform::TooLongText("Helység", 30)});
+        QCOMPARE(child<QLineEdit>(sheet, "editHTHelyseg")->text(), QString());
         screenshot(sheet, "ugyfel2adatlap-hozzatartozo");
         click(sheet, "btnCancel");
       });
       click(f, "btnNew");
     });
-    m_->ExecSql("DELETE FROM HELYSEG WHERE ID_HELYSEG = 9901");
+    m_->ExecSql("DELETE FROM HELYSEG WHERE ID_HELYSEG IN (9901, 9902)");
     m_->cdsHelyseg->refresh();
   }
 

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "Bnoinput.h"
+#include "DBControl.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
@@ -71,6 +72,8 @@ class TestUgyfelAdatlap : public QObject {
   void leavingDate_data();
   void leavingDate();
   void birthNameAndPostcode();
+  void longLocalityRefusedNotCut_data();
+  void longLocalityRefusedNotCut();
   void optionsOfTheSheet_data();
   void optionsOfTheSheet();
   void comboCode_data();
@@ -182,6 +185,9 @@ void TestUgyfelAdatlap::birthNameAndPostcode() {
   fx.exec("UPDATE UGYFEL SET SZULETESINEV = 'Szabó Éva' WHERE ID_UGYFEL = 2");
   const QString postcodes[] = {QString(), QStringLiteral("7401"), QStringLiteral("9999"),
                                QStringLiteral("7402")};
+  QStringList told;
+  const auto old = platform::setDataErrorHandler([&told](QWidget*, const QString& m) { told << m; });
+  const auto restore = qScopeGuard([&old] { platform::setDataErrorHandler(old); });
   for (int id : {1, 2, 3})
     modify(id, [&](TformUgyfelAdatlap* sheet) {
       child<QLineEdit>(sheet, "dbSzuletesiNev")->setFocus();
@@ -196,9 +202,71 @@ void TestUgyfelAdatlap::birthNameAndPostcode() {
   QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 1").toString(), QStringLiteral("Kaposfüred"));
   // A postcode no locality has leaves the locality as it was.
   QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 2"), QVariant());
-  // A long locality name is cut to the column instead of being refused.
-  QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 3").toString(),
-           QStringLiteral("Kaposszerdahely-Alsóhegyi dűlő"));
+  // A locality name longer than the column is not cut: the user is told,
+  // as when typing it, and the locality stays as it was.
+  QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 3"), QVariant());
+  QCOMPARE(told, QStringList{platform::TooLongText(QStringLiteral("Helység"), 30)});
+  QCOMPARE(fx.shown, QStringList());
+}
+
+// A locality from the register whose name is longer than the client's
+// column (30), put into the address or the relative's address by a typed
+// postcode or by the locality picker: nothing is cut; the user is told,
+// naming the field as when typing, and the address stays as it was (the
+// picker's postcode too, so the address never holds one place's postcode
+// with another's name).
+void TestUgyfelAdatlap::longLocalityRefusedNotCut_data() {
+  QTest::addColumn<bool>("relative");
+  QTest::addColumn<bool>("picker");
+  QTest::newRow("postcode typed") << false << false;
+  QTest::newRow("locality picked") << false << true;
+  QTest::newRow("relative's postcode typed") << true << false;
+  QTest::newRow("relative's locality picked") << true << true;
+}
+
+void TestUgyfelAdatlap::longLocalityRefusedNotCut() {
+  QFETCH(bool, relative);
+  QFETCH(bool, picker);
+  fx.exec("INSERT INTO HELYSEG (ID_HELYSEG, IRSZAM, HELYSEG) VALUES (3, '7402', "
+          "'Kaposszerdahely-Alsóhegyi dűlő vége')");
+  rutin::OpenOrRefresh(*dm->cdsHelyseg);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  fx.exec("UPDATE UGYFEL SET IRSZAM = '7400', HELYSEG = 'Kaposvár', HOZZATARTOZO_IRSZAM = '7400', "
+          "HOZZATARTOZO_HELYSEG = 'Kaposvár' WHERE ID_UGYFEL = 1");
+  QStringList told;
+  const auto old = platform::setDataErrorHandler([&told](QWidget*, const QString& m) { told << m; });
+  const auto picked = TformUgyfelAdatlap::selectLocality;
+  TformUgyfelAdatlap::selectLocality = [] {
+    return dm->cdsHelyseg->locate(QStringLiteral("ID_HELYSEG"), 3);
+  };
+  const auto restore = qScopeGuard([&] {
+    platform::setDataErrorHandler(old);
+    TformUgyfelAdatlap::selectLocality = picked;
+  });
+  QString shownLocality;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    if (relative) pages->setCurrentIndex(1);
+    if (picker) {
+      click(sheet, relative ? "btnSelectIrszamHT" : "btnSelectIrszamAlap");
+    } else {
+      auto* postcode = child<QLineEdit>(sheet, relative ? "DBEdit8" : "editIrszam");
+      retype(postcode, QStringLiteral("7402"));
+      QTest::keyClick(postcode, Qt::Key_Tab);
+    }
+    shownLocality = child<QLineEdit>(sheet, relative ? "editHTHelyseg" : "editHelyseg")->text();
+    click(sheet, "btnOk");
+  });
+  QCOMPARE(told, QStringList{platform::TooLongText(QStringLiteral("Helység"), 30)});
+  QCOMPARE(shownLocality, QStringLiteral("Kaposvár"));
+  QCOMPARE(fx.value(relative ? "SELECT HOZZATARTOZO_HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 1"
+                             : "SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 1")
+               .toString(),
+           QStringLiteral("Kaposvár"));
+  QCOMPARE(fx.value(relative ? "SELECT HOZZATARTOZO_IRSZAM FROM UGYFEL WHERE ID_UGYFEL = 1"
+                             : "SELECT IRSZAM FROM UGYFEL WHERE ID_UGYFEL = 1")
+               .toString(),
+           picker ? QStringLiteral("7400") : QStringLiteral("7402"));
   QCOMPARE(fx.shown, QStringList());
 }
 

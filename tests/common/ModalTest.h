@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -302,6 +303,42 @@ inline void pickDate(QDateTimeEdit* picker, const QDate& date) {
   picker->setCurrentSection(QDateTimeEdit::DaySection);
   QTest::keyClick(picker, fromBefore ? Qt::Key_Up : Qt::Key_Down);
   QCOMPARE(picker->date(), date);
+}
+
+// ---- input through the window system ------------------------------------
+//
+// The helpers above hand their events to the widget itself, past Qt's
+// check of modal windows. These go the way a user's mouse and keyboard
+// go: to the window, where Qt drops what reaches a window that a modal
+// window blocks. Use them where it matters which window takes input.
+
+// A mouse click on the middle of the widget, through its window.
+inline void clickThroughWindow(QWidget* w) {
+  QWindow* window = w->window()->windowHandle();
+  QVERIFY2(window, qPrintable(w->objectName()));
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                    w->mapTo(w->window(), w->rect().center()));
+}
+
+// A key pressed and released in the window (it goes to the window's
+// focused widget).
+inline void keyThroughWindow(QWidget* window, Qt::Key key) {
+  QVERIFY2(window->windowHandle(), qPrintable(window->objectName()));
+  QTest::keyClick(window->windowHandle(), key);
+}
+
+// The window's close button. Qt passes the window manager's close on to
+// a window only when no modal window blocks it: the modal window on top
+// itself, its windows, or any window while none is modal (a call of
+// QWindow::close() from code is let through in any case, so that check is
+// made here).
+inline void closeThroughWindow(QWidget* window) {
+  QWindow* handle = window->windowHandle();
+  QVERIFY2(handle, qPrintable(window->objectName()));
+  QWindow* modal = QGuiApplication::modalWindow();
+  if (modal && modal != handle && !modal->isAncestorOf(handle, QWindow::IncludeTransients))
+    return;
+  handle->close();
 }
 
 inline int rows(QAbstractItemView* v) { return v->model() ? v->model()->rowCount() : 0; }

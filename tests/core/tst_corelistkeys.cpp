@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -211,6 +212,62 @@ class TestCoreListKeys : public QObject {
     QCOMPARE(!stillOpen, closed);
     // Only Enter in a picker's grid chooses.
     QCOMPARE(chosen_, closed && action == QStringLiteral("enter grid"));
+  }
+
+  // Enter held down on a focused delete button: the first press asks the
+  // question once; the key's repeats, which reach the question's focused
+  // "Igen", answer nothing. The user's own "Nem" keeps the row.
+  void heldEnterOnDelete_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("user register") << "user register" << "DOLGOZO";
+    QTest::newRow("reference data") << "reference data" << "ALKALMAZOTT";
+    QTest::newRow("printer register") << "printer register" << "NYOMTATO";
+  }
+  void heldEnterOnDelete() {
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    const auto count = [&table] {
+      return dm->SelectValue(QStringLiteral("SELECT COUNT(*) FROM ") + table, 0).toInt();
+    };
+    const int before = count();
+    QVERIFY(before > 0);
+    // the real question, as the user meets it
+    const auto interceptor = TformBiztos::interceptor;
+    TformBiztos::interceptor = nullptr;
+    const auto restore = qScopeGuard([interceptor] { TformBiztos::interceptor = interceptor; });
+    bool stillAsking = false, focusOnYes = false;
+    ShownDialogs question([&](QDialog* d) {
+      focusOnYes = QApplication::focusWidget() == child<QWidget>(d, "b_igen");
+      // the key goes on repeating while it is held, then is let go
+      for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(d->windowHandle(), false, Qt::Key_Return, Qt::NoModifier,
+                             QStringLiteral("\r"), true);
+        QTest::simulateEvent(d->windowHandle(), true, Qt::Key_Return, Qt::NoModifier,
+                             QStringLiteral("\r"), true);
+      }
+      QTest::simulateEvent(d->windowHandle(), false, Qt::Key_Return, Qt::NoModifier,
+                           QStringLiteral("\r"), false);
+      stillAsking = d->isVisible();
+      if (stillAsking) click(d, "b_nem");
+    });
+    question.watch(formBiztos);
+    QDialog* form = Form(list);
+    bool ran = false;
+    whenModal([&](QWidget*) {
+      ran = true;
+      auto* remove = child<QWidget>(form, QString::fromLatin1(PartsOf(list).remove));
+      remove->setFocus();
+      QTest::simulateEvent(form->windowHandle(), true, Qt::Key_Return, Qt::NoModifier,
+                           QStringLiteral("\r"), false);
+      form->reject();
+    }, form);
+    Open(list);
+    QVERIFY(ran);
+    QCOMPARE(count(), before);
+    QCOMPARE(question.shown.size(), 1);
+    QVERIFY(focusOnYes);
+    QVERIFY(stillAsking);
   }
 };
 

@@ -358,7 +358,8 @@ class TestDialogs : public QObject {
     auto* label = child<QLabel>(formFolyamatjelzo, "labelFolyamat");
     auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
     QVERIFY(formFolyamatjelzo->isVisible());
-    QVERIFY(!QApplication::activeModalWidget());
+    // StartProgress returns at once, the window up as the one taking input
+    QCOMPARE(QApplication::activeModalWidget(), formFolyamatjelzo);
     QCOMPARE(formFolyamatjelzo->windowTitle(), QStringLiteral("ADATOK GENERÁLÁSA"));
     QCOMPARE(label->text(), QStringLiteral("Adatok generálása"));
     QCOMPARE(bar->value(), 0);
@@ -382,7 +383,10 @@ class TestDialogs : public QObject {
 
   // The work behind the progress window can be given up: "Mégse", Esc and
   // the window's close button mark it cancelled; the window says so and
-  // stays until the work closes it, and the next start begins afresh.
+  // stays until the work closes it, and the next start begins afresh. The
+  // work is started from a modal form, as the program's forms are, and the
+  // user's input goes through the window system: the progress window takes
+  // it, and the form under it takes none while the work goes on.
   void progressCanBeGivenUp_data() {
     QTest::addColumn<int>("way");
     QTest::newRow("Mégse") << 0;
@@ -391,38 +395,77 @@ class TestDialogs : public QObject {
   }
   void progressCanBeGivenUp() {
     QFETCH(int, way);
-    formFolyamatjelzo->StartProgress(QStringLiteral("Adatok generálása"), 10);
-    auto* label = child<QLabel>(formFolyamatjelzo, "labelFolyamat");
-    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
-    auto* cancel = child<QPushButton>(formFolyamatjelzo, "btnCancel");
-    QVERIFY(cancel->isVisible() && cancel->isEnabled());
-    QCOMPARE(cancel->text(), QStringLiteral("Mégse"));
-    QVERIFY(formFolyamatjelzo->windowFlags() & Qt::WindowCloseButtonHint);
-    screenshot(formFolyamatjelzo, QStringLiteral("folyamatjelzo"));
-    formFolyamatjelzo->StepProgress(true);
-    QVERIFY(!formFolyamatjelzo->Cancelled());
-    if (way == 0)
-      QTest::mouseClick(cancel, Qt::LeftButton);
-    else if (way == 1)
-      QTest::keyClick(formFolyamatjelzo, Qt::Key_Escape);
-    else
-      formFolyamatjelzo->close();
-    QVERIFY(formFolyamatjelzo->Cancelled());
-    QVERIFY(formFolyamatjelzo->isVisible());
-    QVERIFY(!cancel->isEnabled());
-    QCOMPARE(label->text(), QStringLiteral("Adatok generálása: megszakítva"));
-    formFolyamatjelzo->StepProgress(true);  // a step after it is given up changes nothing
-    QCOMPARE(bar->value(), 1);
-    formFolyamatjelzo->Close();
-    QVERIFY(!formFolyamatjelzo->isVisible());
+    QDialog form;
+    form.resize(400, 200);
+    auto* start = new QPushButton(QStringLiteral("Indítás"), &form);
+    start->setObjectName(QStringLiteral("btnStart"));
+    start->setGeometry(20, 20, 120, 30);
+    auto* close = new QPushButton(QStringLiteral("Bezárás"), &form);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setGeometry(20, 80, 120, 30);
+    connect(close, &QPushButton::clicked, &form, &QDialog::reject);
+    int starts = 0;
+    connect(start, &QPushButton::clicked, &form, [&] {
+      if (++starts > 1) return;  // a second start inside the first is noted only
+      formFolyamatjelzo->StartProgress(QStringLiteral("Adatok generálása"), 10);
+      auto* label = child<QLabel>(formFolyamatjelzo, "labelFolyamat");
+      auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+      auto* cancel = child<QPushButton>(formFolyamatjelzo, "btnCancel");
+      QVERIFY(cancel->isVisible() && cancel->isEnabled());
+      QCOMPARE(cancel->text(), QStringLiteral("Mégse"));
+      QVERIFY(formFolyamatjelzo->windowFlags() & Qt::WindowCloseButtonHint);
+      screenshot(formFolyamatjelzo, QStringLiteral("folyamatjelzo"));
+      formFolyamatjelzo->StepProgress(true);
+      QVERIFY(!formFolyamatjelzo->Cancelled());
+      // the form under the window takes no click, key or close meanwhile
+      clickThroughWindow(start);
+      clickThroughWindow(close);
+      keyThroughWindow(&form, Qt::Key_Escape);
+      closeThroughWindow(&form);
+      formFolyamatjelzo->StepProgress(true);
+      QCOMPARE(starts, 1);
+      QVERIFY(form.isVisible());
+      QVERIFY(!formFolyamatjelzo->Cancelled());
+      QCOMPARE(bar->value(), 2);
+      if (way == 0)
+        clickThroughWindow(cancel);
+      else if (way == 1)
+        keyThroughWindow(formFolyamatjelzo, Qt::Key_Escape);
+      else
+        closeThroughWindow(formFolyamatjelzo);
+      QVERIFY(formFolyamatjelzo->Cancelled());
+      QVERIFY(formFolyamatjelzo->isVisible());
+      QVERIFY(!cancel->isEnabled());
+      QCOMPARE(label->text(), QStringLiteral("Adatok generálása: megszakítva"));
+      formFolyamatjelzo->StepProgress(true);  // a step after it is given up changes nothing
+      QCOMPARE(bar->value(), 2);
+      formFolyamatjelzo->Close();
+      QVERIFY(!formFolyamatjelzo->isVisible());
 
-    formFolyamatjelzo->StartProgress(QStringLiteral("Újra"), 3);
-    QVERIFY(!formFolyamatjelzo->Cancelled());
-    QVERIFY(cancel->isEnabled());
-    formFolyamatjelzo->StepProgress(true, 2);
-    QCOMPARE(label->text(), QStringLiteral("Újra (2/3)"));
-    formFolyamatjelzo->Close();
-    QVERIFY(!formFolyamatjelzo->Cancelled());  // the work's own close gives nothing up
+      formFolyamatjelzo->StartProgress(QStringLiteral("Újra"), 3);
+      QVERIFY(!formFolyamatjelzo->Cancelled());
+      QVERIFY(cancel->isEnabled());
+      formFolyamatjelzo->StepProgress(true, 2);
+      QCOMPARE(label->text(), QStringLiteral("Újra (2/3)"));
+      formFolyamatjelzo->Close();
+      QVERIFY(!formFolyamatjelzo->Cancelled());  // the work's own close gives nothing up
+    });
+    bool ran = false, openAfter = false;
+    whenModal(
+        [&](QWidget*) {
+          ran = true;
+          clickThroughWindow(start);
+          openAfter = form.isVisible();
+          // with the work done the form takes input again
+          clickThroughWindow(close);
+        },
+        &form);
+    form.exec();
+    QVERIFY(ran);
+    QCOMPARE(starts, 1);
+    QVERIFY(openAfter);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!formFolyamatjelzo->isVisible());
   }
 
   // A long walk steps many times a second: the window takes the user's

@@ -15,12 +15,14 @@
 #include <QRadioButton>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "Biztos.h"
+#include "DBControl.h"
 #include "DBGrid.h"
 #include "DmFixture.h"
 #include "ModalTest.h"
@@ -484,6 +486,41 @@ class TestNyomtato : public QObject {
     QCOMPARE(typedName, S("Címkenyomtató"));
     QCOMPARE(count(S("SELECT COUNT(*) FROM NYOMTATO WHERE NEV = 'Címkenyomtató' AND BELSOSORSZAM = 2")),
              1);
+  }
+
+  // An installed printer whose name is longer than the name column (60)
+  // is not made the name cut short: the user is told as when typing too
+  // much, and the name stays as it was.
+  void printerNameLongerThanTheColumn() {
+    threePrinters();
+    const QString longName =
+        S("HP LaserJet Pro MFP M428fdw (Emeleti iroda, 2. szint, közös nyomtatósor)");
+    QVERIFY(longName.size() > 60);
+    const auto installed = TformNyomtatoAdatlap::printerNames;
+    TformNyomtatoAdatlap::printerNames = [longName] { return QStringList{S("Irodai lézer"), longName}; };
+    QStringList told;
+    const auto old = platform::setDataErrorHandler(
+        [&told](QWidget*, const QString& m) { told << m; });
+    const auto restore = qScopeGuard([&] {
+      platform::setDataErrorHandler(old);
+      TformNyomtatoAdatlap::printerNames = installed;
+    });
+    clickRow(S("Béta"));
+    QString shownName;
+    whenModal("TformNyomtatoAdatlap", [&](QDialog* d) {
+      auto* combo = child<QComboBox>(d, "comboGrafikus");
+      combo->setFocus();
+      QTest::keyClick(combo, Qt::Key_Down);
+      QCOMPARE(combo->currentText(), longName);
+      combo->findChild<QAction*>(S("Ezlegyenanyomtatneve1"))->trigger();
+      shownName = child<QLineEdit>(d, "editNev")->text();
+      click(d, "btnOk");
+    });
+    click(list_, "btnModify");
+    QCOMPARE(told, QStringList{platform::TooLongText(S("Nyomtató neve"), 60)});
+    QCOMPARE(shownName, S("Béta"));
+    QCOMPARE(count(S("SELECT COUNT(*) FROM NYOMTATO WHERE NEV = 'Béta' AND BELSOSORSZAM = 2")), 1);
+    QCOMPARE(count(S("SELECT COUNT(*) FROM NYOMTATO WHERE NEV STARTING WITH 'HP'")), 0);
   }
 
   void cancelChangesNothing() {

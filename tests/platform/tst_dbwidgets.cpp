@@ -198,6 +198,60 @@ class TestDBWidgets : public QObject {
     ds.cancel();
   }
 
+  // The same rule for a text the program itself is about to put into a
+  // limited control (a file's name, a printer's name): it fits up to the
+  // limit; beyond it the user is told exactly as for typing, naming the
+  // control as typing does (a bound edit by its field's label).
+  void programTextTooLongIsTold_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("memo") << "memo";
+    QTest::newRow("plain edit") << "plain";
+  }
+  void programTextTooLongIsTold() {
+    QFETCH(QString, control);
+    ErrorCatcher errors;
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    QWidget host;
+    QWidget* w = nullptr;
+    int limit = 40;
+    QString name;
+    if (control == u"edit") {
+      auto* e = new DBEdit(&host);
+      e->setDataSet(&ds);
+      e->setDataField(QStringLiteral("NEV"));
+      w = e;
+      name = QStringLiteral("Név");
+    } else if (control == u"memo") {
+      auto* m = new DBMemo(&host);
+      m->setDataSet(&ds);
+      m->setDataField(QStringLiteral("COMMENT"));
+      m->setAccessibleName(QStringLiteral("Megjegyzés"));
+      w = m;
+      limit = 200;
+      name = QStringLiteral("Megjegyzés");
+    } else {
+      auto* e = new QLineEdit(&host);
+      e->setAccessibleName(QStringLiteral("Új név"));
+      e->setMaxLength(40);
+      RefuseTooLongText(e);
+      w = e;
+      name = QStringLiteral("Új név");
+    }
+    QVERIFY(TextFits(w, limit));
+    QVERIFY(!TextFits(w, limit + 1));
+    QVERIFY(TextFitsOrTell(w, QString(limit, u'x')));
+    QVERIFY(errors.messages.isEmpty());
+    QVERIFY(!TextFitsOrTell(w, QString(limit + 1, u'x')));
+    QCOMPARE(errors.messages, QStringList{TooLongText(name, limit)});
+    // a control without a limit takes any text
+    QLineEdit free(&host);
+    QVERIFY(TextFitsOrTell(&free, QString(100000, u'x')));
+    QCOMPARE(errors.messages.size(), 1);
+  }
+
   void editFollowsTheCursor() {
     ClientDataSet ds;
     declareClients(ds);

@@ -338,12 +338,13 @@ class TestAktivEllatottLista : public QObject {
         connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
           if (value < 3 || stepsWhenGivenUp >= 0) return;
           stepsWhenGivenUp = value;
+          // as the user's mouse and keys reach it, past the list's form
           if (way == 0)
-            QTest::mouseClick(child<QPushButton>(formFolyamatjelzo, "btnCancel"), Qt::LeftButton);
+            clickThroughWindow(child<QPushButton>(formFolyamatjelzo, "btnCancel"));
           else if (way == 1)
-            QTest::keyClick(formFolyamatjelzo, Qt::Key_Escape);
+            keyThroughWindow(formFolyamatjelzo, Qt::Key_Escape);
           else
-            formFolyamatjelzo->close();
+            closeThroughWindow(formFolyamatjelzo);
           QVERIFY(formFolyamatjelzo->isVisible());  // until the list stops
           QVERIFY(formFolyamatjelzo->Cancelled());
         });
@@ -362,6 +363,72 @@ class TestAktivEllatottLista : public QObject {
     QVERIFY(!QFile::exists(exportPath_));
     QCOMPARE(printDialog.shown, QStringList());
     QVERIFY(pdfTexts_.isEmpty());
+    QCOMPARE(messages_, QStringList());
+  }
+
+  // While the list is made the progress window is the only window taking
+  // input: a second click on "Nyomtatás" (a double click), a click on
+  // "Másolat" or "Bezárás", Esc or the close button of the list's form go
+  // nowhere. The list is made once, printed once with each day once, and
+  // the form stays open.
+  void formTakesNoInputMeanwhile_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("Nyomtatás again") << "BitBtn1";
+    QTest::newRow("Másolat") << "btnMasolat";
+    QTest::newRow("Bezárás") << "btnClose";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close button") << "close";
+  }
+  void formTakesNoInputMeanwhile() {
+    QFETCH(QString, input);
+    setTextual(false);
+    const QDate from(2024, 2, 1), to(2024, 2, 29);
+    exportPath_ = dir_.filePath(S("kozben.xls"));
+    QFile::remove(exportPath_);
+    int asked = 0;
+    const auto ask = dm->askSaveFileName;
+    dm->askSaveFileName = [&](const QString& proposed) {
+      ++asked;
+      return ask(proposed);
+    };
+    // every showing of the print dialog is answered, a second one included
+    ShownDialogs printDialog([](QDialog* p) { click(p, "bRendben"); });
+    printDialog.watch(formNyomtatasBeallit);
+    QDialog* form = form_.get();
+    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+    bool given = false, openWhileWorking = false;
+    const QMetaObject::Connection meanwhile =
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+          if (value < 3 || given) return;
+          given = true;
+          if (input == u"Esc")
+            keyThroughWindow(form, Qt::Key_Escape);
+          else if (input == u"close")
+            closeThroughWindow(form);
+          else
+            clickThroughWindow(child<QAbstractButton>(form, input));
+          openWhileWorking = form->isVisible();
+        });
+    int held = -1;
+    bool openAfter = false;
+    withForm(from, to, [&](QDialog* d) {
+      click(d, "BitBtn1");
+      held = dml->cdsAktivEllatottak->recordCount();
+      openAfter = d->isVisible();
+    });
+    disconnect(meanwhile);
+    dm->askSaveFileName = ask;
+    QVERIFY(given);
+    QVERIFY(openWhileWorking);
+    QVERIFY(openAfter);
+    QCOMPARE(asked, 0);
+    QVERIFY(!QFile::exists(exportPath_));
+    QCOMPARE(printDialog.shown, QStringList{S("formNyomtatasBeallit")});
+    QCOMPARE(pdfTexts_.size(), 1);
+    QCOMPARE(held, int(linesOf(from, to)));
+    // each day once: Ács Anna, in care the whole month, is on the paper
+    // once a day
+    QCOMPARE(int(pdfTexts_[0].count(S("Ács Anna"))), int(from.daysTo(to)) + 1);
     QCOMPARE(messages_, QStringList());
   }
 

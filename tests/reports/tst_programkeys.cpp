@@ -3,6 +3,7 @@
 // and the documents page the client sheet takes in):
 //  - Enter (and the keypad's Enter) on a focused push or tool button does
 //    what a click on it does: that button's clicked, no other button's;
+//    held down, it clicks once (its repeats click nothing);
 //  - a focused button looks focused, the default button included;
 //  - a group of radio buttons is one stop of the Tab chain, its ticked
 //    button; the arrows move within the group.
@@ -442,6 +443,19 @@ class TestProgramKeys : public QObject {
                           .arg(key == Qt::Key_Return ? S("Enter") : S("keypad Enter"), NameOf(b),
                                clicked.join(S(", ")));
         }
+        // Enter held down: one click, however long the key repeats
+        for (auto& [other, spy] : spies) spy->clear();
+        QTest::simulateEvent(b, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+        for (int i = 0; i < 3; ++i) {
+          QTest::simulateEvent(b, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+          QTest::simulateEvent(b, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+        }
+        QTest::simulateEvent(b, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+        QStringList held;
+        for (auto& [other, spy] : spies)
+          for (int i = 0; i < spy->count(); ++i) held << NameOf(other);
+        if (held != QStringList{NameOf(b)})
+          faults << S("Enter held on %1 clicked [%2]").arg(NameOf(b), held.join(S(", ")));
       }
     };
     sweepVisible();
