@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -74,6 +76,38 @@ QSqlDatabase open(const QString& file, const QString& connectionName) {
   db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
   db.open();
   return db;
+}
+
+OtherWorkstation::OtherWorkstation(const QString& file, const QString& connectionName)
+    : name_(connectionName), db_(open(file, connectionName)) {}
+
+OtherWorkstation::~OtherWorkstation() {
+  db_.close();
+  db_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name_);
+}
+
+QString OtherWorkstation::errorText() const { return db_.lastError().text(); }
+
+QString OtherWorkstation::save(const QString& sql) {
+  QSqlQuery q(db_);
+  return q.exec(sql) ? QStringLiteral("saved") : q.lastError().text();
+}
+
+int OtherWorkstation::openTransactionsOf(const QString& attachment) {
+  QSqlQuery q(db_);
+  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
+              attachment) ||
+      !q.next())
+    return -1;
+  return q.value(0).toInt();
+}
+
+QString attachmentOf(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) || !q.next())
+    return {};
+  return q.value(0).toString();
 }
 
 }  // namespace testdb

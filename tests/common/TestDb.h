@@ -26,4 +26,34 @@ bool runScript(const QString& file, const QString& scriptText,
 // Opens a connection of the Firebird driver on the file (UTF8 client set).
 QSqlDatabase open(const QString& file, const QString& connectionName);
 
+// A second connection to a test database, as another workstation holds
+// one: it saves while the program reads, and watches what the program's
+// connection keeps open. Closed and removed with the object.
+class OtherWorkstation {
+ public:
+  OtherWorkstation(const QString& file, const QString& connectionName);
+  ~OtherWorkstation();
+  OtherWorkstation(const OtherWorkstation&) = delete;
+  OtherWorkstation& operator=(const OtherWorkstation&) = delete;
+
+  bool isOpen() const { return db_.isOpen(); }
+  QString errorText() const;
+  QSqlDatabase& db() { return db_; }
+
+  // Runs one statement, committed at once: "saved", or the database's
+  // error text.
+  QString save(const QString& sql);
+
+  // The transactions the given attachment (CURRENT_CONNECTION of another
+  // connection) has open, as the server lists them; -1 when unreadable.
+  int openTransactionsOf(const QString& attachment);
+
+ private:
+  QString name_;
+  QSqlDatabase db_;
+};
+
+// CURRENT_CONNECTION of a connection, as MON$ATTACHMENTS names it.
+QString attachmentOf(const QSqlDatabase& db);
+
 }  // namespace testdb

@@ -55,6 +55,7 @@ class TestAktivEllatottLista : public QObject {
   std::unique_ptr<TformAktivEllatottLista> form_;
   QStringList messages_;
   QString exportPath_;
+  int saveAsked_ = 0;  // file names asked for since the test began
   int exports_ = 0;
   QStringList pdfTexts_;
   QStringList conditions_;
@@ -138,6 +139,7 @@ class TestAktivEllatottLista : public QObject {
     QVERIFY(yearly::CopyReports(dir_.path()));
     TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
     dm_->askSaveFileName = [this](const QString& proposed) {
+      ++saveAsked_;
       return proposed == S("aktivellatottak.xls") ? exportPath_ : QString();
     };
     TformNyomtatasBeallit::outputInterceptor = [this](Report& r, int) {
@@ -157,6 +159,7 @@ class TestAktivEllatottLista : public QObject {
   void init() {
     ++generation;  // polls of an earlier test stop
     messages_.clear();
+    saveAsked_ = 0;
     pdfTexts_.clear();
     conditions_.clear();
     columnsShown_.clear();
@@ -323,12 +326,6 @@ class TestAktivEllatottLista : public QObject {
     const QDate from(2024, 6, 1), to = print ? QDate(2024, 7, 3) : QDate(2024, 12, 31);
     exportPath_ = dir_.filePath(S("megszakitva.xls"));
     QFile::remove(exportPath_);
-    int asked = 0;
-    const auto ask = dm->askSaveFileName;
-    dm->askSaveFileName = [&](const QString& proposed) {
-      ++asked;
-      return ask(proposed);
-    };
     ShownDialogs printDialog;
     printDialog.watch(formNyomtatasBeallit);
     // the user gives up once a few days are listed
@@ -356,10 +353,9 @@ class TestAktivEllatottLista : public QObject {
       QVERIFY(!formPleaseWait->isVisible());
     });
     disconnect(giveUp);
-    dm->askSaveFileName = ask;
     QVERIFY(stepsWhenGivenUp >= 3 && stepsWhenGivenUp < int(from.daysTo(to)) + 1);
     QCOMPARE(held, 0);
-    QCOMPARE(asked, 0);
+    QCOMPARE(saveAsked_, 0);
     QVERIFY(!QFile::exists(exportPath_));
     QCOMPARE(printDialog.shown, QStringList());
     QVERIFY(pdfTexts_.isEmpty());
@@ -385,12 +381,6 @@ class TestAktivEllatottLista : public QObject {
     const QDate from(2024, 2, 1), to(2024, 2, 29);
     exportPath_ = dir_.filePath(S("kozben.xls"));
     QFile::remove(exportPath_);
-    int asked = 0;
-    const auto ask = dm->askSaveFileName;
-    dm->askSaveFileName = [&](const QString& proposed) {
-      ++asked;
-      return ask(proposed);
-    };
     // every showing of the print dialog is answered, a second one included
     ShownDialogs printDialog([](QDialog* p) { click(p, "bRendben"); });
     printDialog.watch(formNyomtatasBeallit);
@@ -417,11 +407,10 @@ class TestAktivEllatottLista : public QObject {
       openAfter = d->isVisible();
     });
     disconnect(meanwhile);
-    dm->askSaveFileName = ask;
     QVERIFY(given);
     QVERIFY(openWhileWorking);
     QVERIFY(openAfter);
-    QCOMPARE(asked, 0);
+    QCOMPARE(saveAsked_, 0);
     QVERIFY(!QFile::exists(exportPath_));
     QCOMPARE(printDialog.shown, QStringList{S("formNyomtatasBeallit")});
     QCOMPARE(pdfTexts_.size(), 1);

@@ -694,35 +694,19 @@ class TestEvesKimutatas : public QObject {
   void oneSnapshot() {
     QFETCH(QString, button);
     const bool printout = button == S("BitBtn1");
-    const QString attachment =
-        dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
-    QSqlDatabase other = testdb::open(dm->database().databaseName(), S("eves-masik"));
-    QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
-    const auto closeOther = qScopeGuard([&other] {
-      other.close();
-      other = QSqlDatabase();
-      QSqlDatabase::removeDatabase(S("eves-masik"));
-    });
-    const auto openTransactions = [&] {
-      QSqlQuery q(other);
-      if (!q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
-                  attachment) ||
-          !q.next())
-        return -1;
-      return q.value(0).toInt();
-    };
+    const QString attachment = testdb::attachmentOf(dm->database());
+    testdb::OtherWorkstation other(dm->database().databaseName(), S("eves-masik"));
+    QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
+    const auto openTransactions = [&] { return other.openTransactionsOf(attachment); };
     const auto undo = qScopeGuard([] { dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO = 950")); });
     QStringList saved;  // what the other workstation's save said
     QMetaObject::Connection during;
     const auto saveWhileReading = [&] {
       during = connect(dml->cdsGondozasNegyedev, &ClientDataSet::beforeFetch, this, [&] {
         disconnect(during);
-        QSqlQuery q(other);
-        saved << (q.exec(S("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, "
-                           "ID_SZOLGALTATAS, DATUM, MENNYISEG) VALUES (950, 1, 1, 7, 100, "
-                           "'2024-09-10', 30)"))
-                      ? S("saved")
-                      : q.lastError().text());
+        saved << other.save(S("INSERT INTO NAPLO (ID_NAPLO, ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, "
+                              "ID_SZOLGALTATAS, DATUM, MENNYISEG) VALUES (950, 1, 1, 7, 100, "
+                              "'2024-09-10', 30)"));
       });
     };
     const auto previewShown = TfromEvesKimutatas::previewInterceptor;

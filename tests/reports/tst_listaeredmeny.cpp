@@ -444,24 +444,15 @@ class TestListaEredmeny : public QObject {
       QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
                             "VALUES ") +
                           S(r).insert(S(r).indexOf(u',') + 1, S(" 70,"))));
-    const QString attachment =
-        dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
-    QSqlDatabase other = testdb::open(dm->database().databaseName(), S("lista-masik"));
-    QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
-    const auto closeOther = qScopeGuard([&other] {
-      other.close();
-      other = QSqlDatabase();
-      QSqlDatabase::removeDatabase(S("lista-masik"));
-    });
+    const QString attachment = testdb::attachmentOf(dm->database());
+    testdb::OtherWorkstation other(dm->database().databaseName(), S("lista-masik"));
+    QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
     const auto undo = qScopeGuard([] {
       dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO IN (970, 971)"));
       dm->ExecSql(S("DELETE FROM ALKALMAZOTT WHERE ID_ALKALMAZOTT = 3"));
     });
     QStringList saved;
-    const auto save = [&](const char* sql) {
-      QSqlQuery q(other);
-      saved << (q.exec(S(sql)) ? S("saved") : q.lastError().text());
-    };
+    const auto save = [&](const char* sql) { saved << other.save(S(sql)); };
     QList<QMetaObject::Connection> during;
     const auto saveWhileComputing = [&] {
       during << connect(dm->cdsListaTetel, &ClientDataSet::beforeFetch, this, [&] {
@@ -477,14 +468,7 @@ class TestListaEredmeny : public QObject {
              "DATUM, MENNYISEG) VALUES (971, 1, 1, 7, 100, '2024-03-06', 25)");
       });
     };
-    const auto openTransactions = [&] {
-      QSqlQuery q(other);
-      if (!q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
-                  attachment) ||
-          !q.next())
-        return -1;
-      return q.value(0).toInt();
-    };
+    const auto openTransactions = [&] { return other.openTransactionsOf(attachment); };
     QList<QStringList> seen;
     QList<int> openWhileShown;
     for (int run = 0; run < 2; ++run) {

@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
 
 #include "DayCareFixture.h"
 #include "ReadCommitted.h"
@@ -64,20 +65,13 @@ Q_DECLARE_METATYPE(Way)
 class TestRiportInditas : public QObject {
   Q_OBJECT
   Bench b_;
-  QSqlDatabase monitor_;
+  std::unique_ptr<testdb::OtherWorkstation> monitor_;
   QString attachment_;
   Timeline timeline_;
 
   // The transactions the program's connection has open, as the server
   // lists them to another connection.
-  int OpenTransactions() {
-    QSqlQuery q(monitor_);
-    if (!q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
-                attachment_) ||
-        !q.next())
-      return -1;
-    return q.value(0).toInt();
-  }
+  int OpenTransactions() { return monitor_->openTransactionsOf(attachment_); }
 
   // The program's connection opened again; the server ends the old one.
   void EndConnection() {
@@ -86,7 +80,7 @@ class TestRiportInditas : public QObject {
     db.close();
     QVERIFY(db.open());
     attachment_ = dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
-    QSqlQuery q(monitor_);
+    QSqlQuery q(monitor_->db());
     QVERIFY(q.exec(S("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ") + old));
   }
 
@@ -110,15 +104,16 @@ class TestRiportInditas : public QObject {
           "IF (RDB$GET_CONTEXT('USER_SESSION', 'LEZARAS_HIBA') = '1' AND "
           "RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') THEN BEGIN "
           "RDB$SET_CONTEXT('USER_SESSION', 'LEZARAS_HIBA', NULL); EXCEPTION E_LEZARAS; END END")));
-    attachment_ = dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
-    monitor_ = testdb::open(dm->database().databaseName(), S("riportinditas-monitor"));
-    QVERIFY2(monitor_.isOpen(), qPrintable(monitor_.lastError().text()));
+    attachment_ = testdb::attachmentOf(dm->database());
+    monitor_ = std::make_unique<testdb::OtherWorkstation>(dm->database().databaseName(),
+                                                          S("riportinditas-monitor"));
+    QVERIFY2(monitor_->isOpen(), qPrintable(monitor_->errorText()));
     formPleaseWait->installEventFilter(&timeline_);
     watchModals();
   }
   void cleanupTestCase() {
     formPleaseWait->removeEventFilter(&timeline_);
-    monitor_.close();
+    monitor_.reset();
     b_.Close();
     QVERIFY(!unansweredModal);
   }
@@ -400,8 +395,8 @@ class TestRiportInditas : public QObject {
     QStringList failed;
     b_.inPrintDialog = [&](QDialog*) {
       for (const QString& sql : saved) {
-        QSqlQuery q(monitor_);  // a statement of its own, committed
-        if (!q.exec(sql)) failed << q.lastError().text();
+        const QString outcome = monitor_->save(sql);  // committed at once
+        if (outcome != S("saved")) failed << outcome;
       }
     };
     b_.pdfPath = b_.PdfFile(S("pillanatkep"));

@@ -905,15 +905,9 @@ class TstStatisztika : public QObject {
   // minutes of Lelki támogatás in June) is in neither; nothing is left open
   // while the result window waits, and the next run counts her.
   void oneSnapshot() {
-    const QString attachment =
-        dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
-    QSqlDatabase other = testdb::open(dm->database().databaseName(), S("statisztika-masik"));
-    QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
-    const auto closeOther = qScopeGuard([&other] {
-      other.close();
-      other = QSqlDatabase();
-      QSqlDatabase::removeDatabase(S("statisztika-masik"));
-    });
+    const QString attachment = testdb::attachmentOf(dm->database());
+    testdb::OtherWorkstation other(dm->database().databaseName(), S("statisztika-masik"));
+    QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
     const auto undo = qScopeGuard([] {
       Exec(S("DELETE FROM NAPLO WHERE ID_UGYFEL = 1009"));
       Exec(S("DELETE FROM UGYFEL WHERE ID_UGYFEL = 1009"));
@@ -929,8 +923,7 @@ class TstStatisztika : public QObject {
               "'2020-01-01', '999999990')",
               "INSERT INTO NAPLO (ID_UGYFEL, ID_ALKALMAZOTT, ID_BNO, ID_SZOLGALTATAS, DATUM, "
               "MENNYISEG, TAMOGATAS) VALUES (1009, 901, 901, 901, '2023-06-06', 33, 1)"}) {
-          QSqlQuery q(other);
-          saved << (q.exec(QString::fromUtf8(sql)) ? S("saved") : q.lastError().text());
+          saved << other.save(QString::fromUtf8(sql));
         }
       });
     };
@@ -944,14 +937,8 @@ class TstStatisztika : public QObject {
         whenModal("TformStatisztikaEredmeny", [&](QDialog* e) {
           const Shown s = Read(e);
           seen << s.rows.join(S("; ")) + S(" | ") + s.minutes + S(" | ") + s.affected;
-          QSqlQuery q(other);
           openWhileShown << (platform::Transaction::isOpen(dm->database()) ? 1 : 0) +
-                                10 * (q.exec(S("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE "
-                                               "MON$ATTACHMENT_ID = ") +
-                                             attachment) &&
-                                              q.next()
-                                          ? q.value(0).toInt()
-                                          : -1);
+                                10 * other.openTransactionsOf(attachment);
           QTest::keyClick(e, Qt::Key_Escape);
         });
         QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
