@@ -150,16 +150,6 @@ QString TNumericEdit::NumberPart(const QString& text, QChar decimalSeparator) {
   return result;
 }
 
-double TNumericEdit::ParseText(const QString& text, double previous,
-                               QChar decimalSeparator) {
-  if (text.isEmpty()) return 0.0;
-  const QString result = NumberPart(text, decimalSeparator);
-  if (result.isEmpty() || result == u'-') return previous;
-  bool ok = false;
-  const double value = result.toDouble(&ok);  // C locale: "-", digits, "."
-  return ok ? value : previous;
-}
-
 QString TNumericEdit::FieldName() const { return platform::ControlName(this); }
 
 QString TNumericEdit::RefusalMessage() const {

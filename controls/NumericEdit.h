@@ -89,14 +89,6 @@ class TNumericEdit : public QLineEdit {
   // The text the number is shown with under the current settings.
   QString FormattedText(double value) const;
 
-  // The number a text stands for: everything before the first digit is
-  // dropped except that any minus sign there makes the number negative;
-  // after it only digits and the first inner decimal separator count
-  // ("7-3" is 73, "1,,5" is 1.5, "1,2,3" is 1.23). An empty text gives 0; a
-  // text without digits gives `previous`.
-  static double ParseText(const QString& text, double previous,
-                          QChar decimalSeparator);
-
   // The height the control takes for its font: the font's pixel height plus
   // (point size - 8) / 2 plus 10, so a 10-point font gives 24.
   static int HeightForFont(int pixelHeight, int pointSize);
@@ -135,8 +127,11 @@ class TNumericEdit : public QLineEdit {
 
  private:
   void adjustHeightToFont();
-  // The digits of a text as ParseText reads them: an optional "-", digits
-  // and at most one "." (empty when the text has no digit).
+  // The number a text stands for, as "-", digits and at most one ".":
+  // everything before the first digit is dropped except that any minus
+  // sign there makes the number negative; after it only digits and the
+  // first inner decimal separator count ("7-3" is 73, "1,,5" is 1.5,
+  // "1,2,3" is 1.23). Empty when the text has no digit.
   static QString NumberPart(const QString& text, QChar decimalSeparator);
 
   QString formatum_;
