@@ -6,8 +6,8 @@
 //
 //   formNyomtatasBeallit->PrintReport(ReportId::ActiveClients, {periodText});
 //
-// Reports() gives every id with what prints it and how many values its
-// caller hands over (the print dialog checks that many arrived).
+// Reports() gives every id with how many values its caller hands over
+// (the print dialog checks that many arrived).
 
 #include <QList>
 #include <QString>
@@ -34,14 +34,11 @@ enum class ReportId : int {
 
 struct ReportInfo {
   ReportId id;
-  int values;      // how many values the caller hands over (at least)
-  const char* by;  // what prints it
+  int values;  // how many values the caller hands over (at least)
 };
 
 // Every report of the catalogue, by id.
 const QList<ReportInfo>& Reports();
-// The report's entry; null for an id the program does not know.
-const ReportInfo* FindReport(int id);
 // How many values the report reads (0 for an unknown id).
 int RequiredValues(ReportId id);
 // The catalogue's key of the report (NYOMTATVANY.ID_NYOMTATVANY).
