@@ -19,10 +19,12 @@
 // whatever other workstations save meanwhile; it ends with the run, before
 // the result waits for the user.
 //
-// An empty query gives 0. A query that fails (wrong SQL, an attempt to
-// write, a first column that is no number) gives 0 too, and once all rows
-// are done the user is told in one message which rows failed and why, so
-// an official report never holds a wrong 0 unnoticed. " Nyomtatás" prints the result (report 8).
+// An empty query gives 0. A row whose query fails (wrong SQL, a parameter
+// the program does not supply, an attempt to write, a first column that
+// is no number) shows FailedValueText ("hiba") on screen and on paper
+// instead of a figure, and once all rows are done the user is told in one
+// message which rows failed and why, so an official report never holds a
+// wrong 0 unnoticed. " Nyomtatás" prints the result (report 8).
 //
 // The quarterly report (Negyedeveskimutatas) is its caller, with list 1.
 // One instance, formListaEredmeny, made at start-up.

@@ -26,8 +26,6 @@ class TformStatisztikaEredmeny : public QDialog {
   Q_OBJECT
 
  public:
-  // The statistics report in the print dialog's catalogue.
-
   explicit TformStatisztikaEredmeny(QWidget* parent = nullptr);
   ~TformStatisztikaEredmeny() override;
 
