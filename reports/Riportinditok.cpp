@@ -12,7 +12,6 @@
 #include "Nappaliinditok.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
-#include "DatabaseError.h"
 #include "Rutin.h"
 #include "Transaction.h"
 #include "Udm.h"
@@ -68,9 +67,7 @@ LauncherScope::LauncherScope()
     : transaction_(std::make_unique<platform::Transaction>(dm->database())),
       busy_(std::make_unique<BusyWindow>()) {}
 
-LauncherScope::~LauncherScope() {
-  if (!ended_) End(false);
-}
+LauncherScope::~LauncherScope() = default;
 
 void LauncherScope::EndReading() {
   if (!transaction_) return;
@@ -91,7 +88,6 @@ bool LauncherScope::Print(ReportId report, const QVariantList& values) {
 }
 
 QStringList LauncherScope::End(bool ranThrough) {
-  ended_ = true;
   QStringList failed;
   for (auto it = cleanups_.rbegin(); it != cleanups_.rend(); ++it) {
     try {

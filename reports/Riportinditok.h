@@ -82,11 +82,10 @@ bool Print(ReportId report, const QVariantList& values);
 // start and commit one of their own).
 // Clean-ups registered with OnExit run when the run ends, the last
 // registered first, on every path; one that fails does not stop the
-// others.
+// others. Only Launch makes one, and ends it whatever the work did.
 class LauncherScope {
  public:
-  LauncherScope();
-  ~LauncherScope();  // ends what End() did not (a run left by a failure)
+  ~LauncherScope();
   LauncherScope(const LauncherScope&) = delete;
   LauncherScope& operator=(const LauncherScope&) = delete;
 
@@ -112,12 +111,13 @@ class LauncherScope {
   QStringList End(bool ranThrough);
 
  private:
+  friend void Launch(const std::function<void(LauncherScope& scope)>& work);
+  LauncherScope();
   void EndReading();
 
   std::vector<std::function<void()>> cleanups_;
   std::unique_ptr<platform::Transaction> transaction_;
   std::unique_ptr<BusyWindow> busy_;
-  bool ended_ = false;
 };
 
 // Runs a launcher's work inside a LauncherScope and shows the user, in one
