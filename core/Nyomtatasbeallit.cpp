@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <stdexcept>
+#include <utility>
 
 #include "ClientDataSet.h"
 #include "FileDialogs.h"
@@ -102,6 +103,29 @@ QString figure(const QVariant& v, const char* picture) {
 constexpr const char* kCount = "#,##0";
 constexpr const char* kAverage = "#,##0.00";
 
+// The figures of an event diary's summary: the memo, the value it shows,
+// its picture.
+struct SummaryFigure {
+  const char* memo;
+  int value;
+  const char* picture;
+};
+constexpr SummaryFigure kDiarySummary[] = {
+    {"memoOsszNapszam", 2, kCount},
+    {"memoOsszAtlag", 3, kAverage},
+    {"memoOsszTamogatasNapszam", 4, kCount},
+    {"memoOsszTamogatasAtlag", 5, kAverage},
+    {"memoOsszNemTamogatasNapszam", 6, kCount},
+    {"memoOsszNemTamogatasAtlag", 7, kAverage},
+};
+// The diary from 2020 adds its head counts.
+constexpr SummaryFigure kDiarySummary2020[] = {
+    {"memoOsszEllatott", 10, kCount},   {"memoOsszNemTamogatasEllatott", 8, kCount},
+    {"memoOsszTamogatasEllatott", 9, kCount}, {"memoSumNapok", 1, kCount},
+    {"memoSumRadezid", 13, kCount},     {"memoSumUj", 11, kCount},
+    {"memoSumKilep", 12, kCount},       {"memoSumVarakozo", 14, kCount},
+};
+
 }  // namespace
 
 TformNyomtatasBeallit::TformNyomtatasBeallit(QWidget* parent)
@@ -172,7 +196,7 @@ bool TformNyomtatasBeallit::PrintReport(ReportId report, const QVariantList& val
   values_ = values;
   printerOnly_ = printerOnly;
   bannerWidth_ = ui->dokumentumNeve->width();
-  callersReadingOpen_ = bool(endCallersReading);
+  endReading_ = endCallersReading;
   const QString notMade = S("A nyomtatvány nem készült el.\n");
   QString failure;
   try {
@@ -230,9 +254,8 @@ bool TformNyomtatasBeallit::PrintReport(ReportId report, const QVariantList& val
 }
 
 void TformNyomtatasBeallit::EndCallersReading() {
-  if (!callersReadingOpen_) return;
-  callersReadingOpen_ = false;
-  if (endCallersReading) endCallersReading();
+  // once: taken out before it runs, whether it goes through or throws
+  if (const std::function<void()> end = std::exchange(endReading_, nullptr)) end();
 }
 
 void TformNyomtatasBeallit::PrepareDialog() {
@@ -484,7 +507,7 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
       if (!count) hideColumnGivingRoom(r, "Letszam", "Nev1");
       setText("memoSumIdotartam", text(1));
       setText("memoErintett", S("Érintett személyek száma: ") +
-                                  platform::formatter::formatFloat(S("#,##0"),
+                                  platform::formatter::formatFloat(S(kCount),
                                                                    values_.value(3).toDouble()));
       setText("memoFeltetel", text(2));
       show("childFeltetel", !text(2).isEmpty());
@@ -496,13 +519,8 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
     case ReportId::EventDiary2018ByService:
     case ReportId::EventDiary2020: {
       setText("labelIdoszak", text(0));
-      const auto value = [this](int i) { return values_.value(i); };
-      setText("memoOsszNapszam", figure(value(2), kCount));
-      setText("memoOsszAtlag", figure(value(3), kAverage));
-      setText("memoOsszTamogatasNapszam", figure(value(4), kCount));
-      setText("memoOsszTamogatasAtlag", figure(value(5), kAverage));
-      setText("memoOsszNemTamogatasNapszam", figure(value(6), kCount));
-      setText("memoOsszNemTamogatasAtlag", figure(value(7), kAverage));
+      for (const SummaryFigure& f : kDiarySummary)
+        setText(f.memo, figure(values_.value(f.value), f.picture));
       // The service columns are headed with the printed names of their
       // services for the diary's period (the period of the rows it
       // prints); a column no service has keeps its number.
@@ -515,16 +533,9 @@ void TformNyomtatasBeallit::FillTemplate(Report& r) {
           if (!heads[i].isEmpty() && r.findObject(name)) r.memo(name)->setPlainText(heads[i]);
         }
       }
-      if (reportId_ == ReportId::EventDiary2020) {
-        setText("memoOsszEllatott", figure(value(10), kCount));
-        setText("memoOsszNemTamogatasEllatott", figure(value(8), kCount));
-        setText("memoOsszTamogatasEllatott", figure(value(9), kCount));
-        setText("memoSumNapok", figure(value(1), kCount));
-        setText("memoSumRadezid", figure(value(13), kCount));
-        setText("memoSumUj", figure(value(11), kCount));
-        setText("memoSumKilep", figure(value(12), kCount));
-        setText("memoSumVarakozo", figure(value(14), kCount));
-      }
+      if (reportId_ == ReportId::EventDiary2020)
+        for (const SummaryFigure& f : kDiarySummary2020)
+          setText(f.memo, figure(values_.value(f.value), f.picture));
       break;
     }
     case ReportId::Agreement: {

@@ -136,7 +136,8 @@ class TformNyomtatasBeallit : public QDialog {
   QString catalogueTemplateFile_;
   QString reportName_;
   bool catalogued_ = false;
-  bool callersReadingOpen_ = false;  // endCallersReading not called yet
+  // endCallersReading as the call began, until it has been called
+  std::function<void()> endReading_;
 
   // The design layout (taken at the first call), put back after each call.
   int pageHeight_ = 0;
