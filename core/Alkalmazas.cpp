@@ -16,14 +16,19 @@ bool SetUp(QCoreApplication& app) {
   QLocale::setDefault(hungarian);
   QCoreApplication::setApplicationName(QStringLiteral("Morvalik"));
   QCoreApplication::setOrganizationName(QStringLiteral("Duvozod"));
-  // What every window shares: Enter on a focused button, the radio groups'
-  // Tab stops and the look of the focused button.
-  if (auto* widgets = qobject_cast<QApplication*>(&app)) {
-    programkeys::Install(*widgets);
-    focusstyle::Install(*widgets);
+  // What every window shares, installed once per application however
+  // often this is called: Enter on a focused button, the radio groups' Tab
+  // stops and the look of the focused button; a window a click opens does
+  // not take that double click's second click.
+  static const char* const kShared = "radezidSharedBehaviour";
+  if (!app.property(kShared).toBool()) {
+    if (auto* widgets = qobject_cast<QApplication*>(&app)) {
+      programkeys::Install(*widgets);
+      focusstyle::Install(*widgets);
+    }
+    freshwindowclicks::Install(app);
+    app.setProperty(kShared, true);
   }
-  // A window a click opens does not take that double click's second click.
-  freshwindowclicks::Install(app);
 
   // once per application, however often it is called
   static const char* const kProperty = "radezidQtTranslator";

@@ -49,11 +49,6 @@ class Style : public QProxyStyle {
 
 }  // namespace
 
-void Install(QApplication& app) {
-  static const char* const kProperty = "radezidFocusStyle";
-  if (app.property(kProperty).toBool()) return;
-  QApplication::setStyle(new Style(QApplication::style()->name()));
-  app.setProperty(kProperty, true);
-}
+void Install(QApplication&) { QApplication::setStyle(new Style(QApplication::style()->name())); }
 
 }  // namespace focusstyle

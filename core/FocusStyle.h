@@ -10,7 +10,7 @@ class QApplication;
 
 namespace focusstyle {
 
-// Puts the style on the application; a second call does nothing.
+// Puts the style on the application (once: alkalmazas::SetUp does).
 void Install(QApplication& app);
 
 }  // namespace focusstyle

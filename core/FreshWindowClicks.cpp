@@ -13,8 +13,6 @@ namespace freshwindowclicks {
 
 namespace {
 
-const char* const kInstalled = "radezidFreshWindowClicks";
-
 struct Press {
   bool seen = false;
   ulong timestamp = 0;
@@ -108,10 +106,6 @@ class Watch : public QObject {
 
 }  // namespace
 
-void Install(QCoreApplication& app) {
-  if (app.property(kInstalled).toBool()) return;
-  app.installEventFilter(new Watch(&app));
-  app.setProperty(kInstalled, true);
-}
+void Install(QCoreApplication& app) { app.installEventFilter(new Watch(&app)); }
 
 }  // namespace freshwindowclicks

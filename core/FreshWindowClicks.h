@@ -22,7 +22,7 @@ class QCoreApplication;
 
 namespace freshwindowclicks {
 
-// Installs the watch on the application (once, however often called).
+// Installs the watch on the application (once: alkalmazas::SetUp does).
 void Install(QCoreApplication& app);
 
 }  // namespace freshwindowclicks

@@ -97,11 +97,6 @@ class Keys : public QObject {
 
 }  // namespace
 
-void Install(QApplication& app) {
-  static const char* const kProperty = "radezidProgramKeys";
-  if (app.property(kProperty).toBool()) return;
-  app.installEventFilter(new Keys(&app));
-  app.setProperty(kProperty, true);
-}
+void Install(QApplication& app) { app.installEventFilter(new Keys(&app)); }
 
 }  // namespace programkeys

@@ -19,7 +19,7 @@ class QApplication;
 
 namespace programkeys {
 
-// Installs the keys on the application; a second call does nothing.
+// Installs the keys on the application (once: alkalmazas::SetUp does).
 void Install(QApplication& app);
 
 }  // namespace programkeys
