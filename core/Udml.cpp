@@ -1,6 +1,5 @@
 #include "Udml.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -142,8 +141,6 @@ QStringList Tdml::DiaryServiceColumns(const QDate& from, const QDate& to) const 
   const bool quarterly = from.year() < 2016;
   const QString number = quarterly ? S("S.NEGYEDEVES_OSZLOPINDEX") : S("S.FELEVES_OSZLOPINDEX");
   const int last = quarterly ? 11 : 12;
-  QSqlQuery q(dm_->database());
-  q.setForwardOnly(true);
   platform::SqlParams p;
   p.set(S("P_DATUM1"), from, QMetaType::QDate);
   p.set(S("P_DATUM2"), to, QMetaType::QDate);
@@ -155,9 +152,10 @@ QStringList Tdml::DiaryServiceColumns(const QDate& from, const QDate& to) const 
         "ORDER BY 1, S.SORREND, S.ID_SZOLGALTATAS")
           .arg(number)
           .arg(last);
-  QString error;
-  if (!platform::prepareWithParams(q, sql, p, &error)) throw EDatabaseError(error);
-  if (!q.exec()) throw EDatabaseError(q.lastError().text());
+  platform::Statement st(dm_->database());
+  st.query().setForwardOnly(true);
+  if (!st.prepare(sql) || !st.exec(p)) throw EDatabaseError(st.error());
+  QSqlQuery& q = st.query();
   while (q.next()) {
     const int column = q.value(0).toInt() - 5;
     const QString name = q.value(1).toString().trimmed();

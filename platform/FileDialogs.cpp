@@ -62,8 +62,8 @@ QString run(QFileDialog& dialog) {
   return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-}  // namespace
-
+// Makes a file dialog the program's: Qt's own widgets, the files' kinds,
+// sizes and dates in Hungarian.
 void makeHungarian(QFileDialog& dialog) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // one for the whole run, never freed: a dialog does not own its icon
@@ -83,6 +83,8 @@ void makeHungarian(QFileDialog& dialog) {
         3, fm.horizontalAdvance(QStringLiteral("2024. 12. 13. 14:05")) + 2 * fm.averageCharWidth());
   }
 }
+
+}  // namespace
 
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& proposed,
                         const QString& filter, bool confirmOverwrite) {

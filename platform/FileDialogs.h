@@ -10,7 +10,6 @@
 
 #include <QString>
 
-class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -25,9 +24,5 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& pr
 // Asks for a file to read; empty when the user cancels.
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& current,
                         const QString& filter = QString());
-
-// Makes a file dialog the program's: Qt's own widgets, the files' kinds,
-// sizes and dates in Hungarian.
-void makeHungarian(QFileDialog& dialog);
 
 }  // namespace platform
