@@ -50,7 +50,7 @@ bool TformBiztos::ask(const QString& question, const QString& detail, bool twoLi
   // lets it; what is still too wide is broken into lines that fit.
   const QFontMetrics questionFont(ui->kerdes1->font()), detailFont(ui->kerdes2->font());
   const QStringList questionText = question.split(u'\n'), detailText = detail.split(u'\n');
-  const QRect screen = TformInformacio::ScreenArea(this);
+  const QRect screen = ScreenArea(this);
   const int most = screen.isValid() ? screen.width() - TformInformacio::kFrameWidth - width() : 0;
   const int widen =
       std::max(TformInformacio::Widening(questionText, questionFont, designQuestion.width(), most),

@@ -2,8 +2,6 @@
 
 #include "ui_Informacio.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -93,13 +91,6 @@ QStringList TformInformacio::FitLines(const QStringList& lines, const QFontMetri
     if (!rest.isEmpty()) fitted << rest;
   }
   return fitted;
-}
-
-QRect TformInformacio::ScreenArea(const QWidget* w) {
-  const QWidget* parent = w->parentWidget();
-  const QScreen* screen = parent ? parent->screen() : nullptr;
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect();
 }
 
 int TformInformacio::Widening(const QStringList& lines, const QFontMetrics& metrics, int width,

@@ -66,9 +66,6 @@ class TformInformacio : public QDialog {
   // `most`: what a box widens by to show its lines unbroken.
   static int Widening(const QStringList& lines, const QFontMetrics& metrics, int width, int most);
 
-  // The screen area a dialog opens in (its parent's screen, or the
-  // primary one), without the task bars.
-  static QRect ScreenArea(const QWidget* w);
   // What the window system adds around a dialog: borders and title bar.
   static constexpr int kFrameWidth = 20;
   static constexpr int kFrameHeight = 40;

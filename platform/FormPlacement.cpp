@@ -6,11 +6,16 @@
 #include <QScreen>
 #include <QWidget>
 
-void CenterOnScreen(QWidget* w) {
+QRect ScreenArea(const QWidget* w) {
   const QWidget* parent = w->parentWidget();
   const QScreen* screen = parent ? parent->screen() : nullptr;
   if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+void CenterOnScreen(QWidget* w) {
+  const QRect avail = ScreenArea(w);
+  if (!avail.isValid()) return;
   // Settle the size before placing the window: one never sized yet takes the
   // size its contents ask for (as it would at its first showing), and the
   // layout grows any window to its minimum now, not after it has been placed
@@ -21,7 +26,6 @@ void CenterOnScreen(QWidget* w) {
     w->layout()->activate();
   // The window's own area (without the frame) in the middle; one larger than
   // the screen keeps its top-left corner (and title bar) on the screen.
-  const QRect avail = screen->availableGeometry();
   // A window larger than the screen shrinks to it, as far as its layout
   // lets it (its grids scroll instead).
   if (w->width() > avail.width() || w->height() > avail.height()) {

@@ -4,7 +4,13 @@
 // screen's free area as far as their layout lets them shrink. The forms of
 // every folder and the report preview use it.
 
+#include <QRect>
+
 class QWidget;
+
+// The screen area a window opens in (its parent's screen, or the primary
+// one), without the task bars; empty when there is no screen.
+QRect ScreenArea(const QWidget* w);
 
 // Centres the window on the desktop at its present size.
 void CenterOnScreen(QWidget* w);
