@@ -2,7 +2,9 @@
 // YearlyTestData.h: a few days at a time, with the register number as a
 // number and as text, read back from the spreadsheet export and from
 // report 10's text; a period ending before it starts; a list longer than a
-// sheet; a database gone half way.
+// sheet; the list given up in the progress window, and the form taking no
+// input meanwhile; a list longer than its output holds, refused; a
+// database gone half way.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,11 +98,11 @@ class TestAktivEllatottLista : public QObject {
   // made of ("Z1000" ... "Z3999"), for the length of a block.
   struct ManyClients {
     ManyClients() {
-      dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
-                    "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
-                    "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END"));
+      QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) "
+                            "DO BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) "
+                            "VALUES (:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
     }
-    ~ManyClients() { dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")); }
+    ~ManyClients() { QVERIFY(dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000"))); }
   };
 
   // The lines of a period's list as the database counts them: the days
@@ -279,16 +281,15 @@ class TestAktivEllatottLista : public QObject {
   // repeated; none is lost, and they come in the list's order. The rows go
   // straight into the spreadsheet: the list is not held as a dataset too.
   void longerThanASheet() {
-    QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
-                          "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
-                          "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
     QList<xlsread::Sheet> sheets;
     int held = -1;
-    withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {
-      sheets = exportList(d);
-      held = dml->cdsAktivEllatottak->recordCount();
-    });
-    QVERIFY(dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")));
+    {
+      ManyClients many;
+      withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {
+        sheets = exportList(d);
+        held = dml->cdsAktivEllatottak->recordCount();
+      });
+    }
     const int rows = 23 * 3001;  // Ács Anna and the 3000, each day
     QCOMPARE(held, 0);
     QCOMPARE(sheets.size(), 2);
