@@ -422,6 +422,41 @@ class TestAktivEllatottLista : public QObject {
     QCOMPARE(messages_, QStringList());
   }
 
+  // The lines a period's list has: each client's days in care within the
+  // period, the admission and leaving days included.
+  void lineCount_data() {
+    using Spans = QList<QPair<QDate, QDate>>;
+    QTest::addColumn<Spans>("clients");
+    QTest::addColumn<qint64>("lines");
+    // the period is June 2024 (30 days)
+    const QDate none;
+    QTest::newRow("nobody") << Spans{} << qint64(0);
+    QTest::newRow("in care throughout") << Spans{{QDate(2020, 1, 1), none}} << qint64(30);
+    QTest::newRow("admitted within") << Spans{{QDate(2024, 6, 21), none}} << qint64(10);
+    QTest::newRow("admitted on the last day") << Spans{{QDate(2024, 6, 30), none}} << qint64(1);
+    QTest::newRow("admitted after") << Spans{{QDate(2024, 7, 1), none}} << qint64(0);
+    QTest::newRow("left within") << Spans{{QDate(2020, 1, 1), QDate(2024, 6, 10)}} << qint64(10);
+    QTest::newRow("left on the first day")
+        << Spans{{QDate(2020, 1, 1), QDate(2024, 6, 1)}} << qint64(1);
+    QTest::newRow("left the day before")
+        << Spans{{QDate(2020, 1, 1), QDate(2024, 5, 31)}} << qint64(0);
+    QTest::newRow("admitted and left within")
+        << Spans{{QDate(2024, 6, 5), QDate(2024, 6, 7)}} << qint64(3);
+    QTest::newRow("left before admitted") << Spans{{QDate(2024, 6, 20), QDate(2024, 6, 10)}}
+                                          << qint64(0);
+    QTest::newRow("several") << Spans{{QDate(2020, 1, 1), none},
+                                      {QDate(2024, 6, 21), none},
+                                      {QDate(2020, 1, 1), QDate(2024, 6, 10)}}
+                             << qint64(50);
+  }
+  void lineCount() {
+    using Spans = QList<QPair<QDate, QDate>>;
+    QFETCH(Spans, clients);
+    QFETCH(qint64, lines);
+    QCOMPARE(TformAktivEllatottLista::LineCount(QDate(2024, 6, 1), QDate(2024, 6, 30), clients),
+             lines);
+  }
+
   // A list longer than its output can hold is refused before any line is
   // made, with a message giving its length and the most; nothing is
   // listed, written or printed. A long period with few in care is listed.
@@ -451,7 +486,6 @@ class TestAktivEllatottLista : public QObject {
     std::unique_ptr<ManyClients> clients;
     if (many) clients = std::make_unique<ManyClients>();
     const qint64 lines = linesOf(from, to);
-    QCOMPARE(TformAktivEllatottLista::LineCount(from, to, {}), 0);
     exportPath_ = dir_.filePath(S("hosszu.xls"));
     QFile::remove(exportPath_);
     QList<xlsread::Sheet> sheets;
