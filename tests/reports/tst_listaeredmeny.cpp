@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "BusyTimeline.h"
 #include "ClientDataSet.h"
 #include "DateTimePicker.h"
 #include "DmFixture.h"
@@ -66,16 +67,6 @@ QStringList quarter(const QString& perHead) {
           S("- F40-42 diagnóziskód = 0 Fő"),
           S("- Egyéb diagnóziskód = 2 Fő")};
 }
-
-// The showings of the busy window and the messages, in order.
-struct Timeline : QObject {
-  QStringList events;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) events << S("busy");
-    if (e->type() == QEvent::Hide) events << S("-busy");
-    return false;
-  }
-};
 
 // The seeded captions start with their numbers; the rest is cut off.
 QStringList shortened(const QStringList& rows) {
@@ -398,13 +389,12 @@ class TestListaEredmeny : public QObject {
                           "VALUES (600, 60, 'Hibás', 1, 'SELECT FROM')")));
     QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
                           "VALUES (601, 60, 'Jó', 1, 'SELECT COUNT(*) FROM NAPLO')")));
-    Timeline timeline;
-    formPleaseWait->installEventFilter(&timeline);
+    // the showings of the busy window and the messages, in order
+    BusyTimeline timeline(formPleaseWait);
     TformInformacio::interceptor = [&](const QString& t) {
       timeline.events << S("message: ") + t.section(u'\n', 1, 1);
     };
-    const auto restore = qScopeGuard([&] {
-      formPleaseWait->removeEventFilter(&timeline);
+    const auto restore = qScopeGuard([this] {
       TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
     });
     QStringList atFirstRun;

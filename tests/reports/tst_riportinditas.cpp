@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "BusyTimeline.h"
 #include "DayCareFixture.h"
 #include "ReadCommitted.h"
 #include "TestDb.h"
@@ -43,21 +44,6 @@ enum class Way {
   TemplateFails,  // the template fails while the pages are laid out
 };
 
-// The showings of the busy window, and the other events of a run, in order.
-struct Timeline : QObject {
-  QStringList events;
-  std::function<void()> onBusy;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) {
-      events << S("busy");
-      if (onBusy) onBusy();
-    } else if (e->type() == QEvent::Hide) {
-      events << S("-busy");
-    }
-    return false;
-  }
-};
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -67,7 +53,8 @@ class TestRiportInditas : public QObject {
   Bench b_;
   std::unique_ptr<testdb::OtherWorkstation> monitor_;
   QString attachment_;
-  Timeline timeline_;
+  // the showings of the busy window, and the other events of a run, in order
+  BusyTimeline timeline_;
 
   // The transactions the program's connection has open, as the server
   // lists them to another connection.
@@ -108,11 +95,10 @@ class TestRiportInditas : public QObject {
     monitor_ = std::make_unique<testdb::OtherWorkstation>(dm->database().databaseName(),
                                                           S("riportinditas-monitor"));
     QVERIFY2(monitor_->isOpen(), qPrintable(monitor_->errorText()));
-    formPleaseWait->installEventFilter(&timeline_);
+    timeline_.watch(formPleaseWait);
     watchModals();
   }
   void cleanupTestCase() {
-    formPleaseWait->removeEventFilter(&timeline_);
     monitor_.reset();
     b_.Close();
     QVERIFY(!unansweredModal);
@@ -120,7 +106,7 @@ class TestRiportInditas : public QObject {
   void init() {
     b_.Reset();
     timeline_.events.clear();
-    timeline_.onBusy = nullptr;
+    timeline_.onShow = nullptr;
   }
   void cleanup() { ++generation; }
 
@@ -202,7 +188,7 @@ class TestRiportInditas : public QObject {
         }
       };
     }
-    if (way == Way::ReadingFails) timeline_.onBusy = [this] { RefuseCommits(true); };
+    if (way == Way::ReadingFails) timeline_.onShow = [this] { RefuseCommits(true); };
 
     bool busyAtDialog = true, busyAtPreview = true, openAtDialog = false, openAtPreview = true;
     int transactionsAtDialog = -1, transactionsAtPreview = -1;
