@@ -434,8 +434,7 @@ class TestListaEredmeny : public QObject {
       QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
                             "VALUES ") +
                           S(r).insert(S(r).indexOf(u',') + 1, S(" 70,"))));
-    const QString attachment = testdb::attachmentOf(dm->database());
-    testdb::OtherWorkstation other(dm->database().databaseName(), S("lista-masik"));
+    testdb::OtherWorkstation other(dm->database(), S("lista-masik"));
     QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
     const auto undo = qScopeGuard([] {
       dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO IN (970, 971)"));
@@ -458,14 +457,13 @@ class TestListaEredmeny : public QObject {
              "DATUM, MENNYISEG) VALUES (971, 1, 1, 7, 100, '2024-03-06', 25)");
       });
     };
-    const auto openTransactions = [&] { return other.openTransactionsOf(attachment); };
     QList<QStringList> seen;
     QList<int> openWhileShown;
     for (int run = 0; run < 2; ++run) {
       if (run == 0) saveWhileComputing();
       QVERIFY(showList(S("PILLANATKÉP"), 70, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog*) {
         seen << shown();
-        openWhileShown << openTransactions();
+        openWhileShown << other.programsOpenTransactions();
       }));
       for (const QMetaObject::Connection& c : std::as_const(during)) disconnect(c);
       during.clear();

@@ -52,21 +52,20 @@ class TestRiportInditas : public QObject {
   Q_OBJECT
   Bench b_;
   std::unique_ptr<testdb::OtherWorkstation> monitor_;
-  QString attachment_;
   // the showings of the busy window, and the other events of a run, in order
   BusyTimeline timeline_;
 
   // The transactions the program's connection has open, as the server
   // lists them to another connection.
-  int OpenTransactions() { return monitor_->openTransactionsOf(attachment_); }
+  int OpenTransactions() { return monitor_->programsOpenTransactions(); }
 
   // The program's connection opened again; the server ends the old one.
   void EndConnection() {
-    const QString old = attachment_;
+    const QString old = monitor_->programAttachment();
     QSqlDatabase db = dm->database();
     db.close();
     QVERIFY(db.open());
-    attachment_ = dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
+    monitor_->programReconnected(db);
     QSqlQuery q(monitor_->db());
     QVERIFY(q.exec(S("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ") + old));
   }
@@ -91,9 +90,8 @@ class TestRiportInditas : public QObject {
           "IF (RDB$GET_CONTEXT('USER_SESSION', 'LEZARAS_HIBA') = '1' AND "
           "RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') THEN BEGIN "
           "RDB$SET_CONTEXT('USER_SESSION', 'LEZARAS_HIBA', NULL); EXCEPTION E_LEZARAS; END END")));
-    attachment_ = testdb::attachmentOf(dm->database());
-    monitor_ = std::make_unique<testdb::OtherWorkstation>(dm->database().databaseName(),
-                                                          S("riportinditas-monitor"));
+    monitor_ =
+        std::make_unique<testdb::OtherWorkstation>(dm->database(), S("riportinditas-monitor"));
     QVERIFY2(monitor_->isOpen(), qPrintable(monitor_->errorText()));
     timeline_.watch(formPleaseWait);
     watchModals();

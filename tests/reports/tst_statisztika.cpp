@@ -905,8 +905,7 @@ class TstStatisztika : public QObject {
   // minutes of Lelki támogatás in June) is in neither; nothing is left open
   // while the result window waits, and the next run counts her.
   void oneSnapshot() {
-    const QString attachment = testdb::attachmentOf(dm->database());
-    testdb::OtherWorkstation other(dm->database().databaseName(), S("statisztika-masik"));
+    testdb::OtherWorkstation other(dm->database(), S("statisztika-masik"));
     QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
     const auto undo = qScopeGuard([] {
       Exec(S("DELETE FROM NAPLO WHERE ID_UGYFEL = 1009"));
@@ -938,7 +937,7 @@ class TstStatisztika : public QObject {
           const Shown s = Read(e);
           seen << s.rows.join(S("; ")) + S(" | ") + s.minutes + S(" | ") + s.affected;
           openWhileShown << (platform::Transaction::isOpen(dm->database()) ? 1 : 0) +
-                                10 * other.openTransactionsOf(attachment);
+                                10 * other.programsOpenTransactions();
           QTest::keyClick(e, Qt::Key_Escape);
         });
         QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
