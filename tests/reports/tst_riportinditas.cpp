@@ -7,7 +7,7 @@
 // print dialog waits (and nothing another workstation saves meanwhile
 // reaches the printout), and it is ended as soon as the pages are ready, so
 // no transaction of the program's connection is open while the preview,
-// the file dialog or the printer waits (the server's own list of
+// the printer's dialog or the file dialog waits (the server's own list of
 // transactions, read from a second connection, says so). A read
 // transaction that cannot be ended is reported with the reason and leaves
 // no printout and nothing open; a print dialog closed with "Bezárás" ends
@@ -37,6 +37,7 @@ namespace {
 enum class Way {
   Pdf,            // the user goes on to a PDF file
   Preview,        // the user goes on to the screen
+  Printer,        // the user goes on to the printer (and gives its dialog up)
   Closed,         // the user closes the print dialog ("Bezárás")
   ReadingFails,   // the read transaction cannot be ended (refused from the
                   // moment the launcher reads)
@@ -136,6 +137,7 @@ class TestRiportInditas : public QObject {
       const char* name;
     } ways[] = {{Way::Pdf, "pdf"},
                 {Way::Preview, "preview"},
+                {Way::Printer, "printer"},
                 {Way::Closed, "print dialog closed"},
                 {Way::ReadingFails, "reading not ended"},
                 {Way::PagesFail, "reading not ended, refused in the print dialog"},
@@ -188,8 +190,13 @@ class TestRiportInditas : public QObject {
     }
     if (way == Way::ReadingFails) timeline_.onShow = [this] { RefuseCommits(true); };
 
-    bool busyAtDialog = true, busyAtPreview = true, openAtDialog = false, openAtPreview = true;
-    int transactionsAtDialog = -1, transactionsAtPreview = -1;
+    // the window that waits for the user once the pages are ready: the
+    // preview, or the printer's dialog
+    const char* waiting = way == Way::Preview   ? "platform::report::ReportPreview"
+                          : way == Way::Printer ? "QPrintDialog"
+                                                : nullptr;
+    bool busyAtDialog = true, busyAtWaiting = true, openAtDialog = false, openAtWaiting = true;
+    int transactionsAtDialog = -1, transactionsAtWaiting = -1;
     // where the pages are handed on (before the preview, the printer's
     // dialog or a file is made) and where the file name is asked
     QList<int> transactionsAtOutput, transactionsAtFileDialog;
@@ -216,18 +223,19 @@ class TestRiportInditas : public QObject {
       openAtDialog = platform::Transaction::isOpen(dm->database());
       transactionsAtDialog = OpenTransactions();
       if (way == Way::PagesFail) RefuseCommits(true);
-      if (way == Way::Preview) {
-        whenModal("platform::report::ReportPreview", [&](QDialog* p) {
-          timeline_.events << S("preview");
-          busyAtPreview = formPleaseWait->isVisible();
-          openAtPreview = platform::Transaction::isOpen(dm->database());
-          transactionsAtPreview = OpenTransactions();
+      if (waiting) {
+        whenModal(waiting, [&](QDialog* p) {
+          timeline_.events << S(waiting);
+          busyAtWaiting = formPleaseWait->isVisible();
+          openAtWaiting = platform::Transaction::isOpen(dm->database());
+          transactionsAtWaiting = OpenTransactions();
           QTest::keyClick(p, Qt::Key_Escape);
         });
+        if (way == Way::Printer) child<QAbstractButton>(d, "radioNyomtato")->click();
         QTest::mouseClick(child<QAbstractButton>(d, "bRendben"), Qt::LeftButton);
       }
     };
-    if (way != Way::Preview && way != Way::Closed) b_.pdfPath = b_.PdfFile(S("inditas"));
+    if (!waiting && way != Way::Closed) b_.pdfPath = b_.PdfFile(S("inditas"));
     QFile::remove(b_.PdfFile(S("inditas")));
 
     if (picker) answerPicker(S("Antal"));
@@ -284,12 +292,14 @@ class TestRiportInditas : public QObject {
         QCOMPARE(transactionsAtFileDialog.size(), 1);
         break;
       case Way::Preview:
+      case Way::Printer:
         QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join(u'\n')));
-        QVERIFY2(timeline_.events.contains(S("preview")), qPrintable(events));
+        QVERIFY2(timeline_.events.contains(S(waiting)), qPrintable(events));
         QCOMPARE(transactionsAtOutput.size(), 1);
-        QVERIFY(!busyAtPreview);
-        QVERIFY(!openAtPreview);
-        QCOMPARE(transactionsAtPreview, 0);
+        QVERIFY(transactionsAtFileDialog.isEmpty());
+        QVERIFY(!busyAtWaiting);
+        QVERIFY(!openAtWaiting);
+        QCOMPARE(transactionsAtWaiting, 0);
         break;
       case Way::Closed:
         QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join(u'\n')));
