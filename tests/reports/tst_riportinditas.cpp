@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
