@@ -524,6 +524,71 @@ class TestAktivEllatottLista : public QObject {
     QCOMPARE(sheets[0].cells[1][2].toString(), S("Ács Anna"));
   }
 
+  // The most lines an output takes is still made (here given up in the
+  // progress window as soon as the first day is listed); one line more is
+  // refused before any line is made.
+  void mostLinesAreMade_data() {
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<int>("over");  // lines beyond the most
+    QTest::newRow("printout, the most") << true << 0;
+    QTest::newRow("printout, one more") << true << 1;
+    QTest::newRow("spreadsheet, the most") << false << 0;
+    QTest::newRow("spreadsheet, one more") << false << 1;
+  }
+  void mostLinesAreMade() {
+    QFETCH(bool, print);
+    QFETCH(int, over);
+    const qint64 most = print ? TformAktivEllatottLista::MaxPrintLines
+                              : TformAktivEllatottLista::MaxExportLines;
+    ManyClients many;
+    // A period whose list is a little shorter than the most; clients in
+    // care through all of it, and one admitted within it, make up the rest.
+    const QDate from(2024, 1, 1), to = from.addDays(most / 3001 - 2);
+    const qint64 days = from.daysTo(to) + 1;
+    const qint64 rest = most + over - linesOf(from, to);
+    QVERIFY(rest > 0);
+    int id = 5000;
+    const auto admit = [&id](const QDate& day) {
+      QVERIFY(dm->ExecSql(S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
+                            "(%1, %1, 'Y%1', '%2')")
+                              .arg(id++)
+                              .arg(day.toString(Qt::ISODate))));
+    };
+    for (qint64 i = 0; i < rest / days; ++i) admit(from);
+    if (rest % days) admit(to.addDays(-(rest % days - 1)));
+    QCOMPARE(linesOf(from, to), most + over);
+
+    exportPath_ = dir_.filePath(S("legtobb.xls"));
+    QFile::remove(exportPath_);
+    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+    int listed = 0;  // the days listed when the user gave the list up
+    const QMetaObject::Connection giveUp =
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+          if (value < 1 || listed > 0) return;
+          listed = value;
+          keyThroughWindow(formFolyamatjelzo, Qt::Key_Escape);
+        });
+    withForm(from, to, [&](QDialog* d) { click(d, print ? "BitBtn1" : "btnMasolat"); });
+    disconnect(giveUp);
+    QCOMPARE(saveAsked_, 0);
+    QVERIFY(!QFile::exists(exportPath_));
+    QVERIFY(pdfTexts_.isEmpty());
+    if (over == 0) {
+      QCOMPARE(listed, 1);
+      QCOMPARE(messages_, QStringList());
+      return;
+    }
+    QCOMPARE(listed, 0);
+    QCOMPARE(messages_.size(), 1);
+    const auto grouped = [](qint64 n) {
+      return platform::formatter::formatFloat(S("#,##0"), double(n));
+    };
+    QVERIFY2(messages_[0].startsWith(S("Az időszak listája ") + grouped(most + 1) +
+                                     S(" sor lenne, ")) &&
+                 messages_[0].contains(S(" legfeljebb ") + grouped(most) + S(" sor ")),
+             qPrintable(messages_[0]));
+  }
+
   // The database gone half way: the failure is told, both windows are
   // closed and the list works again.
   void databaseGone() {
