@@ -15,24 +15,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <memory>
 #include <cstdio>
 #include <functional>
-
-#include "Informacio.h"
-#include "Nyomtatasbeallit.h"
-#include "Udmfr.h"
-#include "report/Report.h"
+#include <memory>
 
 #include "Aktivellatottlista.h"
 #include "BenchData.h"
 #include "ClientDataSet.h"
 #include "Eveskimutatasszamitas.h"
+#include "Informacio.h"
 #include "Listaeredmeny.h"
+#include "Nyomtatasbeallit.h"
 #include "ReadOnlyQuery.h"
 #include "Rutin.h"
 #include "Udm.h"
+#include "Udmfr.h"
 #include "Udml.h"
+#include "report/Report.h"
 
 using bench::Line;
 using bench::ms;

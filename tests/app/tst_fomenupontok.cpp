@@ -82,15 +82,10 @@ class TestFomenuPontok : public QObject {
   std::unique_ptr<QObject> modules_;
   QStringList messages_;
 
-  QObject* item(const QString& name) {
-    QObject* o = formFomenu->findChild<QObject*>(name);
-    if (!o) qFatal("no item %s", qPrintable(name));
-    return o;
-  }
   // Chooses the item as a user does, in the care mode that shows it;
   // returns when what it started is over.
   void choose(const QString& name) {
-    QObject* o = item(name);
+    QObject* o = child<QObject>(formFomenu, name);
     const int tag = TformFomenu::TagOf(o);
     if (tag == TformFomenu::TagHomeCare || tag == TformFomenu::TagDayCare) {
       QVERIFY(dm->ExecSql(S("UPDATE OPCIO SET NAPPALI = %1").arg(tag == TformFomenu::TagDayCare)));
@@ -104,6 +99,8 @@ class TestFomenuPontok : public QObject {
     } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
       QVERIFY2(b->isEnabled(), qPrintable(name));
       QTest::mouseClick(b, Qt::LeftButton);
+    } else {
+      QFAIL(qPrintable(name + S(" is neither a menu item nor a button")));
     }
   }
 

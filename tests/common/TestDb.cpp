@@ -78,8 +78,18 @@ QSqlDatabase open(const QString& file, const QString& connectionName) {
   return db;
 }
 
-OtherWorkstation::OtherWorkstation(const QString& file, const QString& connectionName)
-    : name_(connectionName), db_(open(file, connectionName)) {}
+// CURRENT_CONNECTION of a connection, as MON$ATTACHMENTS names it.
+static QString attachmentOf(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) || !q.next())
+    return {};
+  return q.value(0).toString();
+}
+
+OtherWorkstation::OtherWorkstation(const QSqlDatabase& program, const QString& connectionName)
+    : name_(connectionName),
+      db_(open(program.databaseName(), connectionName)),
+      program_(attachmentOf(program)) {}
 
 OtherWorkstation::~OtherWorkstation() {
   db_.close();
@@ -94,20 +104,17 @@ QString OtherWorkstation::save(const QString& sql) {
   return q.exec(sql) ? QStringLiteral("saved") : q.lastError().text();
 }
 
-int OtherWorkstation::openTransactionsOf(const QString& attachment) {
+int OtherWorkstation::programsOpenTransactions() {
   QSqlQuery q(db_);
   if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = ") +
-              attachment) ||
+              program_) ||
       !q.next())
     return -1;
   return q.value(0).toInt();
 }
 
-QString attachmentOf(const QSqlDatabase& db) {
-  QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) || !q.next())
-    return {};
-  return q.value(0).toString();
+void OtherWorkstation::programReconnected(const QSqlDatabase& program) {
+  program_ = attachmentOf(program);
 }
 
 }  // namespace testdb

@@ -26,12 +26,13 @@ bool runScript(const QString& file, const QString& scriptText,
 // Opens a connection of the Firebird driver on the file (UTF8 client set).
 QSqlDatabase open(const QString& file, const QString& connectionName);
 
-// A second connection to a test database, as another workstation holds
-// one: it saves while the program reads, and watches what the program's
-// connection keeps open. Closed and removed with the object.
+// A second connection to the test database the program's connection
+// `program` is open on, as another workstation holds one: it saves while
+// the program reads, and watches what the program's connection keeps open.
+// Closed and removed with the object.
 class OtherWorkstation {
  public:
-  OtherWorkstation(const QString& file, const QString& connectionName);
+  OtherWorkstation(const QSqlDatabase& program, const QString& connectionName);
   ~OtherWorkstation();
   OtherWorkstation(const OtherWorkstation&) = delete;
   OtherWorkstation& operator=(const OtherWorkstation&) = delete;
@@ -44,16 +45,19 @@ class OtherWorkstation {
   // error text.
   QString save(const QString& sql);
 
-  // The transactions the given attachment (CURRENT_CONNECTION of another
-  // connection) has open, as the server lists them; -1 when unreadable.
-  int openTransactionsOf(const QString& attachment);
+  // The transactions the program's connection has open, as the server
+  // lists them; -1 when unreadable.
+  int programsOpenTransactions();
+
+  // The program's connection as the server names it (CURRENT_CONNECTION);
+  // noted again after the program's connection was opened anew.
+  QString programAttachment() const { return program_; }
+  void programReconnected(const QSqlDatabase& program);
 
  private:
   QString name_;
   QSqlDatabase db_;
+  QString program_;
 };
-
-// CURRENT_CONNECTION of a connection, as MON$ATTACHMENTS names it.
-QString attachmentOf(const QSqlDatabase& db);
 
 }  // namespace testdb

@@ -230,6 +230,36 @@ class TestUpgrade : public QObject {
                 .contains(QStringLiteral("/* later */")));
   }
 
+  void currentDatabaseGetsAMissingProcedure() {
+    // A database at the current version that lacks one of this build's
+    // procedures (dropped by hand, say) gets it at the next connect, with
+    // this build's text, without a new version number.
+    const QString file = testdb::copyOfUpgraded("missingproc");
+    {
+      auto m = testdb::openDm(file);
+      QVERIFY(m->ExecSql("DROP PROCEDURE NAPPLAI_HAVI_OSSZESITO"));
+      QCOMPARE(value(m->database(), "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE "
+                                    "RDB$PROCEDURE_NAME = 'NAPPLAI_HAVI_OSSZESITO'")
+                   .toInt(),
+               0);
+      QCOMPARE(m->OutdatedProcedures(), QStringList{"NAPPLAI_HAVI_OSSZESITO"});
+    }
+    QStringList messages;
+    auto m = testdb::openDm(file, &messages);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    QCOMPARE(m->SchemaVersion(), 40);
+    QCOMPARE(m->OutdatedProcedures(), QStringList());
+    QFile current(":/upgrade/procs/NAPPLAI_HAVI_OSSZESITO.sql");
+    QVERIFY(current.open(QIODevice::ReadOnly));
+    const QString body =
+        value(m->database(), "SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE "
+                             "RDB$PROCEDURE_NAME = 'NAPPLAI_HAVI_OSSZESITO'")
+            .toString()
+            .trimmed();
+    QVERIFY(body.size() > 1000);
+    QVERIFY(QString::fromUtf8(current.readAll()).contains(body));
+  }
+
   void currentDatabaseGetsThisBuildsIndexes() {
     // A database at the current version made by an earlier build has no
     // index of the care rows by client and date; it gets it at the next

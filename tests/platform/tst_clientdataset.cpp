@@ -239,8 +239,6 @@ class TestClientDataSet : public QObject {
     QCOMPARE(ds.fieldByName(QStringLiteral("ERTEK")).asLargeInt(), qint64(whole));
   }
 
-  // ---- navigation --------------------------------------------------------
-
   // A number an integer field cannot hold is refused, naming the field,
   // and the field keeps its value: it is never wrapped round to another
   // number, whatever the size of the integer.
@@ -281,6 +279,8 @@ class TestClientDataSet : public QObject {
     QCOMPARE(ds.fieldByName(field).value(), before);
     ds.cancel();
   }
+
+  // ---- navigation --------------------------------------------------------
 
   void navigationAndBookmarks() {
     ClientDataSet ds;

@@ -2,7 +2,9 @@
 // YearlyTestData.h: a few days at a time, with the register number as a
 // number and as text, read back from the spreadsheet export and from
 // report 10's text; a period ending before it starts; a list longer than a
-// sheet; a database gone half way.
+// sheet; the list given up in the progress window, and the form taking no
+// input meanwhile; a list longer than its output holds, refused; a
+// database gone half way.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,13 +21,13 @@
 #include "DateTimePicker.h"
 #include "DmFixture.h"
 #include "Folyamatjelzo.h"
+#include "Formatter.h"
 #include "Informacio.h"
 #include "ModalTest.h"
 #include "Nyomtatasbeallit.h"
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "SqlParams.h"
-#include "Formatter.h"
 #include "Udm.h"
 #include "Udmfr.h"
 #include "Udml.h"
@@ -96,11 +98,11 @@ class TestAktivEllatottLista : public QObject {
   // made of ("Z1000" ... "Z3999"), for the length of a block.
   struct ManyClients {
     ManyClients() {
-      dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
-                    "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
-                    "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END"));
+      QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) "
+                            "DO BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) "
+                            "VALUES (:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
     }
-    ~ManyClients() { dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")); }
+    ~ManyClients() { QVERIFY(dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000"))); }
   };
 
   // The lines of a period's list as the database counts them: the days
@@ -279,16 +281,15 @@ class TestAktivEllatottLista : public QObject {
   // repeated; none is lost, and they come in the list's order. The rows go
   // straight into the spreadsheet: the list is not held as a dataset too.
   void longerThanASheet() {
-    QVERIFY(dm->ExecSql(S("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 4000) DO "
-                          "BEGIN INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
-                          "(:I, :I, 'Z' || :I, '2020-01-01'); I = I + 1; END END")));
     QList<xlsread::Sheet> sheets;
     int held = -1;
-    withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {
-      sheets = exportList(d);
-      held = dml->cdsAktivEllatottak->recordCount();
-    });
-    QVERIFY(dm->ExecSql(S("DELETE FROM UGYFEL WHERE ID_UGYFEL >= 1000")));
+    {
+      ManyClients many;
+      withForm(QDate(2024, 6, 1), QDate(2024, 6, 23), [&](QDialog* d) {
+        sheets = exportList(d);
+        held = dml->cdsAktivEllatottak->recordCount();
+      });
+    }
     const int rows = 23 * 3001;  // Ács Anna and the 3000, each day
     QCOMPARE(held, 0);
     QCOMPARE(sheets.size(), 2);
@@ -421,6 +422,41 @@ class TestAktivEllatottLista : public QObject {
     QCOMPARE(messages_, QStringList());
   }
 
+  // The lines a period's list has: each client's days in care within the
+  // period, the admission and leaving days included.
+  void lineCount_data() {
+    using Spans = QList<QPair<QDate, QDate>>;
+    QTest::addColumn<Spans>("clients");
+    QTest::addColumn<qint64>("lines");
+    // the period is June 2024 (30 days)
+    const QDate none;
+    QTest::newRow("nobody") << Spans{} << qint64(0);
+    QTest::newRow("in care throughout") << Spans{{QDate(2020, 1, 1), none}} << qint64(30);
+    QTest::newRow("admitted within") << Spans{{QDate(2024, 6, 21), none}} << qint64(10);
+    QTest::newRow("admitted on the last day") << Spans{{QDate(2024, 6, 30), none}} << qint64(1);
+    QTest::newRow("admitted after") << Spans{{QDate(2024, 7, 1), none}} << qint64(0);
+    QTest::newRow("left within") << Spans{{QDate(2020, 1, 1), QDate(2024, 6, 10)}} << qint64(10);
+    QTest::newRow("left on the first day")
+        << Spans{{QDate(2020, 1, 1), QDate(2024, 6, 1)}} << qint64(1);
+    QTest::newRow("left the day before")
+        << Spans{{QDate(2020, 1, 1), QDate(2024, 5, 31)}} << qint64(0);
+    QTest::newRow("admitted and left within")
+        << Spans{{QDate(2024, 6, 5), QDate(2024, 6, 7)}} << qint64(3);
+    QTest::newRow("left before admitted") << Spans{{QDate(2024, 6, 20), QDate(2024, 6, 10)}}
+                                          << qint64(0);
+    QTest::newRow("several") << Spans{{QDate(2020, 1, 1), none},
+                                      {QDate(2024, 6, 21), none},
+                                      {QDate(2020, 1, 1), QDate(2024, 6, 10)}}
+                             << qint64(50);
+  }
+  void lineCount() {
+    using Spans = QList<QPair<QDate, QDate>>;
+    QFETCH(Spans, clients);
+    QFETCH(qint64, lines);
+    QCOMPARE(TformAktivEllatottLista::LineCount(QDate(2024, 6, 1), QDate(2024, 6, 30), clients),
+             lines);
+  }
+
   // A list longer than its output can hold is refused before any line is
   // made, with a message giving its length and the most; nothing is
   // listed, written or printed. A long period with few in care is listed.
@@ -450,7 +486,6 @@ class TestAktivEllatottLista : public QObject {
     std::unique_ptr<ManyClients> clients;
     if (many) clients = std::make_unique<ManyClients>();
     const qint64 lines = linesOf(from, to);
-    QCOMPARE(TformAktivEllatottLista::LineCount(from, to, {}), 0);
     exportPath_ = dir_.filePath(S("hosszu.xls"));
     QFile::remove(exportPath_);
     QList<xlsread::Sheet> sheets;
@@ -487,6 +522,71 @@ class TestAktivEllatottLista : public QObject {
     QCOMPARE(sheets[0].rows() - 1, int(lines));
     QCOMPARE(sheets[0].cells[1][0].toString(), S("2023. 06. 01."));
     QCOMPARE(sheets[0].cells[1][2].toString(), S("Ács Anna"));
+  }
+
+  // The most lines an output takes is still made (here given up in the
+  // progress window as soon as the first day is listed); one line more is
+  // refused before any line is made.
+  void mostLinesAreMade_data() {
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<int>("over");  // lines beyond the most
+    QTest::newRow("printout, the most") << true << 0;
+    QTest::newRow("printout, one more") << true << 1;
+    QTest::newRow("spreadsheet, the most") << false << 0;
+    QTest::newRow("spreadsheet, one more") << false << 1;
+  }
+  void mostLinesAreMade() {
+    QFETCH(bool, print);
+    QFETCH(int, over);
+    const qint64 most = print ? TformAktivEllatottLista::MaxPrintLines
+                              : TformAktivEllatottLista::MaxExportLines;
+    ManyClients many;
+    // A period whose list is a little shorter than the most; clients in
+    // care through all of it, and one admitted within it, make up the rest.
+    const QDate from(2024, 1, 1), to = from.addDays(most / 3001 - 2);
+    const qint64 days = from.daysTo(to) + 1;
+    const qint64 rest = most + over - linesOf(from, to);
+    QVERIFY(rest > 0);
+    int id = 5000;
+    const auto admit = [&id](const QDate& day) {
+      QVERIFY(dm->ExecSql(S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES) VALUES "
+                            "(%1, %1, 'Y%1', '%2')")
+                              .arg(id++)
+                              .arg(day.toString(Qt::ISODate))));
+    };
+    for (qint64 i = 0; i < rest / days; ++i) admit(from);
+    if (rest % days) admit(to.addDays(-(rest % days - 1)));
+    QCOMPARE(linesOf(from, to), most + over);
+
+    exportPath_ = dir_.filePath(S("legtobb.xls"));
+    QFile::remove(exportPath_);
+    auto* bar = child<QProgressBar>(formFolyamatjelzo, "pbFolyamat");
+    int listed = 0;  // the days listed when the user gave the list up
+    const QMetaObject::Connection giveUp =
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+          if (value < 1 || listed > 0) return;
+          listed = value;
+          keyThroughWindow(formFolyamatjelzo, Qt::Key_Escape);
+        });
+    withForm(from, to, [&](QDialog* d) { click(d, print ? "BitBtn1" : "btnMasolat"); });
+    disconnect(giveUp);
+    QCOMPARE(saveAsked_, 0);
+    QVERIFY(!QFile::exists(exportPath_));
+    QVERIFY(pdfTexts_.isEmpty());
+    if (over == 0) {
+      QCOMPARE(listed, 1);
+      QCOMPARE(messages_, QStringList());
+      return;
+    }
+    QCOMPARE(listed, 0);
+    QCOMPARE(messages_.size(), 1);
+    const auto grouped = [](qint64 n) {
+      return platform::formatter::formatFloat(S("#,##0"), double(n));
+    };
+    QVERIFY2(messages_[0].startsWith(S("Az időszak listája ") + grouped(most + 1) +
+                                     S(" sor lenne, ")) &&
+                 messages_[0].contains(S(" legfeljebb ") + grouped(most) + S(" sor ")),
+             qPrintable(messages_[0]));
   }
 
   // The database gone half way: the failure is told, both windows are

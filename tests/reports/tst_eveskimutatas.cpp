@@ -14,8 +14,6 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -694,10 +692,8 @@ class TestEvesKimutatas : public QObject {
   void oneSnapshot() {
     QFETCH(QString, button);
     const bool printout = button == S("BitBtn1");
-    const QString attachment = testdb::attachmentOf(dm->database());
-    testdb::OtherWorkstation other(dm->database().databaseName(), S("eves-masik"));
+    testdb::OtherWorkstation other(dm->database(), S("eves-masik"));
     QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
-    const auto openTransactions = [&] { return other.openTransactionsOf(attachment); };
     const auto undo = qScopeGuard([] { dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO = 950")); });
     QStringList saved;  // what the other workstation's save said
     QMetaObject::Connection during;
@@ -713,7 +709,7 @@ class TestEvesKimutatas : public QObject {
     QList<int> openAtPreview;
     TfromEvesKimutatas::previewInterceptor = [&](Report& r) {
       openAtPreview << (platform::Transaction::isOpen(dm->database()) ? 1 : 0) +
-                           10 * openTransactions();
+                           10 * other.programsOpenTransactions();
       return previewShown(r);
     };
     const auto restore =
@@ -728,7 +724,7 @@ class TestEvesKimutatas : public QObject {
                Gyujtendo::Feladatmutato);
         click(qPrintable(button));
         QVERIFY(!platform::Transaction::isOpen(dm->database()));
-        QCOMPARE(openTransactions(), 0);
+        QCOMPARE(other.programsOpenTransactions(), 0);
         out = printout ? pdfTexts_.value(0).split(u'\n') : rowsOf(*form()->cdsAdatok);
       });
       disconnect(during);

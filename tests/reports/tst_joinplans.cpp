@@ -12,6 +12,7 @@
 // (as after a restore).
 
 #include <QtTest>
+#include <memory>
 
 #include "DmFixture.h"
 #include "QueryPlan.h"
@@ -85,8 +86,6 @@ class TstJoinPlans : public QObject {
   }
 
  private Q_SLOTS:
-  void initTestCase() {}
-
   void init() {
     dm_ = testdb::openDm(testdb::copyOfUpgraded(S("joinplans")));
     Fill();

@@ -7,13 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "BusyTimeline.h"
 #include "ClientDataSet.h"
 #include "DateTimePicker.h"
 #include "DmFixture.h"
@@ -66,16 +65,6 @@ QStringList quarter(const QString& perHead) {
           S("- F40-42 diagnóziskód = 0 Fő"),
           S("- Egyéb diagnóziskód = 2 Fő")};
 }
-
-// The showings of the busy window and the messages, in order.
-struct Timeline : QObject {
-  QStringList events;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) events << S("busy");
-    if (e->type() == QEvent::Hide) events << S("-busy");
-    return false;
-  }
-};
 
 // The seeded captions start with their numbers; the rest is cut off.
 QStringList shortened(const QStringList& rows) {
@@ -398,13 +387,12 @@ class TestListaEredmeny : public QObject {
                           "VALUES (600, 60, 'Hibás', 1, 'SELECT FROM')")));
     QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
                           "VALUES (601, 60, 'Jó', 1, 'SELECT COUNT(*) FROM NAPLO')")));
-    Timeline timeline;
-    formPleaseWait->installEventFilter(&timeline);
+    // the showings of the busy window and the messages, in order
+    BusyTimeline timeline(formPleaseWait);
     TformInformacio::interceptor = [&](const QString& t) {
       timeline.events << S("message: ") + t.section(u'\n', 1, 1);
     };
-    const auto restore = qScopeGuard([&] {
-      formPleaseWait->removeEventFilter(&timeline);
+    const auto restore = qScopeGuard([this] {
       TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
     });
     QStringList atFirstRun;
@@ -444,8 +432,7 @@ class TestListaEredmeny : public QObject {
       QVERIFY(dm->ExecSql(S("INSERT INTO LISTATETEL (ID_LISTATETEL, ID_LISTA, NEV, TIPUS, SQL) "
                             "VALUES ") +
                           S(r).insert(S(r).indexOf(u',') + 1, S(" 70,"))));
-    const QString attachment = testdb::attachmentOf(dm->database());
-    testdb::OtherWorkstation other(dm->database().databaseName(), S("lista-masik"));
+    testdb::OtherWorkstation other(dm->database(), S("lista-masik"));
     QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
     const auto undo = qScopeGuard([] {
       dm->ExecSql(S("DELETE FROM NAPLO WHERE ID_NAPLO IN (970, 971)"));
@@ -468,14 +455,13 @@ class TestListaEredmeny : public QObject {
              "DATUM, MENNYISEG) VALUES (971, 1, 1, 7, 100, '2024-03-06', 25)");
       });
     };
-    const auto openTransactions = [&] { return other.openTransactionsOf(attachment); };
     QList<QStringList> seen;
     QList<int> openWhileShown;
     for (int run = 0; run < 2; ++run) {
       if (run == 0) saveWhileComputing();
       QVERIFY(showList(S("PILLANATKÉP"), 70, QDate(2024, 1, 1), QDate(2024, 3, 31), [&](QDialog*) {
         seen << shown();
-        openWhileShown << openTransactions();
+        openWhileShown << other.programsOpenTransactions();
       }));
       for (const QMetaObject::Connection& c : std::as_const(during)) disconnect(c);
       during.clear();

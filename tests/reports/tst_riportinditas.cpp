@@ -7,7 +7,7 @@
 // print dialog waits (and nothing another workstation saves meanwhile
 // reaches the printout), and it is ended as soon as the pages are ready, so
 // no transaction of the program's connection is open while the preview,
-// the file dialog or the printer waits (the server's own list of
+// the printer's dialog or the file dialog waits (the server's own list of
 // transactions, read from a second connection, says so). A read
 // transaction that cannot be ended is reported with the reason and leaves
 // no printout and nothing open; a print dialog closed with "Bezárás" ends
@@ -19,10 +19,10 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
+#include "BusyTimeline.h"
 #include "DayCareFixture.h"
 #include "ReadCommitted.h"
 #include "TestDb.h"
@@ -36,26 +36,12 @@ namespace {
 enum class Way {
   Pdf,            // the user goes on to a PDF file
   Preview,        // the user goes on to the screen
+  Printer,        // the user goes on to the printer (and gives its dialog up)
   Closed,         // the user closes the print dialog ("Bezárás")
   ReadingFails,   // the read transaction cannot be ended (refused from the
                   // moment the launcher reads)
   PagesFail,      // the same, refused from the moment the print dialog is up
   TemplateFails,  // the template fails while the pages are laid out
-};
-
-// The showings of the busy window, and the other events of a run, in order.
-struct Timeline : QObject {
-  QStringList events;
-  std::function<void()> onBusy;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Show) {
-      events << S("busy");
-      if (onBusy) onBusy();
-    } else if (e->type() == QEvent::Hide) {
-      events << S("-busy");
-    }
-    return false;
-  }
 };
 
 }  // namespace
@@ -66,20 +52,20 @@ class TestRiportInditas : public QObject {
   Q_OBJECT
   Bench b_;
   std::unique_ptr<testdb::OtherWorkstation> monitor_;
-  QString attachment_;
-  Timeline timeline_;
+  // the showings of the busy window, and the other events of a run, in order
+  BusyTimeline timeline_;
 
   // The transactions the program's connection has open, as the server
   // lists them to another connection.
-  int OpenTransactions() { return monitor_->openTransactionsOf(attachment_); }
+  int OpenTransactions() { return monitor_->programsOpenTransactions(); }
 
   // The program's connection opened again; the server ends the old one.
   void EndConnection() {
-    const QString old = attachment_;
+    const QString old = monitor_->programAttachment();
     QSqlDatabase db = dm->database();
     db.close();
     QVERIFY(db.open());
-    attachment_ = dm->SelectValue(S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), 0).toString();
+    monitor_->programReconnected(db);
     QSqlQuery q(monitor_->db());
     QVERIFY(q.exec(S("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ") + old));
   }
@@ -104,15 +90,13 @@ class TestRiportInditas : public QObject {
           "IF (RDB$GET_CONTEXT('USER_SESSION', 'LEZARAS_HIBA') = '1' AND "
           "RDB$GET_CONTEXT('SYSTEM', 'ISOLATION_LEVEL') <> 'READ COMMITTED') THEN BEGIN "
           "RDB$SET_CONTEXT('USER_SESSION', 'LEZARAS_HIBA', NULL); EXCEPTION E_LEZARAS; END END")));
-    attachment_ = testdb::attachmentOf(dm->database());
-    monitor_ = std::make_unique<testdb::OtherWorkstation>(dm->database().databaseName(),
-                                                          S("riportinditas-monitor"));
+    monitor_ =
+        std::make_unique<testdb::OtherWorkstation>(dm->database(), S("riportinditas-monitor"));
     QVERIFY2(monitor_->isOpen(), qPrintable(monitor_->errorText()));
-    formPleaseWait->installEventFilter(&timeline_);
+    timeline_.watch(formPleaseWait);
     watchModals();
   }
   void cleanupTestCase() {
-    formPleaseWait->removeEventFilter(&timeline_);
     monitor_.reset();
     b_.Close();
     QVERIFY(!unansweredModal);
@@ -120,7 +104,7 @@ class TestRiportInditas : public QObject {
   void init() {
     b_.Reset();
     timeline_.events.clear();
-    timeline_.onBusy = nullptr;
+    timeline_.onShow = nullptr;
   }
   void cleanup() { ++generation; }
 
@@ -152,6 +136,7 @@ class TestRiportInditas : public QObject {
       const char* name;
     } ways[] = {{Way::Pdf, "pdf"},
                 {Way::Preview, "preview"},
+                {Way::Printer, "printer"},
                 {Way::Closed, "print dialog closed"},
                 {Way::ReadingFails, "reading not ended"},
                 {Way::PagesFail, "reading not ended, refused in the print dialog"},
@@ -202,10 +187,15 @@ class TestRiportInditas : public QObject {
         }
       };
     }
-    if (way == Way::ReadingFails) timeline_.onBusy = [this] { RefuseCommits(true); };
+    if (way == Way::ReadingFails) timeline_.onShow = [this] { RefuseCommits(true); };
 
-    bool busyAtDialog = true, busyAtPreview = true, openAtDialog = false, openAtPreview = true;
-    int transactionsAtDialog = -1, transactionsAtPreview = -1;
+    // the window that waits for the user once the pages are ready: the
+    // preview, or the printer's dialog
+    const char* waiting = way == Way::Preview   ? "platform::report::ReportPreview"
+                          : way == Way::Printer ? "QPrintDialog"
+                                                : nullptr;
+    bool busyAtDialog = true, busyAtWaiting = true, openAtDialog = false, openAtWaiting = true;
+    int transactionsAtDialog = -1, transactionsAtWaiting = -1;
     // where the pages are handed on (before the preview, the printer's
     // dialog or a file is made) and where the file name is asked
     QList<int> transactionsAtOutput, transactionsAtFileDialog;
@@ -232,18 +222,19 @@ class TestRiportInditas : public QObject {
       openAtDialog = platform::Transaction::isOpen(dm->database());
       transactionsAtDialog = OpenTransactions();
       if (way == Way::PagesFail) RefuseCommits(true);
-      if (way == Way::Preview) {
-        whenModal("platform::report::ReportPreview", [&](QDialog* p) {
-          timeline_.events << S("preview");
-          busyAtPreview = formPleaseWait->isVisible();
-          openAtPreview = platform::Transaction::isOpen(dm->database());
-          transactionsAtPreview = OpenTransactions();
+      if (waiting) {
+        whenModal(waiting, [&](QDialog* p) {
+          timeline_.events << S(waiting);
+          busyAtWaiting = formPleaseWait->isVisible();
+          openAtWaiting = platform::Transaction::isOpen(dm->database());
+          transactionsAtWaiting = OpenTransactions();
           QTest::keyClick(p, Qt::Key_Escape);
         });
+        if (way == Way::Printer) child<QAbstractButton>(d, "radioNyomtato")->click();
         QTest::mouseClick(child<QAbstractButton>(d, "bRendben"), Qt::LeftButton);
       }
     };
-    if (way != Way::Preview && way != Way::Closed) b_.pdfPath = b_.PdfFile(S("inditas"));
+    if (!waiting && way != Way::Closed) b_.pdfPath = b_.PdfFile(S("inditas"));
     QFile::remove(b_.PdfFile(S("inditas")));
 
     if (picker) answerPicker(S("Antal"));
@@ -300,12 +291,14 @@ class TestRiportInditas : public QObject {
         QCOMPARE(transactionsAtFileDialog.size(), 1);
         break;
       case Way::Preview:
+      case Way::Printer:
         QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join(u'\n')));
-        QVERIFY2(timeline_.events.contains(S("preview")), qPrintable(events));
+        QVERIFY2(timeline_.events.contains(S(waiting)), qPrintable(events));
         QCOMPARE(transactionsAtOutput.size(), 1);
-        QVERIFY(!busyAtPreview);
-        QVERIFY(!openAtPreview);
-        QCOMPARE(transactionsAtPreview, 0);
+        QVERIFY(transactionsAtFileDialog.isEmpty());
+        QVERIFY(!busyAtWaiting);
+        QVERIFY(!openAtWaiting);
+        QCOMPARE(transactionsAtWaiting, 0);
         break;
       case Way::Closed:
         QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join(u'\n')));

@@ -262,8 +262,12 @@ class TstStatisztika : public QObject {
   }
 
   // "Nyomtatás" in the result window, and in the print dialog a file in
-  // the first format (the file name comes from the report's provider).
-  static void PrintToFile(QDialog* e) {
+  // the first format, written to `pdf`.
+  static void PrintToFile(QDialog* e, const QString& pdf) {
+    platform::report::Report::setFileNameProvider(
+        [pdf](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
+    const auto unset =
+        qScopeGuard([] { platform::report::Report::setFileNameProvider(nullptr); });
     whenModal("TformNyomtatasBeallit", [](QDialog* p) {
       child<QAbstractButton>(p, "radioFajl")->click();
       child<QComboBox>(p, "comboFormatum")->setCurrentIndex(0);
@@ -621,17 +625,12 @@ class TstStatisztika : public QObject {
       QSKIP("pdftotext (poppler-utils) is not installed");
     const Year2019 year;
     const QString pdf = dir_.filePath(S("statisztika-azonos-nevek.pdf"));
-    platform::report::Report::setFileNameProvider(
-        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
     Run(
         [&](QDialog* w) {
           Period(w, k2019Start, k2019End);
           Breakdowns(w, statisztika::Client, statisztika::Service);
         },
-        [&](QDialog* e) {
-          PrintToFile(e);
-        });
-    platform::report::Report::setFileNameProvider(nullptr);
+        [&](QDialog* e) { PrintToFile(e, pdf); });
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     keepFile(pdf);
     screenshotPdf(pdf);
@@ -905,8 +904,7 @@ class TstStatisztika : public QObject {
   // minutes of Lelki támogatás in June) is in neither; nothing is left open
   // while the result window waits, and the next run counts her.
   void oneSnapshot() {
-    const QString attachment = testdb::attachmentOf(dm->database());
-    testdb::OtherWorkstation other(dm->database().databaseName(), S("statisztika-masik"));
+    testdb::OtherWorkstation other(dm->database(), S("statisztika-masik"));
     QVERIFY2(other.isOpen(), qPrintable(other.errorText()));
     const auto undo = qScopeGuard([] {
       Exec(S("DELETE FROM NAPLO WHERE ID_UGYFEL = 1009"));
@@ -938,7 +936,7 @@ class TstStatisztika : public QObject {
           const Shown s = Read(e);
           seen << s.rows.join(S("; ")) + S(" | ") + s.minutes + S(" | ") + s.affected;
           openWhileShown << (platform::Transaction::isOpen(dm->database()) ? 1 : 0) +
-                                10 * other.openTransactionsOf(attachment);
+                                10 * other.programsOpenTransactions();
           QTest::keyClick(e, Qt::Key_Escape);
         });
         QTest::mouseClick(child<QPushButton>(w, "btnOk"), Qt::LeftButton);
@@ -1103,8 +1101,6 @@ class TstStatisztika : public QObject {
     Exec(S("UPDATE OPCIO SET HELYSEG = 'Miskolc', ELLATAS_TIPUS = 0 WHERE ID_OPCIO = 1"));
     dm->cdsOpcio->refresh();
     const QString pdf = dir_.filePath(S("statisztika-%1.pdf").arg(QTest::currentDataTag()));
-    platform::report::Report::setFileNameProvider(
-        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
     QString before, after;
     Run(
         [&](QDialog* w) {
@@ -1115,10 +1111,9 @@ class TstStatisztika : public QObject {
         [&](QDialog* e) {
           typeText(child<platform::DBGrid>(e, "grid"), S("L"));
           before = dm->cdsStat->fieldByName(S("NEV")).asString();
-          PrintToFile(e);
+          PrintToFile(e, pdf);
           after = dm->cdsStat->fieldByName(S("NEV")).asString();
         });
-    platform::report::Report::setFileNameProvider(nullptr);
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     QCOMPARE(after, before);
     keepFile(pdf);
@@ -1170,17 +1165,12 @@ class TstStatisztika : public QObject {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, absent);
     const QString pdf = dir_.filePath(S("statisztika-mutat-%1.pdf").arg(first * 100 + second));
-    platform::report::Report::setFileNameProvider(
-        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
     const Shown s = Run(
         [&](QDialog* w) {
           Period(w, k2023Start, k2023End);
           Breakdowns(w, first, second);
         },
-        [&](QDialog* e) {
-          PrintToFile(e);
-        });
-    platform::report::Report::setFileNameProvider(nullptr);
+        [&](QDialog* e) { PrintToFile(e, pdf); });
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     QCOMPARE(s.affected, S("3 db"));
     keepFile(pdf);
@@ -1208,16 +1198,11 @@ class TstStatisztika : public QObject {
       AddCare(kBela, first.addDays(i).toString(Qt::ISODate).toLatin1().constData(), kF20, kLelki,
               kKovacs, 10, 1);
     const QString pdf = dir_.filePath(S("statisztika-oldalak.pdf"));
-    platform::report::Report::setFileNameProvider(
-        [&](platform::report::ExportFormat, const QString&, QWidget*) { return pdf; });
     Run([&](QDialog* w) {
           Period(w, first, QDate(2021, 12, 31));
           Breakdowns(w, statisztika::Day);
         },
-        [&](QDialog* e) {
-          PrintToFile(e);
-        });
-    platform::report::Report::setFileNameProvider(nullptr);
+        [&](QDialog* e) { PrintToFile(e, pdf); });
     Exec(S("DELETE FROM NAPLO WHERE DATUM BETWEEN '2021-01-01' AND '2021-12-31'"));
     QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
     keepFile(pdf);
