@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FirebirdClient.h"
 #include "Formatter.h"
 
 namespace platform {
@@ -26,16 +27,7 @@ struct Status {
 
   bool failed() const { return v[0] == 1 && v[1] != 0; }
 
-  QString text() const {
-    QString msg;
-    char buf[512];
-    const ISC_STATUS* p = v;
-    while (fb_interpret(buf, sizeof buf, &p) > 0) {
-      if (!msg.isEmpty()) msg += QStringLiteral(" - ");
-      msg += QString::fromUtf8(buf);
-    }
-    return msg;
-  }
+  QString text() const { return firebird::statusText(v, QStringLiteral(" - ")); }
 
   // True when one of the error codes of the vector is code.
   bool has(ISC_STATUS code) const {
@@ -242,19 +234,12 @@ int StatementType(Status& st, isc_stmt_handle* stmt) {
   return int(isc_vax_integer(buf + 3, len));
 }
 
-isc_db_handle Attachment(const QSqlDatabase& db) {
-  if (!db.isOpen() || !db.driver() || db.driverName() != QStringLiteral("QIBASE")) return 0;
-  const QVariant h = db.driver()->handle();
-  if (!h.isValid() || h.metaType() != QMetaType::fromType<isc_db_handle>()) return 0;
-  return *static_cast<const isc_db_handle*>(h.constData());
-}
-
 }  // namespace
 
 ReadCommittedResult ExecReadCommitted(const QSqlDatabase& db, const QString& sql,
                                       const SqlParams& params, int lockWaitSeconds) {
   ReadCommittedResult r;
-  isc_db_handle attachment = Attachment(db);
+  isc_db_handle attachment = firebird::attachment(db);
   if (!attachment) {
     r.error = QStringLiteral("Nincs nyitott adatbázis-kapcsolat.");
     return r;

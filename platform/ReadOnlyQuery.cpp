@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QScopeGuard>
-#include <QSqlDriver>
 #include <QStringList>
 #include <QTime>
 #include <ibase.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "FieldDef.h"
+#include "FirebirdClient.h"
 
 namespace platform {
 
@@ -23,11 +23,7 @@ namespace {
 constexpr unsigned short kDialect = SQL_DIALECT_V6;
 
 QString statusText(const ISC_STATUS* status) {
-  QStringList parts;
-  char buf[1024];
-  const ISC_STATUS* p = status;
-  while (fb_interpret(buf, sizeof buf, &p) > 0) parts << QString::fromUtf8(buf).trimmed();
-  const QString text = parts.join(QLatin1Char(' '));
+  const QString text = firebird::statusText(status, QStringLiteral(" "));
   return text.isEmpty() ? QStringLiteral("Ismeretlen adatbázis-hiba.") : text;
 }
 
@@ -134,11 +130,9 @@ bool isTextType(int sqltype) {
 isc_db_handle Attachment(const QSqlDatabase& db) {
   if (!db.isOpen() || !db.driver())
     throw DataSetError(QStringLiteral("Nincs nyitott adatbázis-kapcsolat."));
-  const QVariant handle = db.driver()->handle();
-  if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
-      handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
-    throw DataSetError(QStringLiteral("Az adatbázis-kapcsolat nem Firebird-kapcsolat."));
-  return *static_cast<const isc_db_handle*>(handle.constData());
+  const isc_db_handle h = firebird::attachment(db);
+  if (!h) throw DataSetError(QStringLiteral("Az adatbázis-kapcsolat nem Firebird-kapcsolat."));
+  return h;
 }
 
 // A parameter the caller does not supply is an error of the statement.

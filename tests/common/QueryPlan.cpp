@@ -1,12 +1,12 @@
 #include "QueryPlan.h"
 
-#include <QSqlDriver>
 #include <QStringList>
 #include <ibase.h>
 
 #include <stdexcept>
 #include <vector>
 
+#include "FirebirdClient.h"
 #include "SqlParams.h"
 
 namespace queryplan {
@@ -14,21 +14,14 @@ namespace queryplan {
 namespace {
 
 std::runtime_error Failure(const ISC_STATUS* status) {
-  QStringList parts;
-  char buf[1024];
-  const ISC_STATUS* p = status;
-  while (fb_interpret(buf, sizeof buf, &p) > 0) parts << QString::fromUtf8(buf).trimmed();
-  return std::runtime_error(parts.join(QLatin1Char(' ')).toStdString());
+  return std::runtime_error(platform::firebird::statusText(status, QStringLiteral(" ")).toStdString());
 }
 
 }  // namespace
 
 QString Plan(const QSqlDatabase& db, const QString& sql) {
-  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
-      handle.metaType().sizeOf() != int(sizeof(isc_db_handle)))
-    throw std::runtime_error("not a Firebird connection");
-  isc_db_handle dbh = *static_cast<const isc_db_handle*>(handle.constData());
+  isc_db_handle dbh = platform::firebird::attachment(db);
+  if (!dbh) throw std::runtime_error("not a Firebird connection");
 
   ISC_STATUS_ARRAY status;
   static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
