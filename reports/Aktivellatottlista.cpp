@@ -34,6 +34,16 @@ void EmptyList(ClientDataSet& ds) {
   ds.close();
   ds.open();
 }
+
+// The first and the last day of the period a client admitted on `admitted`
+// and leaving on `left` (none: still in care) is in care on; false when
+// none.
+bool DaysInCare(const QDate& from, const QDate& to, const QDate& admitted, const QDate& left,
+                QDate& first, QDate& last) {
+  first = std::max(admitted, from);
+  last = left.isValid() ? std::min(left, to) : to;
+  return first.isValid() && first <= last;
+}
 }  // namespace
 
 TformAktivEllatottLista::TformAktivEllatottLista(QWidget* parent)
@@ -78,11 +88,9 @@ bool TformAktivEllatottLista::GenerateActiveClients() {
 qint64 TformAktivEllatottLista::LineCount(const QDate& from, const QDate& to,
                                           const QList<QPair<QDate, QDate>>& clients) {
   qint64 lines = 0;
-  for (const auto& c : clients) {
-    const QDate first = std::max(c.first, from);
-    const QDate last = c.second.isValid() ? std::min(c.second, to) : to;
-    if (first.isValid() && first <= last) lines += first.daysTo(last) + 1;
-  }
+  QDate first, last;
+  for (const auto& c : clients)
+    if (DaysInCare(from, to, c.first, c.second, first, last)) lines += first.daysTo(last) + 1;
   return lines;
 }
 
@@ -156,9 +164,8 @@ bool TformAktivEllatottLista::Generate(const QDate& from, const QDate& to, qint6
         const QDate belepes = q.value(6).toDate();
         const QDate kilepes = q.isNull(7) ? QDate() : q.value(7).toDate();
         spans << qMakePair(belepes, kilepes);
-        const QDate first = std::max(belepes, from);
-        const QDate last = kilepes.isValid() ? std::min(kilepes, to) : to;
-        if (!first.isValid() || first > last) continue;
+        QDate first, last;
+        if (!DaysInCare(from, to, belepes, kilepes, first, last)) continue;
         ugyfelek.push_back({{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)},
                             first.toJulianDay(),
                             last.toJulianDay(),
