@@ -18,6 +18,7 @@
 #include "ClientDataSet.h"
 #include "DBCheckBox.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBMemo.h"
@@ -57,16 +58,6 @@ void focusIn(QWidget* w) {
   w->setFocus(Qt::OtherFocusReason);
   QTRY_VERIFY(w->hasFocus());
 }
-
-// Collects what the widgets report instead of showing a message box.
-struct ErrorCatcher {
-  QStringList messages;
-  DataErrorHandler old;
-  ErrorCatcher() {
-    old = setDataErrorHandler([this](QWidget*, const QString& m) { messages << m; });
-  }
-  ~ErrorCatcher() { setDataErrorHandler(old); }
-};
 
 }  // namespace
 
@@ -126,7 +117,7 @@ class TestDBWidgets : public QObject {
   void tooLongTextRefusedNotCut() {
     QFETCH(QString, control);
     QFETCH(bool, paste);
-    ErrorCatcher errors;
+    DataErrors errors;
     ClientDataSet ds;
     declareClients(ds);
     ds.open();
@@ -210,7 +201,7 @@ class TestDBWidgets : public QObject {
   }
   void programTextTooLongIsTold() {
     QFETCH(QString, control);
-    ErrorCatcher errors;
+    DataErrors errors;
     ClientDataSet ds;
     declareClients(ds);
     ds.open();
@@ -316,7 +307,7 @@ class TestDBWidgets : public QObject {
     QVERIFY(edit.isReadOnly());
     // the size of the column limits the typing: each key beyond it is
     // refused and told
-    ErrorCatcher errors;
+    DataErrors errors;
     ds.edit();
     edit.selectAll();
     QTest::keyClicks(&edit, QString(45, u'a'));
@@ -327,7 +318,7 @@ class TestDBWidgets : public QObject {
   }
 
   void editNumberWrittenOnEnter() {
-    ErrorCatcher errors;
+    DataErrors errors;
     ClientDataSet ds;
     declareClients(ds);
     ds.open();  // client 1: 10.5 minutes
@@ -383,7 +374,7 @@ class TestDBWidgets : public QObject {
     QCOMPARE(ds.fieldByName("COMMENT").asString(), QStringLiteral("első\nmásodik"));
     QCOMPARE(edited.count(), 12);  // one per key
     // no more than the column holds: each key beyond it is refused and told
-    ErrorCatcher errors;
+    DataErrors errors;
     memo.selectAll();
     QTest::keyClicks(&memo, QString(210, u'x'));
     QCOMPARE(ds.fieldByName("COMMENT").asString(), QString(200, u'x'));

@@ -23,6 +23,7 @@
 #include "Bnoinput.h"
 #include "DBControl.h"
 #include "DBEdit.h"
+#include "DataErrors.h"
 #include "DmFixture.h"
 #include "Dokumentumadatlap.h"
 #include "Dokumentumtipusadatlap.h"
@@ -198,14 +199,15 @@ class TestBevitel : public QObject {
       const QString name = platform::ControlName(edit);
       QVERIFY2(HumanName(name, edit), qPrintable(where));
       QStringList told;
-      const auto old = platform::setDataErrorHandler(
-          [&](QWidget*, const QString& m) { told << m; });
-      form->show();
-      QApplication::setActiveWindow(form);
-      edit->setFocus();
-      edit->clear();
-      QTest::keyClicks(edit, QString(limit + 1, u'x'));
-      platform::setDataErrorHandler(old);
+      {
+        DataErrors errors;
+        form->show();
+        QApplication::setActiveWindow(form);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QString(limit + 1, u'x'));
+        told = errors.messages;
+      }
       QCOMPARE(edit->text(), QString(limit, u'x'));
       QCOMPARE(told, QStringList{platform::TooLongText(name, limit)});
       edit->clear();
