@@ -650,15 +650,7 @@ class TestDokumentumLap : public QObject {
     page_->Prepare(client_);
     QVERIFY(pick(PageCombo(), "Orvosi & ápolói"));
     const QString title = child<QGroupBox>(page_.get(), "group1")->title();
-    // What the group box draws: "&&" is one "&", a single "&" marks a
-    // shortcut and is not drawn.
-    QString drawn;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-      if (title[i] == u'&' && i + 1 < title.size()) ++i;
-      else if (title[i] == u'&') continue;
-      drawn += title[i];
-    }
-    QCOMPARE(drawn, QString(" Orvosi & ápolói "));
+    QCOMPARE(drawnCaption(title), QString(" Orvosi & ápolói "));
     QVERIFY(QKeySequence::mnemonic(title).isEmpty());
     screenshot(page_.get(), "dokumentumlap-tipus");
     QVERIFY(m_->ExecSql("DELETE FROM DOKUMENTUMTIPUS WHERE ID_DOKUMENTUMTIPUS = 3"));

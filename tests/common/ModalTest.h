@@ -276,6 +276,14 @@ inline void tabTo(QWidget* window, const char* name) {
   QVERIFY2(QApplication::focusWidget() == target, name);
 }
 
+// Enter on the widget of that name once Tab has brought the focus there
+// (tabTo), as a user presses a button without the mouse.
+inline void tabToAndPressEnter(QWidget* window, const char* name) {
+  tabTo(window, name);
+  if (QTest::currentTestFailed()) return;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
 // A key pressed where the keyboard focus is in the window (the window
 // itself when the focus is elsewhere).
 inline void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -339,6 +347,18 @@ inline void closeThroughWindow(QWidget* window) {
   if (modal && modal != handle && !modal->isAncestorOf(handle, QWindow::IncludeTransients))
     return;
   handle->close();
+}
+
+// What a caption (a menu item, a button, a group box) draws: "&&" is one
+// "&", a single "&" marks the next letter as the shortcut and is not drawn.
+inline QString drawnCaption(const QString& caption) {
+  QString drawn;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    else if (caption[i] == u'&') continue;
+    drawn += caption[i];
+  }
+  return drawn;
 }
 
 inline int rows(QAbstractItemView* v) { return v->model() ? v->model()->rowCount() : 0; }

@@ -57,8 +57,7 @@ void leave(QDialog* sheet, Leave how, const char* enterBox = "editNev") {
     case Leave::CloseButton: sheet->close(); break;
     case Leave::EnterOnCancel:
       child<QWidget>(sheet, "editNev")->setFocus();
-      tabTo(sheet, "btnCancel");
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      tabToAndPressEnter(sheet, "btnCancel");
       break;
   }
 }

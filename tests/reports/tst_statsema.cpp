@@ -228,8 +228,7 @@ class TstStatsema : public QObject {
       if (how == S("enter")) QTest::keyClick(edit, Qt::Key_Return);
       if (how == S("enter on cancel")) {
         edit->setFocus();
-        tabTo(d, "btnCancel");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tabToAndPressEnter(d, "btnCancel");
       }
     });
     Click(w, "BitBtn5");
@@ -588,8 +587,7 @@ class TstStatsema : public QObject {
              ++i)
           QTest::keyClick(grid, Qt::Key_Down);
         grid->setFocus();
-        tabTo(d, "btnTorles");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tabToAndPressEnter(d, "btnTorles");
         stayed = d->isVisible();
         Click(d, "btnCancel");
       });
@@ -666,15 +664,8 @@ class TstStatsema : public QObject {
     for (QAction* a : SavedMenu()->actions())
       if (a->property("Tag").toInt() == 9501) item = a;
     QVERIFY(item);
-    // What the menu draws: "&&" is one "&", a single "&" marks a shortcut.
-    QString drawn;
     const QString text = item->text();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i] == u'&' && i + 1 < text.size()) ++i;
-      else if (text[i] == u'&') continue;
-      drawn += text[i];
-    }
-    QCOMPARE(drawn, S("Kiss & Nagy Bt. & társai ( Aktuális év )"));
+    QCOMPARE(drawnCaption(text), S("Kiss & Nagy Bt. & társai ( Aktuális év )"));
     QVERIFY(QKeySequence::mnemonic(text).isEmpty());
     SavedMenu()->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(SavedMenu()));
