@@ -8,79 +8,26 @@
 //   refuse a longer text and say so, naming the field.
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "Aktivellatottlista.h"
-#include "Urlapok.h"
-#include "Alkalmazottadatlap.h"
-#include "Bejelentkezes.h"
-#include "Biztos.h"
-#include "Bnodatlap.h"
-#include "Bnoinput.h"
 #include "DBControl.h"
 #include "DBEdit.h"
 #include "DataErrors.h"
 #include "DmFixture.h"
-#include "Dokumentumadatlap.h"
-#include "Dokumentumtipusadatlap.h"
-#include "Dokumentumtipusinput.h"
-#include "Dolgozo.h"
-#include "Dolgozoadatlap.h"
-#include "Eletkortartomanydatlap.h"
-#include "Eveskimutatas.h"
-#include "Folyamatjelzo.h"
 #include "Fomenu.h"
-#include "Gondozascsoportosnapiadatlap.h"
-#include "Gondozascsoportosugyfeladatlap.h"
-#include "Helysegadatlap.h"
-#include "Helyseginput.h"
-#include "Idoszakinput.h"
-#include "Ikon.h"
 #include "Informacio.h"
-#include "Jelszocsere.h"
-#include "Jogosultsag.h"
-#include "Lista.h"
-#include "Listaeredmeny.h"
-#include "Listateteladatlap.h"
-#include "Listatetelsoradatlap.h"
-#include "ModalTest.h"
-#include "Naplo.h"
-#include "Naploadatlap.h"
-#include "Negyedeveskimutatas.h"
 #include "NumericEdit.h"
-#include "Nyomtatasbeallit.h"
-#include "Nyomtato.h"
-#include "Nyomtatoadatlap.h"
 #include "OkCancel.h"
-#include "Opcio.h"
-#include "Orszagadatlap.h"
-#include "Pleasewait.h"
-#include "Sql.h"
-#include "Statisztika.h"
-#include "Statisztikaeredmeny.h"
-#include "Statsemaadatlap.h"
-#include "Statsemainput.h"
-#include "Szolgaltatasadatlap.h"
-#include "Szolgaltatasnevadatlap.h"
-#include "Torzsadat.h"
 #include "Udm.h"
 #include "Udmd.h"
 #include "Udmfr.h"
 #include "Udml.h"
-#include "Ugyfel.h"
-#include "Ugyfel2.h"
-#include "Ugyfel2adatlap.h"
-#include "Ugyfeladatlap.h"
-#include "Ugyfelarchivum.h"
-#include "Ugyfelbnoadatlap.h"
-#include "Ugyfelinput.h"
-#include "Ugyfelinputcheck.h"
-#include "Ugyfeltamadatlap.h"
-#include "Update.h"
+#include "Urlapok.h"
 
 namespace {
 
@@ -124,7 +71,6 @@ class TestBevitel : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     dm_ = testdb::openDm(testdb::copyOfUpgraded(S("bevitel")));
     MakeForms();
     QVERIFY(forms_.size() > 50);

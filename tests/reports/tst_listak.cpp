@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-#include "Alkalmazas.h"
 #include "Biztos.h"
 #include "ClientDataSet.h"
 #include "DBGrid.h"
@@ -131,9 +130,6 @@ class TestListak : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    // As the program starts: a window a click opens does not take that
-    // double click's second click.
-    alkalmazas::SetUp(*qApp);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("listak")), &messages_);
     lista_ = std::make_unique<TformLista>();
     formLista = lista_.get();
