@@ -59,6 +59,47 @@ void focusIn(QWidget* w) {
   QTRY_VERIFY(w->hasFocus());
 }
 
+// A control that refuses texts beyond a column's size, of one of the three
+// kinds, laid out on `host`: a bound edit ("edit": NEV, VARCHAR(40), named
+// by its field's label "Név"), a bound memo ("memo": COMMENT, VARCHAR(200),
+// named by its label "Megjegyzés:") or a plain edit limited to 40 ("plain",
+// named "Új név").
+struct LimitedControl {
+  QWidget* control = nullptr;
+  int limit = 0;
+  QString name;                  // as the messages call it
+  QString field;                 // the bound field; empty for the plain edit
+  std::function<QString()> shown;
+};
+
+LimitedControl MakeLimitedControl(const QString& kind, ClientDataSet& ds, QWidget* host) {
+  LimitedControl c;
+  auto* layout = new QVBoxLayout(host);
+  if (kind == u"edit") {
+    auto* e = new DBEdit(host);
+    e->setDataSet(&ds);
+    e->setDataField(QStringLiteral("NEV"));
+    c = {e, 40, QStringLiteral("Név"), QStringLiteral("NEV"), [e] { return e->text(); }};
+  } else if (kind == u"memo") {
+    auto* label = new QLabel(QStringLiteral("Megjegyzés:"), host);
+    layout->addWidget(label);
+    auto* m = new DBMemo(host);
+    m->setDataSet(&ds);
+    m->setDataField(QStringLiteral("COMMENT"));  // no label of its own
+    label->setBuddy(m);
+    c = {m, 200, QStringLiteral("Megjegyzés"), QStringLiteral("COMMENT"),
+         [m] { return m->toPlainText(); }};
+  } else {
+    auto* e = new QLineEdit(host);
+    e->setAccessibleName(QStringLiteral("Új név"));
+    e->setMaxLength(40);
+    RefuseTooLongText(e);
+    c = {e, 40, QStringLiteral("Új név"), QString(), [e] { return e->text(); }};
+  }
+  layout->addWidget(c.control);
+  return c;
+}
+
 }  // namespace
 
 class TestDBWidgets : public QObject {
@@ -122,39 +163,11 @@ class TestDBWidgets : public QObject {
     declareClients(ds);
     ds.open();
     QWidget host;
-    auto* label = new QLabel(QStringLiteral("Megjegyzés:"), &host);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(label);
-    QWidget* w = nullptr;
-    std::function<QString()> shown;
-    const int limit = control == u"memo" ? 200 : 40;
-    if (control == u"edit") {
-      auto* e = new DBEdit(&host);
-      e->setDataSet(&ds);
-      e->setDataField(QStringLiteral("NEV"));  // VARCHAR(40), label "Név"
-      w = e;
-      shown = [e] { return e->text(); };
-    } else if (control == u"memo") {
-      auto* m = new DBMemo(&host);
-      m->setDataSet(&ds);
-      m->setDataField(QStringLiteral("COMMENT"));  // VARCHAR(200), no label
-      label->setBuddy(m);
-      w = m;
-      shown = [m] { return m->toPlainText(); };
-    } else {
-      auto* e = new QLineEdit(&host);
-      e->setAccessibleName(QStringLiteral("Új név"));
-      e->setMaxLength(40);
-      RefuseTooLongText(e);
-      QCOMPARE(e->maxLength(), 32767);
-      QCOMPARE(TextLimit(e), 40);
-      w = e;
-      shown = [e] { return e->text(); };
+    const auto [w, limit, name, field, shown] = MakeLimitedControl(control, ds, &host);
+    if (control == u"plain") {
+      QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(), 32767);
+      QCOMPARE(TextLimit(w), 40);
     }
-    layout->addWidget(w);
-    const QString name = control == u"edit"   ? QStringLiteral("Név")
-                         : control == u"memo" ? QStringLiteral("Megjegyzés")
-                                              : QStringLiteral("Új név");
     const QString told =
         QStringLiteral("%1: legfeljebb %2 karakter fér el, ennél hosszabb szöveg nem írható be!")
             .arg(name)
@@ -177,10 +190,7 @@ class TestDBWidgets : public QObject {
       QCOMPARE(errors.messages, QStringList{told});  // the fourth key
       QCOMPARE(shown(), before + QStringLiteral("bcd"));
     }
-    if (control != u"plain") {
-      const QString field = control == u"memo" ? QStringLiteral("COMMENT") : QStringLiteral("NEV");
-      QCOMPARE(ds.fieldByName(field).asString(), shown());
-    }
+    if (!field.isEmpty()) QCOMPARE(ds.fieldByName(field).asString(), shown());
     // Typing goes on where it stopped.
     QTest::keyClick(w, Qt::Key_Backspace);
     QTest::keyClicks(w, QStringLiteral("z"));
@@ -206,31 +216,7 @@ class TestDBWidgets : public QObject {
     declareClients(ds);
     ds.open();
     QWidget host;
-    QWidget* w = nullptr;
-    int limit = 40;
-    QString name;
-    if (control == u"edit") {
-      auto* e = new DBEdit(&host);
-      e->setDataSet(&ds);
-      e->setDataField(QStringLiteral("NEV"));
-      w = e;
-      name = QStringLiteral("Név");
-    } else if (control == u"memo") {
-      auto* m = new DBMemo(&host);
-      m->setDataSet(&ds);
-      m->setDataField(QStringLiteral("COMMENT"));
-      m->setAccessibleName(QStringLiteral("Megjegyzés"));
-      w = m;
-      limit = 200;
-      name = QStringLiteral("Megjegyzés");
-    } else {
-      auto* e = new QLineEdit(&host);
-      e->setAccessibleName(QStringLiteral("Új név"));
-      e->setMaxLength(40);
-      RefuseTooLongText(e);
-      w = e;
-      name = QStringLiteral("Új név");
-    }
+    const auto [w, limit, name, field, shown] = MakeLimitedControl(control, ds, &host);
     QVERIFY(TextFits(w, limit));
     QVERIFY(!TextFits(w, limit + 1));
     QVERIFY(TextFitsOrTell(w, QString(limit, u'x')));
