@@ -256,7 +256,7 @@ class TestDialogs : public QObject {
   void confirmationShowsTheWholeText_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("long detail") << QStringLiteral("Biztos, hogy törölni kívánja a listát?")
+    QTest::newRow("long detail") << QStringLiteral("Biztos, hogy törölni kívánja a lisát?")
                                  << QStringLiteral("Őrzött ügyfelek negyedéves jelentése (ÉSZAK-ALFÖLDI RÉGIÓ)");
     QTest::newRow("long question")
         << QStringLiteral("A kiválasztott időszakban már van rögzített gondozás, biztos, hogy "
