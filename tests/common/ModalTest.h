@@ -224,17 +224,6 @@ inline void click(QObject* form, const char* name) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Leaves a dialog without its main action in one of the ways a user can:
-// the button of that name (way 0), Esc (1) or the window's close button (2).
-inline void leaveBy(QDialog* d, int way, const char* button) {
-  if (way == 1)
-    QTest::keyClick(d, Qt::Key_Escape);
-  else if (way == 2)
-    d->close();
-  else
-    click(d, button);
-}
-
 // Types the text key by key into the widget (given the focus first), each
 // character as the text of a key press: Hungarian letters included, which
 // QTest::keyClicks cannot send; a line break is the Enter key.
@@ -282,6 +271,20 @@ inline void tabToAndPressEnter(QWidget* window, const char* name) {
   tabTo(window, name);
   if (QTest::currentTestFailed()) return;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Leaves a dialog without its main action in one of the ways a user can:
+// the button of that name clicked (way 0), Esc (1), the window's close
+// button (2) or Enter on that button, reached with Tab (3).
+inline void leaveBy(QDialog* d, int way, const char* button) {
+  if (way == 1)
+    QTest::keyClick(d, Qt::Key_Escape);
+  else if (way == 2)
+    d->close();
+  else if (way == 3)
+    tabToAndPressEnter(d, button);
+  else
+    click(d, button);
 }
 
 // A key pressed where the keyboard focus is in the window (the window

@@ -137,14 +137,24 @@ class TestDialogs : public QObject {
     QCOMPARE(formInformacio->findChild<QWidget*>("lblKerdes")->height(), 20);
   }
 
-  void messageBoxClosedWithItsButton() {
-    bool clicked = false;
+  // " Tovább" closes the box, and so do Enter, Esc and the window's close
+  // button.
+  void messageBoxClosed_data() {
+    QTest::addColumn<int>("way");  // as leaveBy has it
+    QTest::newRow("Tovább clicked") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close button") << 2;
+    QTest::newRow("Enter on Tovább") << 3;
+  }
+  void messageBoxClosed() {
+    QFETCH(int, way);
+    bool left = false;
     whenModal([&](QWidget* box) {
-      QTest::mouseClick(child<QPushButton>(box, "btnTovabb"), Qt::LeftButton);
-      clicked = true;
+      leaveBy(static_cast<QDialog*>(box), way, "btnTovabb");
+      left = true;
     });
     formInformacio->ShowText(QStringLiteral("Kész."));
-    QVERIFY(clicked);
+    QVERIFY(left);
     QVERIFY(!formInformacio->isVisible());
   }
 

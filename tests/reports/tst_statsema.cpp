@@ -250,6 +250,8 @@ class TstStatsema : public QObject {
       if (how == S("cancel")) Click(d, "btnCancel");
       if (how == S("esc")) QTest::keyClick(d, Qt::Key_Escape);
       if (how == S("close")) d->close();
+      if (how == S("enter on ok")) tabToAndPressEnter(d, "btnOk");
+      if (how == S("enter on cancel")) tabToAndPressEnter(d, "btnCancel");
     });
     Click(w, "BitBtn6");
   }
@@ -479,6 +481,8 @@ class TstStatsema : public QObject {
     QTest::newRow("Mégse") << "cancel" << false;
     QTest::newRow("Esc") << "esc" << false;
     QTest::newRow("close button") << "close" << false;
+    QTest::newRow("Enter on Rendben, reached with Tab") << "enter on ok" << true;
+    QTest::newRow("Enter on Mégse, reached with Tab") << "enter on cancel" << false;
   }
   void loadKeepsWhatTheSchemaLacks() {
     QFETCH(QString, leave);
