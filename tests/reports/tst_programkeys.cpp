@@ -359,6 +359,14 @@ class TestProgramKeys : public QObject {
     std::map<QAbstractButton*, std::unique_ptr<QSignalSpy>> spies;
     for (QAbstractButton* b : buttons)
       spies[b] = std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked);
+    // The buttons clicked since the spies were last cleared, once a click.
+    const auto clickedSince = [&spies] {
+      QStringList clicked;
+      for (auto& [button, spy] : spies)
+        for (int i = 0; i < spy->count(); ++i) clicked << NameOf(button);
+      for (auto& [button, spy] : spies) spy->clear();
+      return clicked;
+    };
     Show(w);
     if (QTest::currentTestFailed()) return;
     // As after the user's first Tab in the window.
@@ -384,27 +392,23 @@ class TestProgramKeys : public QObject {
           faults << S("%1 looks the same focused and unfocused").arg(NameOf(b));
         for (const auto& [key, modifiers] :
              {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
-          for (auto& [other, spy] : spies) spy->clear();
+          clickedSince();
           QTest::keyClick(b, key, modifiers);
-          QStringList clicked;
-          for (auto& [other, spy] : spies)
-            for (int i = 0; i < spy->count(); ++i) clicked << NameOf(other);
+          const QStringList clicked = clickedSince();
           if (clicked != QStringList{NameOf(b)})
             faults << S("%1 on %2 clicked [%3]")
                           .arg(key == Qt::Key_Return ? S("Enter") : S("keypad Enter"), NameOf(b),
                                clicked.join(S(", ")));
         }
         // Enter held down: one click, however long the key repeats
-        for (auto& [other, spy] : spies) spy->clear();
+        clickedSince();
         QTest::simulateEvent(b, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
         for (int i = 0; i < 3; ++i) {
           QTest::simulateEvent(b, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
           QTest::simulateEvent(b, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
         }
         QTest::simulateEvent(b, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
-        QStringList held;
-        for (auto& [other, spy] : spies)
-          for (int i = 0; i < spy->count(); ++i) held << NameOf(other);
+        const QStringList held = clickedSince();
         if (held != QStringList{NameOf(b)})
           faults << S("Enter held on %1 clicked [%2]").arg(NameOf(b), held.join(S(", ")));
       }
