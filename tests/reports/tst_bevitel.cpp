@@ -19,15 +19,11 @@
 #include "DBEdit.h"
 #include "DataErrors.h"
 #include "DmFixture.h"
-#include "Fomenu.h"
 #include "Informacio.h"
 #include "NumericEdit.h"
 #include "OkCancel.h"
+#include "ProgramForms.h"
 #include "Udm.h"
-#include "Udmd.h"
-#include "Udmfr.h"
-#include "Udml.h"
-#include "Urlapok.h"
 
 namespace {
 
@@ -47,17 +43,15 @@ class TestBevitel : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<QObject> modules_;  // owns dmfr, dml and dmd
-  std::vector<QWidget*> forms_;       // owned by the main window
+  std::unique_ptr<ProgramForms> program_;
+  std::vector<QWidget*> forms_;  // the dialogs, owned by the main window
   QStringList messages_;
 
   // The forms, as the program makes them (its order, its owner).
   void MakeForms() {
-    QWidget* main = urlapok::CreateMainWindow();
-    modules_ = std::make_unique<QObject>();
-    urlapok::CreateForms(modules_.get());
+    program_ = std::make_unique<ProgramForms>();
     // the dialogs (the main window itself holds no edit)
-    for (QDialog* d : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) forms_.push_back(d);
+    for (QDialog* d : program_->Dialogs()) forms_.push_back(d);
   }
 
   // Every control of the type in every form, with the form's class.
@@ -79,11 +73,7 @@ class TestBevitel : public QObject {
   void cleanupTestCase() {
     TformInformacio::interceptor = nullptr;
     forms_.clear();
-    urlapok::FreeForms();
-    modules_.reset();
-    dmd = nullptr;
-    dml = nullptr;
-    dmfr = nullptr;
+    program_.reset();
   }
   void init() { messages_.clear(); }
 

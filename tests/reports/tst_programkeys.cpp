@@ -43,13 +43,11 @@
 #include "Fomenu.h"
 #include "Informacio.h"
 #include "ModalTest.h"
+#include "ProgramForms.h"
 #include "Udm.h"
 #include "Udmd.h"
-#include "Udmfr.h"
-#include "Udml.h"
 #include "Ugyfeladatlap.h"
 #include "Update.h"
-#include "Urlapok.h"
 
 using S = QString;
 
@@ -129,7 +127,7 @@ class TestProgramKeys : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<QObject> modules_;  // owns dmfr, dml and dmd
+  std::unique_ptr<ProgramForms> forms_;
   TformFomenu* main_ = nullptr;  // freed with the forms
   std::unique_ptr<QWidget> documentsPage_;
   // The swept windows by their class name, in the order they were made.
@@ -139,16 +137,15 @@ class TestProgramKeys : public QObject {
   // The forms and data modules made as the program makes them, in its
   // start-up order, each into its global, owned by the main window.
   void CreateForms() {
-    main_ = urlapok::CreateMainWindow();
-    modules_ = std::make_unique<QObject>();
-    urlapok::CreateForms(modules_.get());
+    forms_ = std::make_unique<ProgramForms>();
+    main_ = forms_->Main();
     formUpdate->SetProgramDir(dir_.path());
     dmd->Connect();
     // The documents page, made as the client sheet makes it.
     documentsPage_.reset(TformUgyfelAdatlap::createDocumentsPage(nullptr));
 
     windows_.emplace_back(S::fromLatin1(main_->metaObject()->className()), main_);
-    for (QDialog* d : main_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    for (QDialog* d : forms_->Dialogs())
       windows_.emplace_back(S::fromLatin1(d->metaObject()->className()), d);
     windows_.emplace_back(S::fromLatin1(documentsPage_->metaObject()->className()),
                           documentsPage_.get());
@@ -202,12 +199,8 @@ class TestProgramKeys : public QObject {
     TformInformacio::interceptor = nullptr;
     TformBiztos::interceptor = nullptr;
     documentsPage_.reset();
-    urlapok::FreeForms();
     main_ = nullptr;
-    modules_.reset();
-    dmd = nullptr;
-    dml = nullptr;
-    dmfr = nullptr;
+    forms_.reset();
   }
 
   void cleanup() { QVERIFY2(!unansweredModal, "a window was left unanswered"); }
