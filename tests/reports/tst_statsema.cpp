@@ -211,7 +211,7 @@ class TstStatsema : public QObject {
 
   // Saves the form's filters: the save dialog gets the name and the period
   // kind and is left through `leave` ("ok", "enter", "cancel", "esc",
-  // "close").
+  // "close", "enter on the period", "enter on cancel").
   void Save(QDialog* w, const QString& name, int period, const char* leave) {
     const QString how = QString::fromLatin1(leave);
     whenModal("TformStatsemaAdatlap", [&](QDialog* d) {
@@ -226,6 +226,8 @@ class TstStatsema : public QObject {
       if (how == S("esc")) QTest::keyClick(d, Qt::Key_Escape);
       if (how == S("close")) d->close();
       if (how == S("enter")) QTest::keyClick(edit, Qt::Key_Return);
+      if (how == S("enter on the period"))
+        pressOn(child<QRadioButton>(d, qPrintable(S("rgIdoszak_%1").arg(period))), Qt::Key_Return);
       if (how == S("enter on cancel")) {
         edit->setFocus();
         tabToAndPressEnter(d, "btnCancel");
@@ -235,7 +237,8 @@ class TstStatsema : public QObject {
   }
 
   // Loads a schema with the load button: the list is walked with the
-  // arrow keys to the schema's name and taken with `leave`.
+  // arrow keys to the schema's name and taken with `leave` ("enter", "ok",
+  // "cancel", "esc", "close", "enter on ok", "enter on cancel").
   void Load(QDialog* w, const QString& name, const char* leave = "enter") {
     const QString how = QString::fromLatin1(leave);
     whenModal("TformStatsemaInput", [&](QDialog* d) {
@@ -327,6 +330,8 @@ class TstStatsema : public QObject {
         << true << 2 << "ok" << kEverythingRows;
     QTest::newRow("defaults, current year, Enter in the name")
         << false << 0 << "enter" << QStringList{"3:0:", "5:0:", "10:0:"};
+    QTest::newRow("defaults, current day, Enter on the period")
+        << false << 3 << "enter on the period" << QStringList{"3:0:", "5:0:", "10:0:"};
   }
   void saveWritesTheRows() {
     QFETCH(bool, everything);
