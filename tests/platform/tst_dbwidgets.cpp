@@ -5,9 +5,9 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>

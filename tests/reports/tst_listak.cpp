@@ -8,11 +8,11 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
-#include <QPlainTextEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>
