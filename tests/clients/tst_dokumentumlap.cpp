@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +20,7 @@
 
 #include "Biztos.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DBComboFilter.h"
 #include "DBComboList.h"
 #include "DBGrid.h"
@@ -350,10 +350,7 @@ class TestDokumentumLap : public QObject {
     const QString file = WriteTempFile(longName, "%PDF-1.4 hosszú");
     QVERIFY(QFile::exists(file));
     TformDokumentumAdatlap::askOpenFileName = [file](QWidget*, const QString&) { return file; };
-    QStringList told;
-    const auto old = platform::setDataErrorHandler(
-        [&told](QWidget*, const QString& m) { told << m; });
-    const auto restore = qScopeGuard([&old] { platform::setDataErrorHandler(old); });
+    DataErrors told;
     const QString tooLong = platform::TooLongText(QStringLiteral("Megnevezés"), 250);
     QString nameAfterChoosing, nameAfterOk;
     QStringList toldAfterChoosing;
@@ -362,7 +359,7 @@ class TestDokumentumLap : public QObject {
       auto* name = child<QLineEdit>(d, "editNev");
       click(d, "btnSelectFile");
       nameAfterChoosing = name->text();
-      toldAfterChoosing = told;
+      toldAfterChoosing = told.messages;
       click(d, "BitBtn5");
       stayed = d->isVisible();
       nameAfterOk = name->text();
@@ -376,7 +373,7 @@ class TestDokumentumLap : public QObject {
     QCOMPARE(toldAfterChoosing, QStringList{tooLong});
     QVERIFY(stayed);
     QCOMPARE(nameAfterOk, QString());
-    QCOMPARE(told, (QStringList{tooLong, tooLong}));
+    QCOMPARE(told.messages, (QStringList{tooLong, tooLong}));
     QVERIFY(stored);
     QCOMPARE(messages_, QStringList());
     QCOMPARE(Count("1 = 1"), 1);
@@ -653,15 +650,7 @@ class TestDokumentumLap : public QObject {
     page_->Prepare(client_);
     QVERIFY(pick(PageCombo(), "Orvosi & ápolói"));
     const QString title = child<QGroupBox>(page_.get(), "group1")->title();
-    // What the group box draws: "&&" is one "&", a single "&" marks a
-    // shortcut and is not drawn.
-    QString drawn;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-      if (title[i] == u'&' && i + 1 < title.size()) ++i;
-      else if (title[i] == u'&') continue;
-      drawn += title[i];
-    }
-    QCOMPARE(drawn, QString(" Orvosi & ápolói "));
+    QCOMPARE(drawnCaption(title), QString(" Orvosi & ápolói "));
     QVERIFY(QKeySequence::mnemonic(title).isEmpty());
     screenshot(page_.get(), "dokumentumlap-tipus");
     QVERIFY(m_->ExecSql("DELETE FROM DOKUMENTUMTIPUS WHERE ID_DOKUMENTUMTIPUS = 3"));

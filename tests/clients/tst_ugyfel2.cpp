@@ -19,6 +19,7 @@
 #include "Biztos.h"
 #include "DBGrid.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DmFixture.h"
 #include "Informacio.h"
 #include "Udm.h"
@@ -294,12 +295,13 @@ class TestUgyfel2 : public QObject {
         // A locality longer than the column is not cut: told, as typing
         // it would be, and the relative's locality stays empty.
         QStringList told;
-        const auto old = platform::setDataErrorHandler(
-            [&told](QWidget*, const QString& m) { told << m; });
-        auto* relativePostcode = child<QLineEdit>(sheet, "DBEdit8");
-        typeText(relativePostcode, "6798");
-        child<QLineEdit>(sheet, "editHTCim")->setFocus(Qt::TabFocusReason);
-        platform::setDataErrorHandler(old);
+        {
+          DataErrors errors;
+          auto* relativePostcode = child<QLineEdit>(sheet, "DBEdit8");
+          typeText(relativePostcode, "6798");
+          child<QLineEdit>(sheet, "editHTCim")->setFocus(Qt::TabFocusReason);
+          told = errors.messages;
+        }
         QCOMPARE(told, QStringList{platform::TooLongText("Helység", 30)});
         QCOMPARE(child<QLineEdit>(sheet, "editHTHelyseg")->text(), QString());
         screenshot(sheet, "ugyfel2adatlap-hozzatartozo");

@@ -15,6 +15,7 @@
 
 #include "Bnoinput.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
@@ -185,9 +186,7 @@ void TestUgyfelAdatlap::birthNameAndPostcode() {
   fx.exec("UPDATE UGYFEL SET SZULETESINEV = 'Szabó Éva' WHERE ID_UGYFEL = 2");
   const QString postcodes[] = {QString(), QStringLiteral("7401"), QStringLiteral("9999"),
                                QStringLiteral("7402")};
-  QStringList told;
-  const auto old = platform::setDataErrorHandler([&told](QWidget*, const QString& m) { told << m; });
-  const auto restore = qScopeGuard([&old] { platform::setDataErrorHandler(old); });
+  DataErrors told;
   for (int id : {1, 2, 3})
     modify(id, [&](TformUgyfelAdatlap* sheet) {
       child<QLineEdit>(sheet, "dbSzuletesiNev")->setFocus();
@@ -205,7 +204,7 @@ void TestUgyfelAdatlap::birthNameAndPostcode() {
   // A locality name longer than the column is not cut: the user is told,
   // as when typing it, and the locality stays as it was.
   QCOMPARE(fx.value("SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 3"), QVariant());
-  QCOMPARE(told, QStringList{platform::TooLongText(QStringLiteral("Helység"), 30)});
+  QCOMPARE(told.messages, QStringList{platform::TooLongText(QStringLiteral("Helység"), 30)});
   QCOMPARE(fx.shown, QStringList());
 }
 
@@ -233,16 +232,12 @@ void TestUgyfelAdatlap::longLocalityRefusedNotCut() {
   fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
   fx.exec("UPDATE UGYFEL SET IRSZAM = '7400', HELYSEG = 'Kaposvár', HOZZATARTOZO_IRSZAM = '7400', "
           "HOZZATARTOZO_HELYSEG = 'Kaposvár' WHERE ID_UGYFEL = 1");
-  QStringList told;
-  const auto old = platform::setDataErrorHandler([&told](QWidget*, const QString& m) { told << m; });
+  DataErrors told;
   const auto picked = TformUgyfelAdatlap::selectLocality;
   TformUgyfelAdatlap::selectLocality = [] {
     return dm->cdsHelyseg->locate(QStringLiteral("ID_HELYSEG"), 3);
   };
-  const auto restore = qScopeGuard([&] {
-    platform::setDataErrorHandler(old);
-    TformUgyfelAdatlap::selectLocality = picked;
-  });
+  const auto restore = qScopeGuard([&] { TformUgyfelAdatlap::selectLocality = picked; });
   QString shownLocality;
   modify(1, [&](TformUgyfelAdatlap* sheet) {
     auto* pages = child<QTabWidget>(sheet, "pages");
@@ -257,7 +252,7 @@ void TestUgyfelAdatlap::longLocalityRefusedNotCut() {
     shownLocality = child<QLineEdit>(sheet, relative ? "editHTHelyseg" : "editHelyseg")->text();
     click(sheet, "btnOk");
   });
-  QCOMPARE(told, QStringList{platform::TooLongText(QStringLiteral("Helység"), 30)});
+  QCOMPARE(told.messages, QStringList{platform::TooLongText(QStringLiteral("Helység"), 30)});
   QCOMPARE(shownLocality, QStringLiteral("Kaposvár"));
   QCOMPARE(fx.value(relative ? "SELECT HOZZATARTOZO_HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 1"
                              : "SELECT HELYSEG FROM UGYFEL WHERE ID_UGYFEL = 1")

@@ -224,17 +224,6 @@ inline void click(QObject* form, const char* name) {
   QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Leaves a dialog without its main action in one of the ways a user can:
-// the button of that name (way 0), Esc (1) or the window's close button (2).
-inline void leaveBy(QDialog* d, int way, const char* button) {
-  if (way == 1)
-    QTest::keyClick(d, Qt::Key_Escape);
-  else if (way == 2)
-    d->close();
-  else
-    click(d, button);
-}
-
 // Types the text key by key into the widget (given the focus first), each
 // character as the text of a key press: Hungarian letters included, which
 // QTest::keyClicks cannot send; a line break is the Enter key.
@@ -274,6 +263,28 @@ inline void tabTo(QWidget* window, const char* name) {
     QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Tab);
   }
   QVERIFY2(QApplication::focusWidget() == target, name);
+}
+
+// Enter on the widget of that name once Tab has brought the focus there
+// (tabTo), as a user presses a button without the mouse.
+inline void tabToAndPressEnter(QWidget* window, const char* name) {
+  tabTo(window, name);
+  if (QTest::currentTestFailed()) return;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Leaves a dialog without its main action in one of the ways a user can:
+// the button of that name clicked (way 0), Esc (1), the window's close
+// button (2) or Enter on that button, reached with Tab (3).
+inline void leaveBy(QDialog* d, int way, const char* button) {
+  if (way == 1)
+    QTest::keyClick(d, Qt::Key_Escape);
+  else if (way == 2)
+    d->close();
+  else if (way == 3)
+    tabToAndPressEnter(d, button);
+  else
+    click(d, button);
 }
 
 // A key pressed where the keyboard focus is in the window (the window
@@ -339,6 +350,18 @@ inline void closeThroughWindow(QWidget* window) {
   if (modal && modal != handle && !modal->isAncestorOf(handle, QWindow::IncludeTransients))
     return;
   handle->close();
+}
+
+// What a caption (a menu item, a button, a group box) draws: "&&" is one
+// "&", a single "&" marks the next letter as the shortcut and is not drawn.
+inline QString drawnCaption(const QString& caption) {
+  QString drawn;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    else if (caption[i] == u'&') continue;
+    drawn += caption[i];
+  }
+  return drawn;
 }
 
 inline int rows(QAbstractItemView* v) { return v->model() ? v->model()->rowCount() : 0; }

@@ -9,6 +9,7 @@
 
 #include "ControlsDb.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DBNumericEdit.h"
 #include "NaploDataSet.h"
 
@@ -215,9 +216,7 @@ class TestDBNumericEdit : public QObject {
     QFETCH(QString, typed);
     QFETCH(double, stored);
     QFETCH(QString, message);
-    QStringList messages;
-    const auto old = platform::setDataErrorHandler(
-        [&](QWidget*, const QString& m) { messages << m; });
+    DataErrors told;
     ClientDataSet ds;
     ds.setConnectionName(kConn);
     ds.setCommandText(QStringLiteral("SELECT ID_NAPLO, PERC FROM NAPLO ORDER BY ID_NAPLO"));
@@ -232,8 +231,7 @@ class TestDBNumericEdit : public QObject {
     ds.edit();
     edit.selectAll();
     QTest::keyClicks(&edit, typed);
-    platform::setDataErrorHandler(old);
-    QCOMPARE(messages, QStringList{message});
+    QCOMPARE(told.messages, QStringList{message});
     QCOMPARE(ds.fieldByName("PERC").asFloat(), stored);
     QCOMPARE(edit.Ertek(), stored);
     QVERIFY(!edit.Refused());  // the edit shows the field's number again
@@ -241,9 +239,7 @@ class TestDBNumericEdit : public QObject {
   }
 
   void aNumberTheFieldCannotTake() {
-    QStringList messages;
-    const auto old = platform::setDataErrorHandler(
-        [&](QWidget*, const QString& m) { messages << m; });
+    DataErrors told;
     ClientDataSet ds;
     declareNaplo(ds, kConn);
     ds.open();
@@ -254,8 +250,7 @@ class TestDBNumericEdit : public QObject {
     ds.edit();
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("3000000000"));  // beyond INTEGER
-    platform::setDataErrorHandler(old);
-    QCOMPARE(messages.size(), 1);
+    QCOMPARE(told.messages.size(), 1);
     QCOMPARE(ds.fieldByName("MENNYISEG").asInteger(), 300000000);
     QCOMPARE(edit.Ertek(), 300000000.0);
     ds.cancel();

@@ -3,7 +3,9 @@
 // edits' context menu) speak Hungarian, dates and numbers are Hungarian, and
 // window titles are the forms' captions alone.
 
+#include <QAbstractItemModel>
 #include <QDate>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -13,13 +15,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QtTest>
-
-#include <QAbstractItemModel>
-#include <QDateTime>
-#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QtTest>
 #include <functional>
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -29,6 +29,20 @@ QString words(int count) {
   for (int i = 0; i < count; ++i) w << QStringLiteral("abcdefghi");
   return w.join(u' ');
 }
+
+// The label shows all of its text: no line is wider than the label, and
+// the label has the room its text asks for.
+void ShowsItsWholeText(QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  for (const QString& line : label->text().split(u'\n'))
+    QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+  QVERIFY(label->sizeHint().width() <= label->width());
+  QVERIFY(label->sizeHint().height() <= label->height());
+}
+
+// A text without its line breaks and blanks: what breaking it into lines
+// may change.
+QString Unbroken(QString text) { return text.remove(u'\n').remove(u' '); }
 
 }  // namespace
 
@@ -123,14 +137,24 @@ class TestDialogs : public QObject {
     QCOMPARE(formInformacio->findChild<QWidget*>("lblKerdes")->height(), 20);
   }
 
-  void messageBoxClosedWithItsButton() {
-    bool clicked = false;
+  // " Tovább" closes the box, and so do Enter, Esc and the window's close
+  // button.
+  void messageBoxClosed_data() {
+    QTest::addColumn<int>("way");  // as leaveBy has it
+    QTest::newRow("Tovább clicked") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close button") << 2;
+    QTest::newRow("Enter on Tovább") << 3;
+  }
+  void messageBoxClosed() {
+    QFETCH(int, way);
+    bool left = false;
     whenModal([&](QWidget* box) {
-      QTest::mouseClick(child<QPushButton>(box, "btnTovabb"), Qt::LeftButton);
-      clicked = true;
+      leaveBy(static_cast<QDialog*>(box), way, "btnTovabb");
+      left = true;
     });
     formInformacio->ShowText(QStringLiteral("Kész."));
-    QVERIFY(clicked);
+    QVERIFY(left);
     QVERIFY(!formInformacio->isVisible());
   }
 
@@ -160,17 +184,10 @@ class TestDialogs : public QObject {
     bool checked = false;
     whenModal([&](QWidget* box) {
       auto* label = child<QLabel>(box, "lblKerdes");
-      const QFontMetrics metrics(label->font());
-      const QStringList lines = label->text().split(u'\n');
-      for (const QString& line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
-      QVERIFY(label->sizeHint().width() <= label->width());
-      QVERIFY(label->sizeHint().height() <= label->height());
+      ShowsItsWholeText(label);
+      if (QTest::currentTestFailed()) return;
       // Only the breaks differ from the text.
-      QString all = label->text(), given = text;
-      all.remove(u'\n').remove(u' ');
-      given.remove(u'\n').remove(u' ');
-      QCOMPARE(all, given);
+      QCOMPARE(Unbroken(label->text()), Unbroken(text));
       // The label's part the box shows: all of it, or, scrolling, the
       // box's height of it.
       auto* area = child<QScrollArea>(box, "scrollKerdes");
@@ -265,16 +282,13 @@ class TestDialogs : public QObject {
       auto* page = child<QWidget>(d, "PageControl1");
       for (const char* name : {"kerdes1", "kerdes2"}) {
         auto* label = child<QLabel>(d, QString::fromLatin1(name));
-        const QFontMetrics metrics(label->font());
-        for (const QString& line : label->text().split(u'\n'))
-          QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
         if (label->text().isEmpty()) continue;
-        QVERIFY(label->sizeHint().width() <= label->width());
-        QVERIFY(label->sizeHint().height() <= label->height());
+        ShowsItsWholeText(label);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(page->rect().contains(label->geometry().translated(label->parentWidget()->mapTo(page, QPoint()))));
       }
-      QString shown = child<QLabel>(d, "kerdes1")->text() + child<QLabel>(d, "kerdes2")->text();
-      QCOMPARE(shown.remove(u'\n').remove(u' '), QString(question + detail).remove(u' '));
+      QCOMPARE(Unbroken(child<QLabel>(d, "kerdes1")->text() + child<QLabel>(d, "kerdes2")->text()),
+               Unbroken(question + detail));
       if (!detail.isEmpty()) {
         auto* q = child<QLabel>(d, "kerdes1");
         QVERIFY(child<QLabel>(d, "kerdes2")->y() >= q->y() + q->height());

@@ -23,6 +23,7 @@
 
 #include "Biztos.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DBGrid.h"
 #include "DmFixture.h"
 #include "ModalTest.h"
@@ -498,13 +499,8 @@ class TestNyomtato : public QObject {
     QVERIFY(longName.size() > 60);
     const auto installed = TformNyomtatoAdatlap::printerNames;
     TformNyomtatoAdatlap::printerNames = [longName] { return QStringList{S("Irodai lézer"), longName}; };
-    QStringList told;
-    const auto old = platform::setDataErrorHandler(
-        [&told](QWidget*, const QString& m) { told << m; });
-    const auto restore = qScopeGuard([&] {
-      platform::setDataErrorHandler(old);
-      TformNyomtatoAdatlap::printerNames = installed;
-    });
+    DataErrors told;
+    const auto restore = qScopeGuard([&] { TformNyomtatoAdatlap::printerNames = installed; });
     clickRow(S("Béta"));
     QString shownName;
     whenModal("TformNyomtatoAdatlap", [&](QDialog* d) {
@@ -517,7 +513,7 @@ class TestNyomtato : public QObject {
       click(d, "btnOk");
     });
     click(list_, "btnModify");
-    QCOMPARE(told, QStringList{platform::TooLongText(S("Nyomtató neve"), 60)});
+    QCOMPARE(told.messages, QStringList{platform::TooLongText(S("Nyomtató neve"), 60)});
     QCOMPARE(shownName, S("Béta"));
     QCOMPARE(count(S("SELECT COUNT(*) FROM NYOMTATO WHERE NEV = 'Béta' AND BELSOSORSZAM = 2")), 1);
     QCOMPARE(count(S("SELECT COUNT(*) FROM NYOMTATO WHERE NEV STARTING WITH 'HP'")), 0);

@@ -5,9 +5,9 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -18,6 +18,7 @@
 #include "ClientDataSet.h"
 #include "DBCheckBox.h"
 #include "DBControl.h"
+#include "DataErrors.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBMemo.h"
@@ -58,15 +59,46 @@ void focusIn(QWidget* w) {
   QTRY_VERIFY(w->hasFocus());
 }
 
-// Collects what the widgets report instead of showing a message box.
-struct ErrorCatcher {
-  QStringList messages;
-  DataErrorHandler old;
-  ErrorCatcher() {
-    old = setDataErrorHandler([this](QWidget*, const QString& m) { messages << m; });
-  }
-  ~ErrorCatcher() { setDataErrorHandler(old); }
+// A control that refuses texts beyond a column's size, of one of the three
+// kinds, laid out on `host`: a bound edit ("edit": NEV, VARCHAR(40), named
+// by its field's label "Név"), a bound memo ("memo": COMMENT, VARCHAR(200),
+// named by its label "Megjegyzés:") or a plain edit limited to 40 ("plain",
+// named "Új név").
+struct LimitedControl {
+  QWidget* control = nullptr;
+  int limit = 0;
+  QString name;                  // as the messages call it
+  QString field;                 // the bound field; empty for the plain edit
+  std::function<QString()> shown;
 };
+
+LimitedControl MakeLimitedControl(const QString& kind, ClientDataSet& ds, QWidget* host) {
+  LimitedControl c;
+  auto* layout = new QVBoxLayout(host);
+  if (kind == u"edit") {
+    auto* e = new DBEdit(host);
+    e->setDataSet(&ds);
+    e->setDataField(QStringLiteral("NEV"));
+    c = {e, 40, QStringLiteral("Név"), QStringLiteral("NEV"), [e] { return e->text(); }};
+  } else if (kind == u"memo") {
+    auto* label = new QLabel(QStringLiteral("Megjegyzés:"), host);
+    layout->addWidget(label);
+    auto* m = new DBMemo(host);
+    m->setDataSet(&ds);
+    m->setDataField(QStringLiteral("COMMENT"));  // no label of its own
+    label->setBuddy(m);
+    c = {m, 200, QStringLiteral("Megjegyzés"), QStringLiteral("COMMENT"),
+         [m] { return m->toPlainText(); }};
+  } else {
+    auto* e = new QLineEdit(host);
+    e->setAccessibleName(QStringLiteral("Új név"));
+    e->setMaxLength(40);
+    RefuseTooLongText(e);
+    c = {e, 40, QStringLiteral("Új név"), QString(), [e] { return e->text(); }};
+  }
+  layout->addWidget(c.control);
+  return c;
+}
 
 }  // namespace
 
@@ -126,44 +158,16 @@ class TestDBWidgets : public QObject {
   void tooLongTextRefusedNotCut() {
     QFETCH(QString, control);
     QFETCH(bool, paste);
-    ErrorCatcher errors;
+    DataErrors errors;
     ClientDataSet ds;
     declareClients(ds);
     ds.open();
     QWidget host;
-    auto* label = new QLabel(QStringLiteral("Megjegyzés:"), &host);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(label);
-    QWidget* w = nullptr;
-    std::function<QString()> shown;
-    const int limit = control == u"memo" ? 200 : 40;
-    if (control == u"edit") {
-      auto* e = new DBEdit(&host);
-      e->setDataSet(&ds);
-      e->setDataField(QStringLiteral("NEV"));  // VARCHAR(40), label "Név"
-      w = e;
-      shown = [e] { return e->text(); };
-    } else if (control == u"memo") {
-      auto* m = new DBMemo(&host);
-      m->setDataSet(&ds);
-      m->setDataField(QStringLiteral("COMMENT"));  // VARCHAR(200), no label
-      label->setBuddy(m);
-      w = m;
-      shown = [m] { return m->toPlainText(); };
-    } else {
-      auto* e = new QLineEdit(&host);
-      e->setAccessibleName(QStringLiteral("Új név"));
-      e->setMaxLength(40);
-      RefuseTooLongText(e);
-      QCOMPARE(e->maxLength(), 32767);
-      QCOMPARE(TextLimit(e), 40);
-      w = e;
-      shown = [e] { return e->text(); };
+    const auto [w, limit, name, field, shown] = MakeLimitedControl(control, ds, &host);
+    if (control == u"plain") {
+      QCOMPARE(static_cast<QLineEdit*>(w)->maxLength(), 32767);
+      QCOMPARE(TextLimit(w), 40);
     }
-    layout->addWidget(w);
-    const QString name = control == u"edit"   ? QStringLiteral("Név")
-                         : control == u"memo" ? QStringLiteral("Megjegyzés")
-                                              : QStringLiteral("Új név");
     const QString told =
         QStringLiteral("%1: legfeljebb %2 karakter fér el, ennél hosszabb szöveg nem írható be!")
             .arg(name)
@@ -186,10 +190,7 @@ class TestDBWidgets : public QObject {
       QCOMPARE(errors.messages, QStringList{told});  // the fourth key
       QCOMPARE(shown(), before + QStringLiteral("bcd"));
     }
-    if (control != u"plain") {
-      const QString field = control == u"memo" ? QStringLiteral("COMMENT") : QStringLiteral("NEV");
-      QCOMPARE(ds.fieldByName(field).asString(), shown());
-    }
+    if (!field.isEmpty()) QCOMPARE(ds.fieldByName(field).asString(), shown());
     // Typing goes on where it stopped.
     QTest::keyClick(w, Qt::Key_Backspace);
     QTest::keyClicks(w, QStringLiteral("z"));
@@ -210,36 +211,12 @@ class TestDBWidgets : public QObject {
   }
   void programTextTooLongIsTold() {
     QFETCH(QString, control);
-    ErrorCatcher errors;
+    DataErrors errors;
     ClientDataSet ds;
     declareClients(ds);
     ds.open();
     QWidget host;
-    QWidget* w = nullptr;
-    int limit = 40;
-    QString name;
-    if (control == u"edit") {
-      auto* e = new DBEdit(&host);
-      e->setDataSet(&ds);
-      e->setDataField(QStringLiteral("NEV"));
-      w = e;
-      name = QStringLiteral("Név");
-    } else if (control == u"memo") {
-      auto* m = new DBMemo(&host);
-      m->setDataSet(&ds);
-      m->setDataField(QStringLiteral("COMMENT"));
-      m->setAccessibleName(QStringLiteral("Megjegyzés"));
-      w = m;
-      limit = 200;
-      name = QStringLiteral("Megjegyzés");
-    } else {
-      auto* e = new QLineEdit(&host);
-      e->setAccessibleName(QStringLiteral("Új név"));
-      e->setMaxLength(40);
-      RefuseTooLongText(e);
-      w = e;
-      name = QStringLiteral("Új név");
-    }
+    const auto [w, limit, name, field, shown] = MakeLimitedControl(control, ds, &host);
     QVERIFY(TextFits(w, limit));
     QVERIFY(!TextFits(w, limit + 1));
     QVERIFY(TextFitsOrTell(w, QString(limit, u'x')));
@@ -316,7 +293,7 @@ class TestDBWidgets : public QObject {
     QVERIFY(edit.isReadOnly());
     // the size of the column limits the typing: each key beyond it is
     // refused and told
-    ErrorCatcher errors;
+    DataErrors errors;
     ds.edit();
     edit.selectAll();
     QTest::keyClicks(&edit, QString(45, u'a'));
@@ -327,7 +304,7 @@ class TestDBWidgets : public QObject {
   }
 
   void editNumberWrittenOnEnter() {
-    ErrorCatcher errors;
+    DataErrors errors;
     ClientDataSet ds;
     declareClients(ds);
     ds.open();  // client 1: 10.5 minutes
@@ -383,7 +360,7 @@ class TestDBWidgets : public QObject {
     QCOMPARE(ds.fieldByName("COMMENT").asString(), QStringLiteral("első\nmásodik"));
     QCOMPARE(edited.count(), 12);  // one per key
     // no more than the column holds: each key beyond it is refused and told
-    ErrorCatcher errors;
+    DataErrors errors;
     memo.selectAll();
     QTest::keyClicks(&memo, QString(210, u'x'));
     QCOMPARE(ds.fieldByName("COMMENT").asString(), QString(200, u'x'));

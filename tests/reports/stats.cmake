@@ -5,7 +5,7 @@ target_link_libraries(tst_statisztika PRIVATE testxls)
 reports_test(tst_statsema StatFixture.h)
 # What the user types, swept over every form the program makes: numbers
 # beyond the integer range and texts longer than their columns.
-reports_test(tst_bevitel)
+reports_test(tst_bevitel ProgramForms.h)
 target_link_libraries(tst_bevitel PRIVATE urlapok)
 # The joins of the care rows with the clients' attributes, by their plans.
 reports_test(tst_joinplans)

@@ -8,78 +8,22 @@
 //   refuse a longer text and say so, naming the field.
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "Aktivellatottlista.h"
-#include "Urlapok.h"
-#include "Alkalmazottadatlap.h"
-#include "Bejelentkezes.h"
-#include "Biztos.h"
-#include "Bnodatlap.h"
-#include "Bnoinput.h"
 #include "DBControl.h"
 #include "DBEdit.h"
+#include "DataErrors.h"
 #include "DmFixture.h"
-#include "Dokumentumadatlap.h"
-#include "Dokumentumtipusadatlap.h"
-#include "Dokumentumtipusinput.h"
-#include "Dolgozo.h"
-#include "Dolgozoadatlap.h"
-#include "Eletkortartomanydatlap.h"
-#include "Eveskimutatas.h"
-#include "Folyamatjelzo.h"
-#include "Fomenu.h"
-#include "Gondozascsoportosnapiadatlap.h"
-#include "Gondozascsoportosugyfeladatlap.h"
-#include "Helysegadatlap.h"
-#include "Helyseginput.h"
-#include "Idoszakinput.h"
-#include "Ikon.h"
 #include "Informacio.h"
-#include "Jelszocsere.h"
-#include "Jogosultsag.h"
-#include "Lista.h"
-#include "Listaeredmeny.h"
-#include "Listateteladatlap.h"
-#include "Listatetelsoradatlap.h"
-#include "ModalTest.h"
-#include "Naplo.h"
-#include "Naploadatlap.h"
-#include "Negyedeveskimutatas.h"
 #include "NumericEdit.h"
-#include "Nyomtatasbeallit.h"
-#include "Nyomtato.h"
-#include "Nyomtatoadatlap.h"
 #include "OkCancel.h"
-#include "Opcio.h"
-#include "Orszagadatlap.h"
-#include "Pleasewait.h"
-#include "Sql.h"
-#include "Statisztika.h"
-#include "Statisztikaeredmeny.h"
-#include "Statsemaadatlap.h"
-#include "Statsemainput.h"
-#include "Szolgaltatasadatlap.h"
-#include "Szolgaltatasnevadatlap.h"
-#include "Torzsadat.h"
+#include "ProgramForms.h"
 #include "Udm.h"
-#include "Udmd.h"
-#include "Udmfr.h"
-#include "Udml.h"
-#include "Ugyfel.h"
-#include "Ugyfel2.h"
-#include "Ugyfel2adatlap.h"
-#include "Ugyfeladatlap.h"
-#include "Ugyfelarchivum.h"
-#include "Ugyfelbnoadatlap.h"
-#include "Ugyfelinput.h"
-#include "Ugyfelinputcheck.h"
-#include "Ugyfeltamadatlap.h"
-#include "Update.h"
 
 namespace {
 
@@ -99,17 +43,15 @@ class TestBevitel : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<QObject> modules_;  // owns dmfr, dml and dmd
-  std::vector<QWidget*> forms_;       // owned by the main window
+  std::unique_ptr<ProgramForms> program_;
+  std::vector<QWidget*> forms_;  // the dialogs, owned by the main window
   QStringList messages_;
 
   // The forms, as the program makes them (its order, its owner).
   void MakeForms() {
-    QWidget* main = urlapok::CreateMainWindow();
-    modules_ = std::make_unique<QObject>();
-    urlapok::CreateForms(modules_.get());
+    program_ = std::make_unique<ProgramForms>();
     // the dialogs (the main window itself holds no edit)
-    for (QDialog* d : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) forms_.push_back(d);
+    for (QDialog* d : program_->Dialogs()) forms_.push_back(d);
   }
 
   // Every control of the type in every form, with the form's class.
@@ -123,7 +65,6 @@ class TestBevitel : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     dm_ = testdb::openDm(testdb::copyOfUpgraded(S("bevitel")));
     MakeForms();
     QVERIFY(forms_.size() > 50);
@@ -132,11 +73,7 @@ class TestBevitel : public QObject {
   void cleanupTestCase() {
     TformInformacio::interceptor = nullptr;
     forms_.clear();
-    urlapok::FreeForms();
-    modules_.reset();
-    dmd = nullptr;
-    dml = nullptr;
-    dmfr = nullptr;
+    program_.reset();
   }
   void init() { messages_.clear(); }
 
@@ -198,14 +135,15 @@ class TestBevitel : public QObject {
       const QString name = platform::ControlName(edit);
       QVERIFY2(HumanName(name, edit), qPrintable(where));
       QStringList told;
-      const auto old = platform::setDataErrorHandler(
-          [&](QWidget*, const QString& m) { told << m; });
-      form->show();
-      QApplication::setActiveWindow(form);
-      edit->setFocus();
-      edit->clear();
-      QTest::keyClicks(edit, QString(limit + 1, u'x'));
-      platform::setDataErrorHandler(old);
+      {
+        DataErrors errors;
+        form->show();
+        QApplication::setActiveWindow(form);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QString(limit + 1, u'x'));
+        told = errors.messages;
+      }
       QCOMPARE(edit->text(), QString(limit, u'x'));
       QCOMPARE(told, QStringList{platform::TooLongText(name, limit)});
       edit->clear();

@@ -274,12 +274,18 @@ class TestListaEredmeny : public QObject {
     QTest::newRow("Mégse") << 0;
     QTest::newRow("Esc") << 1;
     QTest::newRow("close button") << 2;
+    QTest::newRow("Enter on Mégse, reached with Tab") << 3;
   }
   void quarterlyWaysOut() {
     QFETCH(int, way);
     bool stayed = false;
+    QDate shownFrom, shownTo;
     whenModal("TformNegyedevesKimutatas", [&](QDialog* dialog) {
       screenshot(dialog, S("negyedeveskimutatas"));
+      // Opened again, the form shows the current quarter, whatever period
+      // it was given the time before.
+      shownFrom = child<TDateTimePicker>(dialog, "datumKezd")->date();
+      shownTo = child<TDateTimePicker>(dialog, "datumVege")->date();
       child<TDateTimePicker>(dialog, "datumKezd")->setDate(QDate(2024, 4, 1));
       child<TDateTimePicker>(dialog, "datumVege")->setDate(QDate(2024, 3, 31));
       click(dialog, "btnOk");
@@ -290,6 +296,8 @@ class TestListaEredmeny : public QObject {
     dml->cdsListaEredmeny->open();
     quarterly_->Execute();
     QVERIFY(stayed);
+    QCOMPARE(shownFrom, rutin::QuarterStart(QDate::currentDate()));
+    QCOMPARE(shownTo, rutin::QuarterEnd(QDate::currentDate()));
     QCOMPARE(messages_, QStringList{S(TformNegyedevesKimutatas::BadPeriodText)});
     QCOMPARE(dml->cdsListaEredmeny->recordCount(), 0);
   }

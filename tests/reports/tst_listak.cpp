@@ -8,16 +8,15 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
-#include <QPlainTextEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
-#include "Alkalmazas.h"
 #include "Biztos.h"
 #include "ClientDataSet.h"
 #include "DBGrid.h"
@@ -57,8 +56,7 @@ void leave(QDialog* sheet, Leave how, const char* enterBox = "editNev") {
     case Leave::CloseButton: sheet->close(); break;
     case Leave::EnterOnCancel:
       child<QWidget>(sheet, "editNev")->setFocus();
-      tabTo(sheet, "btnCancel");
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      tabToAndPressEnter(sheet, "btnCancel");
       break;
   }
 }
@@ -132,9 +130,6 @@ class TestListak : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    // As the program starts: a window a click opens does not take that
-    // double click's second click.
-    alkalmazas::SetUp(*qApp);
     dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("listak")), &messages_);
     lista_ = std::make_unique<TformLista>();
     formLista = lista_.get();

@@ -36,68 +36,17 @@
 #include <map>
 #include <memory>
 
-#include "Aktivellatottlista.h"
-#include "Urlapok.h"
-#include "Alkalmazottadatlap.h"
 #include "Bejelentkezes.h"
 #include "Biztos.h"
-#include "Bnodatlap.h"
-#include "Bnoinput.h"
 #include "DmFixture.h"
-#include "Dokumentumadatlap.h"
-#include "Dokumentumlap.h"
-#include "Dokumentumtipusadatlap.h"
-#include "Dokumentumtipusinput.h"
-#include "Dolgozo.h"
-#include "Dolgozoadatlap.h"
-#include "Eletkortartomanydatlap.h"
 #include "Eveskimutatas.h"
-#include "Folyamatjelzo.h"
 #include "Fomenu.h"
-#include "Gondozascsoportosnapiadatlap.h"
-#include "Gondozascsoportosugyfeladatlap.h"
-#include "Helysegadatlap.h"
-#include "Helyseginput.h"
-#include "Idoszakinput.h"
-#include "Ikon.h"
 #include "Informacio.h"
-#include "Jelszocsere.h"
-#include "Jogosultsag.h"
-#include "Lista.h"
-#include "Listaeredmeny.h"
-#include "Listateteladatlap.h"
-#include "Listatetelsoradatlap.h"
 #include "ModalTest.h"
-#include "Naplo.h"
-#include "Naploadatlap.h"
-#include "Negyedeveskimutatas.h"
-#include "Nyomtatasbeallit.h"
-#include "Nyomtato.h"
-#include "Nyomtatoadatlap.h"
-#include "Opcio.h"
-#include "Orszagadatlap.h"
-#include "Pleasewait.h"
-#include "Sql.h"
-#include "Statisztika.h"
-#include "Statisztikaeredmeny.h"
-#include "Statsemaadatlap.h"
-#include "Statsemainput.h"
-#include "Szolgaltatasadatlap.h"
-#include "Szolgaltatasnevadatlap.h"
-#include "Torzsadat.h"
+#include "ProgramForms.h"
 #include "Udm.h"
 #include "Udmd.h"
-#include "Udmfr.h"
-#include "Udml.h"
-#include "Ugyfel.h"
-#include "Ugyfel2.h"
-#include "Ugyfel2adatlap.h"
 #include "Ugyfeladatlap.h"
-#include "Ugyfelarchivum.h"
-#include "Ugyfelbnoadatlap.h"
-#include "Ugyfelinput.h"
-#include "Ugyfelinputcheck.h"
-#include "Ugyfeltamadatlap.h"
 #include "Update.h"
 
 using S = QString;
@@ -178,7 +127,7 @@ class TestProgramKeys : public QObject {
 
   QTemporaryDir dir_;
   std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<QObject> modules_;  // owns dmfr, dml and dmd
+  std::unique_ptr<ProgramForms> forms_;
   TformFomenu* main_ = nullptr;  // freed with the forms
   std::unique_ptr<QWidget> documentsPage_;
   // The swept windows by their class name, in the order they were made.
@@ -188,16 +137,15 @@ class TestProgramKeys : public QObject {
   // The forms and data modules made as the program makes them, in its
   // start-up order, each into its global, owned by the main window.
   void CreateForms() {
-    main_ = urlapok::CreateMainWindow();
-    modules_ = std::make_unique<QObject>();
-    urlapok::CreateForms(modules_.get());
+    forms_ = std::make_unique<ProgramForms>();
+    main_ = forms_->Main();
     formUpdate->SetProgramDir(dir_.path());
     dmd->Connect();
     // The documents page, made as the client sheet makes it.
     documentsPage_.reset(TformUgyfelAdatlap::createDocumentsPage(nullptr));
 
     windows_.emplace_back(S::fromLatin1(main_->metaObject()->className()), main_);
-    for (QDialog* d : main_->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    for (QDialog* d : forms_->Dialogs())
       windows_.emplace_back(S::fromLatin1(d->metaObject()->className()), d);
     windows_.emplace_back(S::fromLatin1(documentsPage_->metaObject()->className()),
                           documentsPage_.get());
@@ -251,12 +199,8 @@ class TestProgramKeys : public QObject {
     TformInformacio::interceptor = nullptr;
     TformBiztos::interceptor = nullptr;
     documentsPage_.reset();
-    urlapok::FreeForms();
     main_ = nullptr;
-    modules_.reset();
-    dmd = nullptr;
-    dml = nullptr;
-    dmfr = nullptr;
+    forms_.reset();
   }
 
   void cleanup() { QVERIFY2(!unansweredModal, "a window was left unanswered"); }
@@ -408,6 +352,14 @@ class TestProgramKeys : public QObject {
     std::map<QAbstractButton*, std::unique_ptr<QSignalSpy>> spies;
     for (QAbstractButton* b : buttons)
       spies[b] = std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked);
+    // The buttons clicked since the spies were last cleared, once a click.
+    const auto clickedSince = [&spies] {
+      QStringList clicked;
+      for (auto& [button, spy] : spies)
+        for (int i = 0; i < spy->count(); ++i) clicked << NameOf(button);
+      for (auto& [button, spy] : spies) spy->clear();
+      return clicked;
+    };
     Show(w);
     if (QTest::currentTestFailed()) return;
     // As after the user's first Tab in the window.
@@ -433,27 +385,23 @@ class TestProgramKeys : public QObject {
           faults << S("%1 looks the same focused and unfocused").arg(NameOf(b));
         for (const auto& [key, modifiers] :
              {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
-          for (auto& [other, spy] : spies) spy->clear();
+          clickedSince();
           QTest::keyClick(b, key, modifiers);
-          QStringList clicked;
-          for (auto& [other, spy] : spies)
-            for (int i = 0; i < spy->count(); ++i) clicked << NameOf(other);
+          const QStringList clicked = clickedSince();
           if (clicked != QStringList{NameOf(b)})
             faults << S("%1 on %2 clicked [%3]")
                           .arg(key == Qt::Key_Return ? S("Enter") : S("keypad Enter"), NameOf(b),
                                clicked.join(S(", ")));
         }
         // Enter held down: one click, however long the key repeats
-        for (auto& [other, spy] : spies) spy->clear();
+        clickedSince();
         QTest::simulateEvent(b, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
         for (int i = 0; i < 3; ++i) {
           QTest::simulateEvent(b, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
           QTest::simulateEvent(b, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
         }
         QTest::simulateEvent(b, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
-        QStringList held;
-        for (auto& [other, spy] : spies)
-          for (int i = 0; i < spy->count(); ++i) held << NameOf(other);
+        const QStringList held = clickedSince();
         if (held != QStringList{NameOf(b)})
           faults << S("Enter held on %1 clicked [%2]").arg(NameOf(b), held.join(S(", ")));
       }

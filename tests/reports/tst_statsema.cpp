@@ -211,7 +211,7 @@ class TstStatsema : public QObject {
 
   // Saves the form's filters: the save dialog gets the name and the period
   // kind and is left through `leave` ("ok", "enter", "cancel", "esc",
-  // "close").
+  // "close", "enter on the period", "enter on cancel").
   void Save(QDialog* w, const QString& name, int period, const char* leave) {
     const QString how = QString::fromLatin1(leave);
     whenModal("TformStatsemaAdatlap", [&](QDialog* d) {
@@ -226,17 +226,19 @@ class TstStatsema : public QObject {
       if (how == S("esc")) QTest::keyClick(d, Qt::Key_Escape);
       if (how == S("close")) d->close();
       if (how == S("enter")) QTest::keyClick(edit, Qt::Key_Return);
+      if (how == S("enter on the period"))
+        pressOn(child<QRadioButton>(d, qPrintable(S("rgIdoszak_%1").arg(period))), Qt::Key_Return);
       if (how == S("enter on cancel")) {
         edit->setFocus();
-        tabTo(d, "btnCancel");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tabToAndPressEnter(d, "btnCancel");
       }
     });
     Click(w, "BitBtn5");
   }
 
   // Loads a schema with the load button: the list is walked with the
-  // arrow keys to the schema's name and taken with `leave`.
+  // arrow keys to the schema's name and taken with `leave` ("enter", "ok",
+  // "cancel", "esc", "close", "enter on ok", "enter on cancel").
   void Load(QDialog* w, const QString& name, const char* leave = "enter") {
     const QString how = QString::fromLatin1(leave);
     whenModal("TformStatsemaInput", [&](QDialog* d) {
@@ -251,6 +253,8 @@ class TstStatsema : public QObject {
       if (how == S("cancel")) Click(d, "btnCancel");
       if (how == S("esc")) QTest::keyClick(d, Qt::Key_Escape);
       if (how == S("close")) d->close();
+      if (how == S("enter on ok")) tabToAndPressEnter(d, "btnOk");
+      if (how == S("enter on cancel")) tabToAndPressEnter(d, "btnCancel");
     });
     Click(w, "BitBtn6");
   }
@@ -326,6 +330,8 @@ class TstStatsema : public QObject {
         << true << 2 << "ok" << kEverythingRows;
     QTest::newRow("defaults, current year, Enter in the name")
         << false << 0 << "enter" << QStringList{"3:0:", "5:0:", "10:0:"};
+    QTest::newRow("defaults, current day, Enter on the period")
+        << false << 3 << "enter on the period" << QStringList{"3:0:", "5:0:", "10:0:"};
   }
   void saveWritesTheRows() {
     QFETCH(bool, everything);
@@ -480,6 +486,8 @@ class TstStatsema : public QObject {
     QTest::newRow("Mégse") << "cancel" << false;
     QTest::newRow("Esc") << "esc" << false;
     QTest::newRow("close button") << "close" << false;
+    QTest::newRow("Enter on Rendben, reached with Tab") << "enter on ok" << true;
+    QTest::newRow("Enter on Mégse, reached with Tab") << "enter on cancel" << false;
   }
   void loadKeepsWhatTheSchemaLacks() {
     QFETCH(QString, leave);
@@ -588,8 +596,7 @@ class TstStatsema : public QObject {
              ++i)
           QTest::keyClick(grid, Qt::Key_Down);
         grid->setFocus();
-        tabTo(d, "btnTorles");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tabToAndPressEnter(d, "btnTorles");
         stayed = d->isVisible();
         Click(d, "btnCancel");
       });
@@ -666,15 +673,8 @@ class TstStatsema : public QObject {
     for (QAction* a : SavedMenu()->actions())
       if (a->property("Tag").toInt() == 9501) item = a;
     QVERIFY(item);
-    // What the menu draws: "&&" is one "&", a single "&" marks a shortcut.
-    QString drawn;
     const QString text = item->text();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i] == u'&' && i + 1 < text.size()) ++i;
-      else if (text[i] == u'&') continue;
-      drawn += text[i];
-    }
-    QCOMPARE(drawn, S("Kiss & Nagy Bt. & társai ( Aktuális év )"));
+    QCOMPARE(drawnCaption(text), S("Kiss & Nagy Bt. & társai ( Aktuális év )"));
     QVERIFY(QKeySequence::mnemonic(text).isEmpty());
     SavedMenu()->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(SavedMenu()));
