@@ -20,7 +20,6 @@
 // pages as pictures are kept there to be looked at.
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -747,6 +746,18 @@ class TestNyomtatvanyok : public QObject {
         if (!rows) fault(pi, S("a záró sorok egyedül"));
       }
     }
+    // every part of every table above prints a text somewhere, so that
+    // the rules above are held by something
+    for (const Table& t : tables)
+      for (const QString& part : QStringList{t.header, t.row} + t.headings + t.footers) {
+        const bool printed =
+            std::any_of(p->pages.begin(), p->pages.end(), [&](const PreparedPage& page) {
+              const QList<const PreparedItem*> items = ordered(page);
+              return std::any_of(items.begin(), items.end(),
+                                 [&](const PreparedItem* it) { return named(it, part); });
+            });
+        if (!printed) faults << S("%1 nem nyomtatódik").arg(part);
+      }
     // the PDF as a reader gets it: no number of four digits or more
     // ungrouped but the dates, years, postal codes, TAJ and register numbers
     static const QRegularExpression digits(S("(?<![\\d.])\\d{4,}(?![\\d])"));
