@@ -928,10 +928,8 @@ class TestEsemenynaplo : public QObject {
              (QStringList{"Első lépés", "Lelki tanácsadás", "Esetek kezelése",
                           "Otthoni gondozás", "Készség erősítés", "Csoportos munka",
                           "Kísérés hivatalba", "Családi segítés"}));
-    // 2018: the fixture's services from July only; a service of column 7
-    // ended in June shares its column
-    // ended in June and one begun in July share column 7 (a printed name
-    // left empty: the name)
+    // 2018: a service of column 7 ended in June and one begun in July
+    // share column 7 (a printed name left empty: the name)
     QVERIFY(b_.m->ExecSql(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND, "
                             "NEGYEDEVES_OSZLOPINDEX, FELEVES_OSZLOPINDEX, DATUM2) VALUES (321, "
                             "'Problémakezelés', '', 0, 0, 7, '2018-06-30')")));

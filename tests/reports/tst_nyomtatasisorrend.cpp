@@ -251,8 +251,9 @@ class TestNyomtatasiSorrend : public QObject {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
-  // The order is the data module's: the diary's rows as the launcher reads
-  // them, a client's rows kept together.
+  // The key the data module sorts the diary's register numbers by: those
+  // made of digits by their value (leading zeros aside) before the others,
+  // which keep their text; no number, no key.
   void registerNumberKey_data() {
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("sorted");
