@@ -21,10 +21,10 @@
 //   flag 0, F32: Cseh 90, Dénes 92                     182 days, 2 -> 1.50
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QScopeGuard>
 
+#include "CareRows.h"
 #include "Eveskimutatasszamitas.h"
 #include "FieldDef.h"
 #include "Formatter.h"
@@ -65,48 +65,6 @@ QStringList groupRows() {
                .arg(v("LETSZAM").toInt())
                .arg(v("ATLAG").toDouble(), 0, 'f', 2);
   }
-  return out;
-}
-
-
-// What the care rows of a period hold, as the diary takes them (care rows
-// whose client, code and worker exist): the minutes by the diary's column
-// numbers of the period's kind (5..11 in a quarter before 2016, 5..12
-// from 2016), the minutes of those columns together, the events of
-// services that exist, and the workers.
-struct CareRows {
-  QList<double> columns;  // column 5 first
-  double minutes = 0;
-  int events = 0;
-  int workers = 0;
-};
-
-CareRows CareRowsOf(const QSqlDatabase& db, const QDate& from, const QDate& to) {
-  const bool quarterly = from.year() < 2016;
-  CareRows out;
-  out.columns = QList<double>(quarterly ? 7 : 8, 0.0);
-  const QString joins = S(
-      "FROM NAPLO N JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL "
-      "JOIN BNO B ON B.ID_BNO = N.ID_BNO "
-      "JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT ");
-  const QString period = S(" WHERE N.DATUM BETWEEN '%1' AND '%2'")
-                             .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
-  QSqlQuery q(db);
-  const bool byColumn = q.exec(
-      S("SELECT %1, SUM(N.MENNYISEG), COUNT(*) ")
-          .arg(quarterly ? S("S.NEGYEDEVES_OSZLOPINDEX") : S("S.FELEVES_OSZLOPINDEX")) +
-      joins + S("JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS") + period +
-      S(" GROUP BY 1"));
-  if (!byColumn) qWarning("%s", qPrintable(q.lastError().text()));
-  while (q.next()) {
-    const int k = q.value(0).toInt();
-    out.events += q.value(2).toInt();
-    if (k < 5 || k - 5 >= out.columns.size()) continue;
-    out.columns[k - 5] += q.value(1).toDouble();
-    out.minutes += q.value(1).toDouble();
-  }
-  if (q.exec(S("SELECT COUNT(DISTINCT N.ID_ALKALMAZOTT) ") + joins + period) && q.next())
-    out.workers = q.value(0).toInt();
   return out;
 }
 
@@ -776,7 +734,8 @@ class TestEsemenynaplo : public QObject {
     b_.Choose(item.toLatin1().constData());
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
     const QString text = PdfText(b_.pdfPath);
-    const CareRows care = CareRowsOf(b_.m->database(), from, to);
+    const carerows::Totals care = carerows::Of(b_.m->database(), from, to);
+    QVERIFY2(care.error.isEmpty(), qPrintable(care.error));
     QVERIFY(care.events > 0);
 
     // the renamed clients' rows are under both names
@@ -791,7 +750,9 @@ class TestEsemenynaplo : public QObject {
     const QList<double> total = FiguresAfter(grand[0], S("Mindösszesen"));
     QVERIFY2(total.size() >= 2, qPrintable(grand[0]));
     QCOMPARE(total.mid(total.size() - 2), (QList<double>{care.minutes, double(care.events)}));
-    if (columns) QCOMPARE(total.mid(0, total.size() - 2), care.columns);
+    // (seven columns in a quarter before 2016, eight from 2016)
+    if (columns)
+      QCOMPARE(total.mid(0, total.size() - 2), care.columns.mid(0, from.year() < 2016 ? 7 : 8));
 
     // the code groups add up to the grand total
     double groupMinutes = 0, groupEvents = 0;
