@@ -653,14 +653,10 @@ class TestEsemenynaplo : public QObject {
     QFETCH(int, answer);
     QFETCH(QStringList, ordered);
     QFETCH(QStringList, anywhere);
-    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_'));
-    QFile::remove(b_.pdfPath);
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), from, to, answer,
+                      QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_'));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
-    const QString text = PdfText(b_.pdfPath);
     const QStringList lines = CompactLines(text);
     const QString today = QDate::currentDate().toString(S("yyyy. MM. dd."));
     const QString missing = MissingInOrder(
@@ -727,13 +723,10 @@ class TestEsemenynaplo : public QObject {
     });
     for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
 
-    b_.pdfPath = b_.PdfFile(S("egyszer_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), from, to, answer,
+                      S("egyszer_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
-    const QString text = PdfText(b_.pdfPath);
     const carerows::Totals care = carerows::Of(b_.m->database(), from, to);
     QVERIFY2(care.error.isEmpty(), qPrintable(care.error));
     QVERIFY(care.events > 0);
@@ -793,13 +786,10 @@ class TestEsemenynaplo : public QObject {
     QFETCH(QString, item);
     QFETCH(int, answer);
     const auto undo = ServicesInEveryColumn(*b_.m);
-    b_.pdfPath = b_.PdfFile(S("oszlopok_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
-    answerPeriod(QDate(2024, 1, 1), QDate(2024, 6, 30), Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), QDate(2024, 1, 1), QDate(2024, 6, 30), answer,
+                      S("oszlopok_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
-    const QString text = PdfText(b_.pdfPath);
     const QList<MinuteRow> rows = MinuteRows(text);
     // 6 client rows, 3 code totals, the grand total
     QVERIFY2(rows.size() == 10, qPrintable(text));
@@ -864,11 +854,8 @@ class TestEsemenynaplo : public QObject {
     QFETCH(QStringList, heads);
     QFETCH(QStringList, absent);
     const auto undo = ServicesInEveryColumn(*b_.m);
-    b_.pdfPath = b_.PdfFile(S("fejlec_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    b_.PrintToPdf(item.toLatin1().constData(), from, to, answer,
+                  S("fejlec_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
     const QStringList words = HeaderWords(b_.pdfPath);
     QVERIFY2(words.contains(S("Gondozó")), qPrintable(words.join(' ')));
