@@ -68,23 +68,6 @@ QStringList groupRows() {
   return out;
 }
 
-// The figures of a printed line after its caption ("-" is 0), e.g. the
-// line "Mindösszesen - 110 - 310 420 10" gives 0, 110, 0, 310, 420, 10.
-QList<double> FiguresAfter(const QString& line, const QString& caption) {
-  QList<double> out;
-  const QString rest = line.mid(line.indexOf(caption) + caption.size());
-  for (const QString& t : rest.split(QRegularExpression(S("\\s+")), Qt::SkipEmptyParts))
-    out << (t == S("-") ? 0.0 : platform::formatter::locale().toDouble(t));
-  return out;
-}
-
-// The printed lines that begin with the caption.
-QStringList LinesWith(const QString& text, const QRegularExpression& caption) {
-  QStringList out;
-  for (const QString& line : text.split(u'\n'))
-    if (caption.match(line.trimmed()).hasMatch()) out << line.trimmed();
-  return out;
-}
 // Services in every half-yearly column the fixture leaves empty (5, 7, 9,
 // 10, 11, 12), from 2024, each with a printed name other than its name,
 // and care of Antal Ödön (Kovács Anna, F20) and Cseh Gábor (F32) in each
@@ -132,10 +115,12 @@ struct MinuteRow {
   QString line;
   QList<int> cells;
   int total = 0;
+  int events = 0;
+  QList<double> cellsAsMinutes() const { return QList<double>(cells.begin(), cells.end()); }
 };
 QList<MinuteRow> MinuteRows(const QString& pdfText) {
   static const QRegularExpression row(
-      S("^(?:\\d+ .+? (?:Kovács Anna|Szabó Béla)|F\\d\\d összesen|Mindösszesen) "
+      S("^(?:\\d+ .+? (?:Kovács Anna|Szabó Béla)|[A-Z]\\d[\\d.]* összesen|Mindösszesen) "
         "((?:[-0-9]+ )*)([-0-9]+) ([0-9]+)(?: \\d{4}\\..*)?$"));
   QList<MinuteRow> out;
   for (QString line : pdfText.split(u'\n')) {
@@ -147,6 +132,7 @@ QList<MinuteRow> MinuteRows(const QString& pdfText) {
     for (const QString& c : m.captured(1).split(u' ', Qt::SkipEmptyParts))
       r.cells << (c == u"-" ? 0 : c.toInt());
     r.total = m.captured(2) == u"-" ? 0 : m.captured(2).toInt();
+    r.events = m.captured(3).toInt();
     out << r;
   }
   return out;
@@ -738,25 +724,23 @@ class TestEsemenynaplo : public QObject {
     for (const QString& name : names)
       QVERIFY2(text.contains(name), qPrintable(name + S("\n") + text));
 
-    const QStringList grand = LinesWith(text, QRegularExpression(S("^Mindösszesen\\b")));
-    QCOMPARE(grand.size(), 1);
-    const QList<double> total = FiguresAfter(grand[0], S("Mindösszesen"));
-    QVERIFY2(total.size() >= 2, qPrintable(grand[0]));
-    QCOMPARE(total.mid(total.size() - 2), (QList<double>{care.minutes, double(care.events)}));
+    QList<MinuteRow> grand, groups;
+    for (const MinuteRow& r : MinuteRows(text)) {
+      if (r.line.startsWith(S("Mindösszesen"))) grand << r;
+      if (r.line.contains(S(" összesen "))) groups << r;
+    }
+    QVERIFY2(grand.size() == 1, qPrintable(text));
+    QCOMPARE((QList<double>{double(grand[0].total), double(grand[0].events)}),
+             (QList<double>{care.minutes, double(care.events)}));
     // (seven columns in a quarter before 2016, eight from 2016)
-    if (columns)
-      QCOMPARE(total.mid(0, total.size() - 2), care.columns.mid(0, from.year() < 2016 ? 7 : 8));
+    if (columns) QCOMPARE(grand[0].cellsAsMinutes(), care.columns.mid(0, from.year() < 2016 ? 7 : 8));
 
     // the code groups add up to the grand total
     double groupMinutes = 0, groupEvents = 0;
-    const QStringList groups =
-        LinesWith(text, QRegularExpression(S("^[A-Z][0-9][0-9.]* összesen\\b")));
-    QVERIFY(!groups.isEmpty());
-    for (const QString& g : groups) {
-      const QList<double> f = FiguresAfter(g, S("összesen"));
-      QVERIFY2(f.size() >= 2, qPrintable(g));
-      groupMinutes += f[f.size() - 2];
-      groupEvents += f.last();
+    QVERIFY2(!groups.isEmpty(), qPrintable(text));
+    for (const MinuteRow& g : groups) {
+      groupMinutes += g.total;
+      groupEvents += g.events;
     }
     QCOMPARE(groupMinutes, care.minutes);
     QCOMPARE(groupEvents, double(care.events));
