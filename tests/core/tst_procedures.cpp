@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QtTest>
 
+#include "CareRows.h"
 #include "DmFixture.h"
 #include "TestDb.h"
 #include "Udm.h"
@@ -156,38 +157,14 @@ class TestProcedures : public QObject {
                     .arg(sums.join(QStringLiteral(", ")), from, to));
   }
 
-  // The same figures straight from the care rows of the period (those whose
-  // client, code and worker exist): the minutes of the services by their
-  // column number for the period's kind (5..11 before 2016, 5..12 from
-  // 2016), and the number of events of services that exist.
+  // The same figures straight from the care rows of the period.
   QString careRowTotals(const QString& from, const QString& to) {
-    const bool quarterly = QDate::fromString(from, Qt::ISODate).year() < 2016;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral(
-                    "SELECT %1, SUM(N.MENNYISEG), COUNT(*) FROM NAPLO N "
-                    "JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL "
-                    "JOIN BNO B ON B.ID_BNO = N.ID_BNO "
-                    "JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT "
-                    "JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS "
-                    "WHERE N.DATUM BETWEEN '%2' AND '%3' GROUP BY 1")
-                    .arg(quarterly ? QStringLiteral("S.NEGYEDEVES_OSZLOPINDEX")
-                                   : QStringLiteral("S.FELEVES_OSZLOPINDEX"),
-                         from, to)))
-      return QStringLiteral("ERROR: ") + q.lastError().text();
-    double column[8] = {};
-    double minutes = 0;
-    long long events = 0;
-    while (q.next()) {
-      const int k = q.value(0).toInt();
-      events += q.value(2).toLongLong();
-      if (k < 5 || k > (quarterly ? 11 : 12)) continue;
-      column[k - 5] += q.value(1).toDouble();
-      minutes += q.value(1).toDouble();
-    }
+    const carerows::Totals t = carerows::Of(db_, QDate::fromString(from, Qt::ISODate),
+                                            QDate::fromString(to, Qt::ISODate));
+    if (!t.error.isEmpty()) return QStringLiteral("ERROR: ") + t.error;
     QStringList parts;
-    for (double c : column) parts << text(c);
-    parts << text(minutes) << QString::number(events);
+    for (double c : t.columns) parts << text(c);
+    parts << text(t.minutes) << QString::number(t.events);
     return parts.join(u'|');
   }
 

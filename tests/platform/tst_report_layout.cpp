@@ -385,7 +385,8 @@ void TstReportLayout::cellsOfARowEndTogether() {
 
 void TstReportLayout::numbersInTheHouseStyle_data() {
   QTest::addColumn<QString>("values");  // SQL of the column's values
-  QTest::addColumn<QString>("format");  // the memos' format attribute
+  // the memos' attributes: a format, a width (30 mm unless given)
+  QTest::addColumn<QString>("attributes");
   QTest::addColumn<QStringList>("rows");
   QTest::addColumn<QString>("total");  // the column's sum
   QTest::newRow("whole numbers without a format")
@@ -416,12 +417,10 @@ void TstReportLayout::numbersInTheHouseStyle_data() {
 // column, the most any of them needs.
 void TstReportLayout::numbersInTheHouseStyle() {
   QFETCH(QString, values);
-  QFETCH(QString, format);
+  QFETCH(QString, attributes);
   QFETCH(QStringList, rows);
   QFETCH(QString, total);
-  // the memos' attributes: the format, and the width (30 mm unless given)
-  const QString attributes =
-      format.contains(QStringLiteral("width")) ? format : format + QStringLiteral(" width=\"30\"");
+  if (!attributes.contains(QStringLiteral("width"))) attributes += QStringLiteral(" width=\"30\"");
   ClientDataSet ds;
   reporttest::setUp(
       ds, QStringLiteral("SELECT %1 AS ERTEK FROM NUMS WHERE N <= 4 ORDER BY N").arg(values));

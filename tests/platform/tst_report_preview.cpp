@@ -7,7 +7,6 @@
 // describes them to Qt's offscreen platform).
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>

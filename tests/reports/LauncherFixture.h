@@ -323,6 +323,22 @@ struct Bench {
   }
 
   QString PdfFile(const QString& name) const { return dir.filePath(name + S(".pdf")); }
+
+  // Prints the item's report of a period as a user does: chooses the item,
+  // types the period and, when `answer` is a key, answers the question that
+  // follows it (the diary by service) with that key; the print dialog
+  // writes the PDF `name` (pdfPath). Returns the PDF's text, the layout
+  // kept; what the program told the user is in `messages`.
+  QString PrintToPdf(const char* item, const QDate& from, const QDate& to, int answer,
+                     const QString& name) {
+    pdfPath = PdfFile(name);
+    QFile::remove(pdfPath);
+    answerPeriod(from, to, Leave::Enter, [answer] {
+      if (answer) answerQuestion(Qt::Key(answer));
+    });
+    Choose(item);
+    return pdftext::Run(pdfPath);
+  }
 };
 
 // The text of a PDF as pdftotext reads it, the layout kept.

@@ -21,10 +21,10 @@
 //   flag 0, F32: Cseh 90, Dénes 92                     182 days, 2 -> 1.50
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QScopeGuard>
 
+#include "CareRows.h"
 #include "Eveskimutatasszamitas.h"
 #include "FieldDef.h"
 #include "Formatter.h"
@@ -68,65 +68,6 @@ QStringList groupRows() {
   return out;
 }
 
-
-// What the care rows of a period hold, as the diary takes them (care rows
-// whose client, code and worker exist): the minutes by the diary's column
-// numbers of the period's kind (5..11 in a quarter before 2016, 5..12
-// from 2016), the minutes of those columns together, the events of
-// services that exist, and the workers.
-struct CareRows {
-  QList<double> columns;  // column 5 first
-  double minutes = 0;
-  int events = 0;
-  int workers = 0;
-};
-
-CareRows CareRowsOf(const QSqlDatabase& db, const QDate& from, const QDate& to) {
-  const bool quarterly = from.year() < 2016;
-  CareRows out;
-  out.columns = QList<double>(quarterly ? 7 : 8, 0.0);
-  const QString joins = S(
-      "FROM NAPLO N JOIN UGYFEL U ON U.ID_UGYFEL = N.ID_UGYFEL "
-      "JOIN BNO B ON B.ID_BNO = N.ID_BNO "
-      "JOIN ALKALMAZOTT A ON A.ID_ALKALMAZOTT = N.ID_ALKALMAZOTT ");
-  const QString period = S(" WHERE N.DATUM BETWEEN '%1' AND '%2'")
-                             .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
-  QSqlQuery q(db);
-  const bool byColumn = q.exec(
-      S("SELECT %1, SUM(N.MENNYISEG), COUNT(*) ")
-          .arg(quarterly ? S("S.NEGYEDEVES_OSZLOPINDEX") : S("S.FELEVES_OSZLOPINDEX")) +
-      joins + S("JOIN SZOLGALTATAS S ON S.ID_SZOLGALTATAS = N.ID_SZOLGALTATAS") + period +
-      S(" GROUP BY 1"));
-  if (!byColumn) qWarning("%s", qPrintable(q.lastError().text()));
-  while (q.next()) {
-    const int k = q.value(0).toInt();
-    out.events += q.value(2).toInt();
-    if (k < 5 || k - 5 >= out.columns.size()) continue;
-    out.columns[k - 5] += q.value(1).toDouble();
-    out.minutes += q.value(1).toDouble();
-  }
-  if (q.exec(S("SELECT COUNT(DISTINCT N.ID_ALKALMAZOTT) ") + joins + period) && q.next())
-    out.workers = q.value(0).toInt();
-  return out;
-}
-
-// The figures of a printed line after its caption ("-" is 0), e.g. the
-// line "Mindösszesen - 110 - 310 420 10" gives 0, 110, 0, 310, 420, 10.
-QList<double> FiguresAfter(const QString& line, const QString& caption) {
-  QList<double> out;
-  const QString rest = line.mid(line.indexOf(caption) + caption.size());
-  for (const QString& t : rest.split(QRegularExpression(S("\\s+")), Qt::SkipEmptyParts))
-    out << (t == S("-") ? 0.0 : platform::formatter::locale().toDouble(t));
-  return out;
-}
-
-// The printed lines that begin with the caption.
-QStringList LinesWith(const QString& text, const QRegularExpression& caption) {
-  QStringList out;
-  for (const QString& line : text.split(u'\n'))
-    if (caption.match(line.trimmed()).hasMatch()) out << line.trimmed();
-  return out;
-}
 // Services in every half-yearly column the fixture leaves empty (5, 7, 9,
 // 10, 11, 12), from 2024, each with a printed name other than its name,
 // and care of Antal Ödön (Kovács Anna, F20) and Cseh Gábor (F32) in each
@@ -174,10 +115,12 @@ struct MinuteRow {
   QString line;
   QList<int> cells;
   int total = 0;
+  int events = 0;
+  QList<double> cellsAsMinutes() const { return QList<double>(cells.begin(), cells.end()); }
 };
 QList<MinuteRow> MinuteRows(const QString& pdfText) {
   static const QRegularExpression row(
-      S("^(?:\\d+ .+? (?:Kovács Anna|Szabó Béla)|F\\d\\d összesen|Mindösszesen) "
+      S("^(?:\\d+ .+? (?:Kovács Anna|Szabó Béla)|[A-Z]\\d[\\d.]* összesen|Mindösszesen) "
         "((?:[-0-9]+ )*)([-0-9]+) ([0-9]+)(?: \\d{4}\\..*)?$"));
   QList<MinuteRow> out;
   for (QString line : pdfText.split(u'\n')) {
@@ -189,6 +132,7 @@ QList<MinuteRow> MinuteRows(const QString& pdfText) {
     for (const QString& c : m.captured(1).split(u' ', Qt::SkipEmptyParts))
       r.cells << (c == u"-" ? 0 : c.toInt());
     r.total = m.captured(2) == u"-" ? 0 : m.captured(2).toInt();
+    r.events = m.captured(3).toInt();
     out << r;
   }
   return out;
@@ -695,14 +639,10 @@ class TestEsemenynaplo : public QObject {
     QFETCH(int, answer);
     QFETCH(QStringList, ordered);
     QFETCH(QStringList, anywhere);
-    b_.pdfPath = b_.PdfFile(QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_'));
-    QFile::remove(b_.pdfPath);
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), from, to, answer,
+                      QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0).replace(' ', '_'));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
-    const QString text = PdfText(b_.pdfPath);
     const QStringList lines = CompactLines(text);
     const QString today = QDate::currentDate().toString(S("yyyy. MM. dd."));
     const QString missing = MissingInOrder(
@@ -769,14 +709,12 @@ class TestEsemenynaplo : public QObject {
     });
     for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
 
-    b_.pdfPath = b_.PdfFile(S("egyszer_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), from, to, answer,
+                      S("egyszer_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
-    const QString text = PdfText(b_.pdfPath);
-    const CareRows care = CareRowsOf(b_.m->database(), from, to);
+    const carerows::Totals care = carerows::Of(b_.m->database(), from, to);
+    QVERIFY2(care.error.isEmpty(), qPrintable(care.error));
     QVERIFY(care.events > 0);
 
     // the renamed clients' rows are under both names
@@ -786,23 +724,23 @@ class TestEsemenynaplo : public QObject {
     for (const QString& name : names)
       QVERIFY2(text.contains(name), qPrintable(name + S("\n") + text));
 
-    const QStringList grand = LinesWith(text, QRegularExpression(S("^Mindösszesen\\b")));
-    QCOMPARE(grand.size(), 1);
-    const QList<double> total = FiguresAfter(grand[0], S("Mindösszesen"));
-    QVERIFY2(total.size() >= 2, qPrintable(grand[0]));
-    QCOMPARE(total.mid(total.size() - 2), (QList<double>{care.minutes, double(care.events)}));
-    if (columns) QCOMPARE(total.mid(0, total.size() - 2), care.columns);
+    QList<MinuteRow> grand, groups;
+    for (const MinuteRow& r : MinuteRows(text)) {
+      if (r.line.startsWith(S("Mindösszesen"))) grand << r;
+      if (r.line.contains(S(" összesen "))) groups << r;
+    }
+    QVERIFY2(grand.size() == 1, qPrintable(text));
+    QCOMPARE((QList<double>{double(grand[0].total), double(grand[0].events)}),
+             (QList<double>{care.minutes, double(care.events)}));
+    // (seven columns in a quarter before 2016, eight from 2016)
+    if (columns) QCOMPARE(grand[0].cellsAsMinutes(), care.columns.mid(0, from.year() < 2016 ? 7 : 8));
 
     // the code groups add up to the grand total
     double groupMinutes = 0, groupEvents = 0;
-    const QStringList groups =
-        LinesWith(text, QRegularExpression(S("^[A-Z][0-9][0-9.]* összesen\\b")));
-    QVERIFY(!groups.isEmpty());
-    for (const QString& g : groups) {
-      const QList<double> f = FiguresAfter(g, S("összesen"));
-      QVERIFY2(f.size() >= 2, qPrintable(g));
-      groupMinutes += f[f.size() - 2];
-      groupEvents += f.last();
+    QVERIFY2(!groups.isEmpty(), qPrintable(text));
+    for (const MinuteRow& g : groups) {
+      groupMinutes += g.total;
+      groupEvents += g.events;
     }
     QCOMPARE(groupMinutes, care.minutes);
     QCOMPARE(groupEvents, double(care.events));
@@ -832,13 +770,10 @@ class TestEsemenynaplo : public QObject {
     QFETCH(QString, item);
     QFETCH(int, answer);
     const auto undo = ServicesInEveryColumn(*b_.m);
-    b_.pdfPath = b_.PdfFile(S("oszlopok_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
-    answerPeriod(QDate(2024, 1, 1), QDate(2024, 6, 30), Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), QDate(2024, 1, 1), QDate(2024, 6, 30), answer,
+                      S("oszlopok_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
-    const QString text = PdfText(b_.pdfPath);
     const QList<MinuteRow> rows = MinuteRows(text);
     // 6 client rows, 3 code totals, the grand total
     QVERIFY2(rows.size() == 10, qPrintable(text));
@@ -903,11 +838,8 @@ class TestEsemenynaplo : public QObject {
     QFETCH(QStringList, heads);
     QFETCH(QStringList, absent);
     const auto undo = ServicesInEveryColumn(*b_.m);
-    b_.pdfPath = b_.PdfFile(S("fejlec_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item.toLatin1().constData());
+    b_.PrintToPdf(item.toLatin1().constData(), from, to, answer,
+                  S("fejlec_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
     const QStringList words = HeaderWords(b_.pdfPath);
     QVERIFY2(words.contains(S("Gondozó")), qPrintable(words.join(' ')));
@@ -928,10 +860,8 @@ class TestEsemenynaplo : public QObject {
              (QStringList{"Első lépés", "Lelki tanácsadás", "Esetek kezelése",
                           "Otthoni gondozás", "Készség erősítés", "Csoportos munka",
                           "Kísérés hivatalba", "Családi segítés"}));
-    // 2018: the fixture's services from July only; a service of column 7
-    // ended in June shares its column
-    // ended in June and one begun in July share column 7 (a printed name
-    // left empty: the name)
+    // 2018: a service of column 7 ended in June and one begun in July
+    // share column 7 (a printed name left empty: the name)
     QVERIFY(b_.m->ExecSql(S("INSERT INTO SZOLGALTATAS (ID_SZOLGALTATAS, NEV, RIPORT_NEV, SORREND, "
                             "NEGYEDEVES_OSZLOPINDEX, FELEVES_OSZLOPINDEX, DATUM2) VALUES (321, "
                             "'Problémakezelés', '', 0, 0, 7, '2018-06-30')")));

@@ -124,15 +124,9 @@ class TestNyomtatasiSorrend : public QObject {
 
   // The text of a launcher's printout for a period.
   QString launcherText(const char* item, const QDate& from, const QDate& to, int answer = 0) {
-    b_.pdfPath = b_.PdfFile(S("indito"));
-    QFile::remove(b_.pdfPath);
-    answerPeriod(from, to, Leave::Enter, [answer] {
-      if (answer) answerQuestion(Qt::Key(answer));
-    });
-    b_.Choose(item);
-    if (!b_.messages.isEmpty()) qWarning() << b_.messages;
+    const QString text = b_.PrintToPdf(item, from, to, answer, S("indito"));
     screenshotPdf(b_.pdfPath);
-    return PdfText(b_.pdfPath);
+    return text;
   }
 
  private Q_SLOTS:
@@ -251,8 +245,9 @@ class TestNyomtatasiSorrend : public QObject {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
 
-  // The order is the data module's: the diary's rows as the launcher reads
-  // them, a client's rows kept together.
+  // The key the data module sorts the diary's register numbers by: those
+  // made of digits by their value (leading zeros aside) before the others,
+  // which keep their text; no number, no key.
   void registerNumberKey_data() {
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("sorted");

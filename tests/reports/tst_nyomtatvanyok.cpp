@@ -20,7 +20,6 @@
 // pages as pictures are kept there to be looked at.
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -397,17 +396,26 @@ class TestNyomtatvanyok : public QObject {
       halfYear(2025);
       b_.Choose("Gondozsisesemnynapl20180701tl2");
     });
-    // the diary of the quarters before 2016 on this data moved back ten years
-    QVERIFY(
-        b_.m->ExecSql(S("UPDATE NAPLO SET DATUM = DATEADD(-10 YEAR TO DATUM) "
-                        "WHERE DATUM BETWEEN '2025-01-01' AND '2025-03-31'")));
+    // the diary of the quarters before 2016 on this data moved back ten
+    // years: the first quarter's care, and with it the clients' admissions,
+    // leavings and codes, as the records of 2015 would hold them
+    const auto moveYears = [&](int years, const QString& quarter) {
+      QVERIFY(b_.m->ExecSql(S("UPDATE NAPLO SET DATUM = DATEADD(%1 YEAR TO DATUM) "
+                              "WHERE DATUM BETWEEN '%2-01-01' AND '%2-03-31'")
+                                .arg(years)
+                                .arg(quarter)));
+      QVERIFY(b_.m->ExecSql(S("UPDATE UGYFEL SET BELEPES = DATEADD(%1 YEAR TO BELEPES), "
+                              "KILEPES = DATEADD(%1 YEAR TO KILEPES)")
+                                .arg(years)));
+      QVERIFY(
+          b_.m->ExecSql(S("UPDATE UGYFELBNO SET KEZDET = DATEADD(%1 YEAR TO KEZDET)").arg(years)));
+    };
+    moveYears(-10, S("2025"));
     capture(S("5 eseménynapló 2016 előtt"), [&] {
       answerPeriod(QDate(2015, 1, 1), QDate(2015, 3, 31));
       b_.Choose("Gondozsisesemnynapl1");
     });
-    QVERIFY(
-        b_.m->ExecSql(S("UPDATE NAPLO SET DATUM = DATEADD(10 YEAR TO DATUM) "
-                        "WHERE DATUM BETWEEN '2015-01-01' AND '2015-03-31'")));
+    moveYears(10, S("2015"));
     capture(S("13 nappali havi eseménynapló"), [&] {
       answerPicker(S("Ács"));
       answerMonth(2023, 3);
@@ -747,6 +755,18 @@ class TestNyomtatvanyok : public QObject {
         if (!rows) fault(pi, S("a záró sorok egyedül"));
       }
     }
+    // every part of every table above prints a text somewhere, so that
+    // the rules above are held by something
+    for (const Table& t : tables)
+      for (const QString& part : QStringList{t.header, t.row} + t.headings + t.footers) {
+        const bool printed =
+            std::any_of(p->pages.begin(), p->pages.end(), [&](const PreparedPage& page) {
+              const QList<const PreparedItem*> items = ordered(page);
+              return std::any_of(items.begin(), items.end(),
+                                 [&](const PreparedItem* it) { return named(it, part); });
+            });
+        if (!printed) faults << S("%1 nem nyomtatódik").arg(part);
+      }
     // the PDF as a reader gets it: no number of four digits or more
     // ungrouped but the dates, years, postal codes, TAJ and register numbers
     static const QRegularExpression digits(S("(?<![\\d.])\\d{4,}(?![\\d])"));
