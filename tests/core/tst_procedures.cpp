@@ -722,6 +722,11 @@ void TestProcedures::diaryWindow_data() {
       << "2016-04-01" << "2016-06-30" << 1 << "2016-05-05" << "2016-04-01|2016-06-30|91";
   QTest::newRow("admitted after, discharged before the window")
       << "2016-02-01" << "2016-04-30" << 4 << "2016-03-03" << "2016-02-01|2016-04-30|90";
+  // Client 5 has code F20 from 2017-09-01 on (diaryWindow adds it), yet
+  // care of that code in the first half-year: the window narrows to
+  // nothing and counts no days, not minus 62.
+  QTest::newRow("care before the code was given")
+      << "2017-01-01" << "2017-06-30" << 5 << "2017-03-03" << "2017-09-01|2017-06-30|0";
 }
 
 void TestProcedures::diaryWindow() {
@@ -730,6 +735,8 @@ void TestProcedures::diaryWindow() {
   QFETCH(int, client);
   QFETCH(QString, eventDate);
   QFETCH(QString, expected);
+  QVERIFY(run(QStringLiteral("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, VEGE) "
+                             "VALUES (5, 1, '2017-09-01', NULL)")));
   QVERIFY(run(naplo(client, 1, 1, 1, qPrintable(eventDate), 30)));
   QCOMPARE(rows(QStringLiteral("SELECT R_KEZDETE, R_VEGE, R_NAPOK FROM "
                                "GET_GONDOZASI_ESEMENYNAPLO('%1', '%2')")

@@ -212,12 +212,14 @@ class TestUpgrade : public QObject {
     QVERIFY(body.size() > 1000);
     const QString text = QString::fromUtf8(current.readAll());
     QVERIFY(text.contains(body));
-    QCOMPARE(Tdm::ProcedureRevision(text), 2);
+    const int revision = Tdm::ProcedureRevision(text);
+    QVERIFY(revision >= 2);
     QCOMPARE(Tdm::ProcedureRevision(QStringLiteral("BEGIN EXIT; END")), 1);
 
     // A later build's text (a higher revision) stays as that build wrote it.
     QString later = text;
-    later.replace(QStringLiteral("/* revision 2 */"), QStringLiteral("/* Revision 3 */"));
+    later.replace(QStringLiteral("/* revision %1 */").arg(revision),
+                  QStringLiteral("/* Revision %1 */").arg(revision + 1));
     later.replace(QStringLiteral("SUSPEND;"), QStringLiteral("SUSPEND; /* later */"));
     QVERIFY(later != text);
     m->ExecScript(later);

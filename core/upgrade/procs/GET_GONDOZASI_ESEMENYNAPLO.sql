@@ -19,7 +19,7 @@ DECLARE VARIABLE V_FELSO VARCHAR(4);
 DECLARE VARIABLE V_KEZDET DATE;
 DECLARE VARIABLE V_VEGE DATE;
 BEGIN
-  /* revision 2 */
+  /* revision 3 */
   /* Care and event diary of P_DATUM1..P_DATUM2: one row per ICD code,
      client and worker (and per name and subsidy flag the client had on
      the dates of its events), with the days of care counted in the period,
@@ -157,7 +157,9 @@ BEGIN
     IF (V_KEZDET > R_KEZDETE) THEN R_KEZDETE = V_KEZDET;
     IF (V_VEGE < R_VEGE) THEN R_VEGE = V_VEGE;
 
-    R_NAPOK = R_VEGE - R_KEZDETE + 1;
+    /* Care entered outside the client's periods (before its code was
+       given, say) narrows the window to nothing: no days, never fewer. */
+    R_NAPOK = IIF(R_VEGE < R_KEZDETE, 0, R_VEGE - R_KEZDETE + 1);
 
     /* The quarterly diary has no column 12. */
     IF (V_NEGYEDEVES = 1) THEN R_SZOLGALTATAS8 = 0;
