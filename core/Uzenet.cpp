@@ -78,7 +78,7 @@ QString ErrorText(const std::exception& e) {
 
 QString UnknownErrorText() { return QStringLiteral("Váratlan hiba történt."); }
 
-void ShowCurrentException(void (*show)(const QString&)) {
+void ShowCurrentException() {
   QString text;
   try {
     throw;
@@ -87,10 +87,7 @@ void ShowCurrentException(void (*show)(const QString&)) {
   } catch (...) {
     text = UnknownErrorText();
   }
-  if (show)
-    show(text);
-  else
-    Inform(text);
+  Inform(text);
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -3,8 +3,9 @@
 // refused. A widget catches the dataset layer's DataSetError where the
 // user's edit meets the field (a number too large for the column, a date
 // that does not read) and hands the message to the handler set here, so
-// the program shows it in its own message box. Without a handler a plain
-// warning box is shown.
+// the program shows it in its own message box. The platform's other
+// windows tell the user the same way (a save from the report preview that
+// failed). Without a handler a plain warning box is shown.
 
 #include <QString>
 

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 
+#include "DBControl.h"
 #include "FormPlacement.h"
 #include "Report.h"
 
@@ -121,7 +121,7 @@ void ReportPreview::exportAs(ExportFormat format) {
   try {
     report_.exportWithDialog(format, this);
   } catch (const ReportError& e) {
-    QMessageBox::warning(this, QStringLiteral("Mentés"), e.message());
+    reportDataError(this, e.message());
   }
 }
 
@@ -129,7 +129,7 @@ void ReportPreview::printReport() {
   try {
     report_.print(this);
   } catch (const ReportError& e) {
-    QMessageBox::warning(this, QStringLiteral("Nyomtatás"), e.message());
+    reportDataError(this, e.message());
   }
 }
 

@@ -45,7 +45,8 @@ class TestBevitel : public QObject {
   std::unique_ptr<Tdm> dm_;
   std::unique_ptr<ProgramForms> program_;
   std::vector<QWidget*> forms_;  // the dialogs, owned by the main window
-  QStringList messages_;
+  QStringList messages_;  // the program's message box
+  QStringList plain_;     // the plain box (the data module's messages)
 
   // The forms, as the program makes them (its order, its owner).
   void MakeForms() {
@@ -65,7 +66,7 @@ class TestBevitel : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    dm_ = testdb::openDm(testdb::copyOfUpgraded(S("bevitel")));
+    dm_ = testdb::openDm(testdb::copyOfUpgraded(S("bevitel")), &plain_);
     MakeForms();
     QVERIFY(forms_.size() > 50);
     TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
@@ -75,7 +76,10 @@ class TestBevitel : public QObject {
     forms_.clear();
     program_.reset();
   }
-  void init() { messages_.clear(); }
+  void init() {
+    messages_.clear();
+    plain_.clear();
+  }
 
   // Every number edit a user types into: its range lies within the
   // integer range; 19 nines (as many as it takes) are refused, named as
@@ -156,6 +160,31 @@ class TestBevitel : public QObject {
           "TformJelszocsere.editRegiJelszo", "TformJelszocsere.editJelszo1",
           "TformJelszocsere.editJelszo2"})
       QVERIFY2(limited.contains(S(known)), known);
+  }
+
+  // What the edits refuse is told in the program's own message box
+  // ("INFORMÁCIÓ", " Tovább"), as every message of the program, never in a
+  // plain box: the handler the program's entry sets for the controls.
+  void refusalsInTheProgramsOwnBox() {
+    int swept = 0;
+    for (const auto& [form, edit] : All<QLineEdit>()) {
+      const int limit = platform::TextLimit(edit);
+      if (limit <= 0 || qobject_cast<platform::DBEdit*>(edit)) continue;
+      const QString where = QString::fromLatin1(form->metaObject()->className()) + u'.' +
+                            edit->objectName();
+      form->show();
+      QApplication::setActiveWindow(form);
+      edit->setFocus();
+      edit->clear();
+      messages_.clear();
+      QTest::keyClicks(edit, QString(limit + 1, u'x'));
+      QVERIFY2(plain_.isEmpty(), qPrintable(where + u' ' + plain_.join(u'|')));
+      QCOMPARE(messages_, QStringList{platform::TooLongText(platform::ControlName(edit), limit)});
+      edit->clear();
+      form->hide();
+      ++swept;
+    }
+    QVERIFY(swept >= 5);
   }
 };
 
