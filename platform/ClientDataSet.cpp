@@ -1056,6 +1056,7 @@ QVariant ClientDataSet::convertForField(int field, const QVariant& v) const {
         if (!ok) throw bad();
       }
       if (d.type == FieldType::Int16 && (r < -32768 || r > 32767)) throw bad();
+      if (!d.negativeAllowed && r < 0) throw bad();
       if (d.type == FieldType::Int64) return QVariant(qlonglong(r));
       if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max()) throw bad();
       return QVariant(int(r));
@@ -1071,7 +1072,7 @@ QVariant ClientDataSet::convertForField(int field, const QVariant& v) const {
       } else {
         r = v.toDouble(&ok);
       }
-      if (!ok) throw bad();
+      if (!ok || (!d.negativeAllowed && r < 0)) throw bad();
       return QVariant(r);
     }
     case FieldType::Date: {
