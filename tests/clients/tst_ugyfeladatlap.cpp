@@ -16,6 +16,7 @@
 #include "Bnoinput.h"
 #include "DBControl.h"
 #include "DataErrors.h"
+#include "DateTyping.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
@@ -94,6 +95,8 @@ class TestUgyfelAdatlap : public QObject {
   void deletedThenAddedAgain();
   void registerNumberRefusedBeforeSaving_data();
   void registerNumberRefusedBeforeSaving();
+  void birthDateTypedIsTheDateStored_data();
+  void birthDateTypedIsTheDateStored();
 };
 
 // ------------------------------------------------------- register number
@@ -161,6 +164,59 @@ void TestUgyfelAdatlap::registerNumberRefusedBeforeSaving() {
   QCOMPARE(fx.value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1").toString(),
            QStringLiteral("Kovács Anna Mária"));
   QCOMPARE(fx.value("SELECT SORSZAM FROM UGYFEL WHERE ID_UGYFEL = 1").toInt(), 12);
+}
+
+// ------------------------------------------------------------ birth date
+
+// The birth date typed part by part into the sheet of a client, saved with
+// "Rendben" and read back from the database: exactly the date typed, or,
+// refused with a message naming the field, the date the client had.
+void TestUgyfelAdatlap::birthDateTypedIsTheDateStored_data() {
+  QTest::addColumn<int>("row");
+  // The ways the issue was seen, and a refusal of each kind (the whole
+  // table is swept over every date control by tst_bevitel).
+  const QStringList seen{QStringLiteral("year Tab month Tab day"),
+                         QStringLiteral("the separator the control shows"),
+                         QStringLiteral("no separator"),
+                         QStringLiteral("impossible day"),
+                         QStringLiteral("impossible day, Tabs"),
+                         QStringLiteral("hyphens, a one-digit month"),
+                         QStringLiteral("a one-digit day then a separator"),
+                         QStringLiteral("a two-digit year")};
+  const auto& cases = datetyping::Cases();
+  for (int i = 0; i < int(cases.size()); ++i)
+    if (seen.contains(QString::fromLatin1(cases[size_t(i)].name)))
+      QTest::newRow(cases[size_t(i)].name) << i;
+}
+
+void TestUgyfelAdatlap::birthDateTypedIsTheDateStored() {
+  QFETCH(int, row);
+  const datetyping::Case& c = datetyping::Cases()[size_t(row)];
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 7);
+  fx.exec("UPDATE UGYFEL SET SZULETESIIDO = ? WHERE ID_UGYFEL = 1", {datetyping::Start()});
+  QDate earliest, latest;
+  DataErrors told;  // what the controls tell the user
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* picker = child<TDBDateTimePicker>(sheet, "dateSzuletesiido");
+    earliest = picker->MinDate();
+    latest = picker->maximumDate();
+    tabTo(sheet, "dateSzuletesiido");
+    datetyping::Type(QString::fromLatin1(c.keys));
+    datetyping::Leave(picker);
+    click(sheet, "btnOk");
+  });
+  const QDate stored = fx.value("SELECT SZULETESIIDO FROM UGYFEL WHERE ID_UGYFEL = 1").toDate();
+  if (datetyping::Expected(c, earliest, latest) == datetyping::Outcome::Stored) {
+    QCOMPARE(stored, QDate(c.year, c.month, c.day));
+    QCOMPARE(told.messages, QStringList());
+  } else {
+    QCOMPARE(stored, datetyping::Start());
+    QCOMPARE(told.messages.size(), 1);
+    QVERIFY2(told.messages.first().startsWith(QStringLiteral("Születési dátum: ")) &&
+                 told.messages.first().contains(datetyping::Shown(c)),
+             qPrintable(told.messages.first()));
+  }
+  QCOMPARE(fx.shown, QStringList());
 }
 
 // ------------------------------------------------------------------ TAJ

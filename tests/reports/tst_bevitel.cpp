@@ -8,6 +8,9 @@
 // - every number box of a sheet (a number edit, a one-line edit on a
 //   number field) refuses such a value before the sheet's OK acts: the
 //   sheet stays open with what was typed, and the database is as it was;
+// - every date control stores the date typed, part by part as a clerk
+//   types it, or refuses it with a message naming the control, never
+//   another date;
 // - no one-line edit cuts a text at a column's size without a word: the
 //   edits keep QLineEdit's unlimited length, and those with a column's size
 //   refuse a longer text and say so, naming the field.
@@ -27,7 +30,10 @@
 #include "DBControl.h"
 #include "DBEdit.h"
 #include "DataErrors.h"
+#include "Formatter.h"
 #include "DBNumericEdit.h"
+#include "DateTimePicker.h"
+#include "DateTyping.h"
 #include "DmFixture.h"
 #include "ModalTest.h"
 #include "Informacio.h"
@@ -402,6 +408,103 @@ class TestBevitel : public QObject {
       QVERIFY2(swept.contains(QString::fromLatin1(form->metaObject()->className()) + u'.' +
                               edit->objectName()),
                qPrintable(edit->objectName()));
+  }
+
+  // Every date control of every form: the table of typed dates, through
+  // real key events, into each control shown on its form. The date held
+  // afterwards is the date typed (what the form reads or its field gets),
+  // or the one it had when the typed one is refused, with a message in the
+  // program's box naming the control.
+  void datesTypedIntoEveryDateControl_data() {
+    QTest::addColumn<int>("row");
+    const auto& cases = datetyping::Cases();
+    for (int i = 0; i < int(cases.size()); ++i) QTest::newRow(cases[size_t(i)].name) << i;
+  }
+  void datesTypedIntoEveryDateControl() {
+    QFETCH(int, row);
+    const datetyping::Case& c = datetyping::Cases()[size_t(row)];
+    QStringList swept;
+    for (const auto& [form, picker] : All<TDateTimePicker>()) {
+      const QString where = QString::fromLatin1(form->metaObject()->className()) + u'.' +
+                            picker->objectName();
+      if (picker->displayFormat() != platform::formatter::shortDateFormat()) continue;
+      form->show();
+      QApplication::setActiveWindow(form);
+      if (!picker->isVisible() || !picker->isEnabled()) {
+        form->hide();
+        continue;
+      }
+      QVERIFY2(HumanName(picker->FieldName(), picker), qPrintable(where));
+      picker->setDate(datetyping::Start());
+      picker->setFocus(Qt::TabFocusReason);
+      QTRY_VERIFY2(picker->hasFocus(), qPrintable(where));
+      messages_.clear();
+      datetyping::Type(QString::fromLatin1(c.keys));
+      datetyping::Leave(picker);
+      const QString told = messages_.join(u'|');
+      switch (datetyping::Expected(c, picker->MinDate(), picker->maximumDate())) {
+        case datetyping::Outcome::Stored:
+          QCOMPARE(picker->date(), QDate(c.year, c.month, c.day));
+          QVERIFY2(messages_.isEmpty(), qPrintable(where + u' ' + told));
+          break;
+        case datetyping::Outcome::Impossible:
+        case datetyping::Outcome::OutOfRange:
+          QCOMPARE(picker->date(), datetyping::Start());
+          QVERIFY2(messages_.size() == 1 &&
+                       messages_.first().startsWith(picker->FieldName() + QStringLiteral(": ")) &&
+                       messages_.first().contains(datetyping::Shown(c)),
+                   qPrintable(where + u' ' + told));
+          break;
+      }
+      QVERIFY2(plain_.isEmpty(), qPrintable(where));
+      form->hide();
+      swept << where;
+    }
+    // The client's dates, the care entry's date, a service's validity, the
+    // bounds of the periods, the statistics' period and the reports' dates.
+    for (const char* known :
+         {"TformUgyfelAdatlap.dateSzuletesiido", "TformUgyfelAdatlap.dateBelepes",
+          "TformUgyfelAdatlap.dateKilepes", "TformUgyfel2Adatlap.dateSzuletesiido",
+          "TformNaploAdatlap.dtpDatum", "TformSzolgaltatasAdatlap.dateKezdet",
+          "TformUgyfelBNOAdatlap.dateKezdet", "TformUgyfelTamAdatlap.dateVege",
+          "TformUgyfelArchivum.dtpDatum", "TformStatisztika.pickerDatum1",
+          "TformIdoszakInput.pickerDatum1", "TformAktivEllatottLista.datumKezd"})
+      QVERIFY2(swept.contains(S(known)), qPrintable(S(known) + u' ' + swept.join(u' ')));
+  }
+
+  // The month picker of the period chooser, the same way.
+  void monthsTypedIntoEveryMonthControl() {
+    QStringList swept;
+    for (const datetyping::MonthCase& c : datetyping::MonthCases()) {
+      for (const auto& [form, picker] : All<TDateTimePicker>()) {
+        if (picker->displayFormat() == platform::formatter::shortDateFormat()) continue;
+        const QString where = QString::fromLatin1(form->metaObject()->className()) + u'.' +
+                              picker->objectName() + u' ' + QString::fromLatin1(c.name);
+        form->show();
+        QApplication::setActiveWindow(form);
+        picker->show();  // the chooser shows its month page only in the month mode
+        for (QWidget* w = picker->parentWidget(); w && w != form; w = w->parentWidget())
+          w->show();
+        QVERIFY2(HumanName(picker->FieldName(), picker), qPrintable(where));
+        picker->setDate(datetyping::Start());
+        picker->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(picker->hasFocus(), qPrintable(where));
+        messages_.clear();
+        datetyping::Type(QString::fromLatin1(c.keys));
+        datetyping::Leave(picker);
+        if (c.month != 0) {
+          QCOMPARE(picker->date(), QDate(c.year, c.month, datetyping::Start().day()));
+          QVERIFY2(messages_.isEmpty(), qPrintable(where));
+        } else {
+          QCOMPARE(picker->date(), datetyping::Start());
+          QVERIFY2(messages_.size() == 1 && messages_.first().startsWith(picker->FieldName() + S(": ")),
+                   qPrintable(where + u' ' + messages_.join(u'|')));
+        }
+        form->hide();
+        swept << where;
+      }
+    }
+    QVERIFY(!swept.isEmpty());
   }
 
   // What the edits refuse is told in the program's own message box
