@@ -5,6 +5,7 @@
 
 #include "Biztos.h"
 #include "ClientDataSet.h"
+#include "DatabaseError.h"
 #include "FileDialogs.h"
 #include "Informacio.h"
 #include "Udm.h"
@@ -68,15 +69,21 @@ void ConnectDataModule(Tdm& module) {
   module.askSaveFileName = AskSaveFileName;
 }
 
+QString ErrorText(const QString& databaseText) {
+  return platform::DatabaseErrorText(databaseText);
+}
+
 QString ErrorText(const std::exception& e) {
-  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return d->message();
-  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return d->message();
+  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return ErrorText(d->message());
+  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return ErrorText(d->message());
   const QString what = QString::fromUtf8(e.what()).trimmed();
   return what.isEmpty() ? UnknownErrorText()
                         : QStringLiteral("Váratlan hiba történt: ") + what;
 }
 
 QString UnknownErrorText() { return QStringLiteral("Váratlan hiba történt."); }
+
+void InformError(const QString& databaseText) { Inform(ErrorText(databaseText)); }
 
 void ShowCurrentException() {
   QString text;

@@ -55,10 +55,21 @@ void PlainBox(const QString& text);
 // question about an existing file (the caller asks). Empty when cancelled.
 QString AskSaveFileName(const QString& proposed);
 
-// The text the user is shown for an exception: the database's or the
-// dataset layer's own message, else a general one with what is known.
+// The text the user is shown for a failure of the database or the dataset
+// layer: for the errors a clerk can meet (a read-only database, a row
+// another workstation changed or holds, a key there already, a lost
+// connection, a full disk) their meaning in Hungarian first and the
+// database's words below it; any other message as it is. The one place
+// that gives them is platform::DatabaseErrorText; every failure shown
+// goes through here.
+QString ErrorText(const QString& databaseText);
+// For an exception: the database's or the dataset layer's own message as
+// above, else a general one with what is known.
 QString ErrorText(const std::exception& e);
 QString UnknownErrorText();
+
+// Shows a failure of the database in the message box (ErrorText).
+void InformError(const QString& databaseText);
 
 // Shows the exception in progress (call from a catch block) in the message
 // box. Used by Guarded and by the program-wide handler.
