@@ -29,6 +29,31 @@ class CountingPicker : public TDateTimePicker {
   }
 };
 
+// A picker with its label and a control after it, in a window of its own.
+struct LabelledPicker {
+  QDialog host;
+  CountingPicker* picker = new CountingPicker(&host);
+  QLineEdit* next = new QLineEdit(&host);
+
+  explicit LabelledPicker(const QString& label) {
+    auto* caption = new QLabel(label, &host);
+    caption->setBuddy(picker);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(caption);
+    layout->addWidget(picker);
+    layout->addWidget(next);
+  }
+  // Shows the window active, the picker entered with Tab (its first part
+  // in front).
+  bool ShowFocused() {
+    host.show();
+    QApplication::setActiveWindow(&host);
+    if (!QTest::qWaitForWindowActive(&host)) return false;
+    picker->setFocus(Qt::TabFocusReason);
+    return picker->hasFocus();
+  }
+};
+
 }  // namespace
 
 class TestDateTimePicker : public QObject {
@@ -54,21 +79,11 @@ class TestDateTimePicker : public QObject {
   void typedDatesAreTheDatesStored() {
     QFETCH(int, row);
     const datetyping::Case& c = datetyping::Cases()[size_t(row)];
-    QDialog host;
-    auto* label = new QLabel(QStringLiteral("Születési dátum:"), &host);
-    auto* picker = new CountingPicker(&host);
-    auto* next = new QLineEdit(&host);
-    label->setBuddy(picker);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(label);
-    layout->addWidget(picker);
-    layout->addWidget(next);
+    LabelledPicker form(QStringLiteral("Születési dátum:"));
+    CountingPicker* picker = form.picker;
+    QLineEdit* next = form.next;
     picker->setDateTime(QDateTime(datetyping::Start(), QTime(18, 38, 57)));
-    host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
-    picker->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(picker->hasFocus());
+    QVERIFY(form.ShowFocused());
     DataErrors told;
     datetyping::Type(QString::fromLatin1(c.keys));
     datetyping::Leave(picker);
@@ -108,20 +123,12 @@ class TestDateTimePicker : public QObject {
   void typedMonths() {
     QFETCH(int, row);
     const datetyping::MonthCase& c = datetyping::MonthCases()[size_t(row)];
-    QDialog host;
-    auto* picker = new TDateTimePicker(&host);
-    picker->setAccessibleName(QStringLiteral("Hónap"));
+    LabelledPicker form(QStringLiteral("Hónap:"));
+    CountingPicker* picker = form.picker;
+    QLineEdit* next = form.next;
     picker->setDisplayFormat(QStringLiteral("yyyy MMMM"));
-    auto* next = new QLineEdit(&host);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(picker);
-    layout->addWidget(next);
     picker->setDate(datetyping::Start());
-    host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
-    picker->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(picker->hasFocus());
+    QVERIFY(form.ShowFocused());
     DataErrors told;
     datetyping::Type(QString::fromLatin1(c.keys));
     datetyping::Leave(picker);

@@ -51,6 +51,32 @@ void enter(QLineEdit& edit, const QString& text) {
   }
 }
 
+// An edit labelled "Életkor:", with another control to leave it for, in a
+// window of its own.
+struct LabelledEdit {
+  QWidget host;
+  TNumericEdit* edit = new TNumericEdit(&host);
+  QLineEdit* other = new QLineEdit(&host);
+
+  LabelledEdit() {
+    auto* label = new QLabel(QStringLiteral("Életkor:"), &host);
+    label->setBuddy(edit);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+  }
+  // Shows the window active, the edit focused and emptied by keys.
+  bool ShowEmptied() {
+    host.show();
+    QApplication::setActiveWindow(&host);
+    if (!QTest::qWaitForWindowActive(&host)) return false;
+    edit->setFocus();
+    clearByKeys(*edit);
+    return true;
+  }
+};
+
 }  // namespace
 
 class TestNumericEdit : public QObject {
@@ -141,23 +167,13 @@ class TestNumericEdit : public QObject {
     QFETCH(bool, refused);
     QFETCH(double, expected);
     QFETCH(QString, message);
-    QWidget host;
-    auto* label = new QLabel(QStringLiteral("Életkor:"), &host);
-    auto* edit = new TNumericEdit(&host);
-    auto* other = new QLineEdit(&host);
-    label->setBuddy(edit);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(label);
-    layout->addWidget(edit);
-    layout->addWidget(other);
+    LabelledEdit form;
+    TNumericEdit* edit = form.edit;
+    QLineEdit* other = form.other;
     if (maximum > 0) edit->setMaximum(maximum);
     edit->ErtekBeallit(5);
     QSignalSpy edited(edit, &TNumericEdit::ertekEdited);
-    host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
-    edit->setFocus();
-    clearByKeys(*edit);
+    QVERIFY(form.ShowEmptied());
     if (text.size() > TNumericEdit::kMaxTypedLength) {  // more than typing takes
       QApplication::clipboard()->setText(text);
       QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
@@ -219,22 +235,12 @@ class TestNumericEdit : public QObject {
     QFETCH(bool, refused);
     QFETCH(double, expected);
     QFETCH(QString, message);
-    QWidget host;
-    auto* label = new QLabel(QStringLiteral("Életkor:"), &host);
-    auto* edit = new TNumericEdit(&host);
-    auto* other = new QLineEdit(&host);
-    label->setBuddy(edit);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(label);
-    layout->addWidget(edit);
-    layout->addWidget(other);
+    LabelledEdit form;
+    TNumericEdit* edit = form.edit;
+    QLineEdit* other = form.other;
     if (noNegative) edit->setMinimum(0);
     edit->ErtekBeallit(5);
-    host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
-    edit->setFocus();
-    clearByKeys(*edit);
+    QVERIFY(form.ShowEmptied());
     enter(*edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
     QVERIFY(other->hasFocus());

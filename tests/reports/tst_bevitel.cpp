@@ -115,6 +115,19 @@ class TestBevitel : public QObject {
     return found;
   }
 
+  // Types the keys into the picker, shown on its form, from the start date
+  // with the picker entered by Tab, and leaves it with Tab; what it tells
+  // is in messages_.
+  void TypeInto(TDateTimePicker* picker, const char* keys, const QString& where) {
+    QVERIFY2(HumanName(picker->FieldName(), picker), qPrintable(where));
+    picker->setDate(datetyping::Start());
+    picker->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY2(picker->hasFocus(), qPrintable(where));
+    messages_.clear();
+    datetyping::Type(QString::fromLatin1(keys));
+    datetyping::Leave(picker);
+  }
+
   // The rows the sheets are opened on: a client, an applicant, a care
   // entry, a character printer and an age range (the services come with
   // the database).
@@ -434,13 +447,8 @@ class TestBevitel : public QObject {
         form->hide();
         continue;
       }
-      QVERIFY2(HumanName(picker->FieldName(), picker), qPrintable(where));
-      picker->setDate(datetyping::Start());
-      picker->setFocus(Qt::TabFocusReason);
-      QTRY_VERIFY2(picker->hasFocus(), qPrintable(where));
-      messages_.clear();
-      datetyping::Type(QString::fromLatin1(c.keys));
-      datetyping::Leave(picker);
+      TypeInto(picker, c.keys, where);
+      if (QTest::currentTestFailed()) return;
       const QString told = messages_.join(u'|');
       switch (datetyping::Expected(c, picker->MinDate(), picker->maximumDate())) {
         case datetyping::Outcome::Stored:
@@ -485,13 +493,8 @@ class TestBevitel : public QObject {
         picker->show();  // the chooser shows its month page only in the month mode
         for (QWidget* w = picker->parentWidget(); w && w != form; w = w->parentWidget())
           w->show();
-        QVERIFY2(HumanName(picker->FieldName(), picker), qPrintable(where));
-        picker->setDate(datetyping::Start());
-        picker->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY2(picker->hasFocus(), qPrintable(where));
-        messages_.clear();
-        datetyping::Type(QString::fromLatin1(c.keys));
-        datetyping::Leave(picker);
+        TypeInto(picker, c.keys, where);
+        if (QTest::currentTestFailed()) return;
         if (c.month != 0) {
           QCOMPARE(picker->date(), QDate(c.year, c.month, datetyping::Start().day()));
           QVERIFY2(messages_.isEmpty(), qPrintable(where));
