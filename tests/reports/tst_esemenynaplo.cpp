@@ -30,6 +30,7 @@
 #include "Formatter.h"
 #include "LauncherFixture.h"
 #include "PdfTable.h"
+#include "SubsidyPeriodCases.h"
 
 using namespace launchertest;
 using riportinditok::DiaryLauncher;
@@ -154,6 +155,43 @@ QStringList HeaderWords(const QString& pdf) {
   for (const pdftable::Word& w : words)
     if (w.page == 1 && w.y1 >= top && w.y2 <= bottom) out << w.text;
   return out;
+}
+
+// The task indicator of a code, month by month, as the yearly report
+// computes it for the period (all clients, or only the subsidised ones).
+QList<double> TaskIndicator(Tdm& m, const QDate& from, const QDate& to, const QString& code,
+                            bool subsidised = false) {
+  TEvesKimutatasSzamitas::Tabla t;
+  TEvesKimutatasSzamitas(m, *dml).Szamol({from, to, subsidised, TEvesKimutatasSzamitas::Bontas::Bno,
+                                         TEvesKimutatasSzamitas::Gyujtendo::Feladatmutato},
+                                        t);
+  for (const TEvesKimutatasSzamitas::Sor& s : t.sorok)
+    if (s.napnev == code) {
+      QList<double> out;
+      for (int month = from.month(); month <= to.month(); ++month)
+        out << s.ho[size_t(month - 1)];
+      return out;
+    }
+  return QList<double>(to.month() - from.month() + 1, 0.0);
+}
+
+// A printed diary's lines, blanks made single.
+QStringList SimpleLines(const QString& text) {
+  QStringList out;
+  for (const QString& line : text.split(u'\n')) {
+    const QString l = line.simplified();
+    if (!l.isEmpty()) out << l;
+  }
+  return out;
+}
+
+// The line a code group closes with: its clients, days and average.
+QString GroupLine(int clients, int days, int periodDays) {
+  return S("Ellátottak: %1 fő, gondozási napok: %2, átlagos ellátotti létszám: %3")
+      .arg(clients)
+      .arg(days)
+      .arg(QString::number(riportinditok::DiaryAverage(days, periodDays), 'f', 2)
+               .replace(u'.', u','));
 }
 
 }  // namespace
@@ -388,6 +426,69 @@ class TestEsemenynaplo : public QObject {
                      "GET_GONDOZASI_ESEMENYNAPLO('2024-02-01', '2024-05-31')")));
     QVERIFY(q.next());
     QCOMPARE(v.value(13).toString(), q.value(0).toString());
+  }
+
+
+  // ------------------------------------------------------------ days of care
+
+  // The clients of SubsidyPeriodCases.h, one at a time: the printed diary
+  // of the first half of 2024 shows the client's rows with the hand-worked
+  // first and last day and days (none of the dates when no day is left),
+  // its code group closes with them; the yearly report's task indicator of
+  // the code gives each month's days over the month's.
+  void subsidyPeriods_data() {
+    QTest::addColumn<QStringList>("data");
+    QTest::addColumn<QStringList>("rows");    // each row's end: first, last day, days
+    QTest::addColumn<QStringList>("groups");  // the code group's closing lines
+    QTest::addColumn<QList<double>>("months");
+    for (const subsidyperiods::Case& c : subsidyperiods::Cases(1, 103)) {
+      QStringList rows, groups;
+      for (const subsidyperiods::DiaryRow& r : c.rows) {
+        const auto date = [](const QString& iso) {
+          return QDate::fromString(iso, Qt::ISODate).toString(S("yyyy. MM. dd."));
+        };
+        rows << (r.first.isEmpty() ? S(" 0") : S(" %1 %2 %3").arg(date(r.first), date(r.last)).arg(r.days));
+        groups << GroupLine(1, r.days, 182);
+      }
+      QTest::newRow(c.tag) << c.statements << rows << groups << c.months;
+    }
+  }
+  void subsidyPeriods() {
+    QFETCH(QStringList, data);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, groups);
+    QFETCH(QList<double>, months);
+    const auto undo = qScopeGuard([this] {
+      for (const QString& sql : subsidyperiods::Cleanup()) b_.m->ExecSql(sql);
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+
+    const QString text = b_.PrintToPdf("Gondozsisesemnynapl20180701tl2", QDate(2024, 1, 1),
+                                       QDate(2024, 6, 30), 0,
+                                       S("idoszakok_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList lines = SimpleLines(text);
+    QStringList clientRows, groupLines;
+    for (int i = 0; i < lines.size(); ++i) {
+      if (lines[i].startsWith(S("50 Próba Pál Kovács Anna "))) clientRows << lines[i];
+      if (lines[i].startsWith(S("BNO: G30")))
+        for (int j = i + 1; j < lines.size(); ++j)
+          if (lines[j].startsWith(S("Ellátottak:"))) {
+            groupLines << lines[j];
+            break;
+          }
+    }
+    QVERIFY2(clientRows.size() == rows.size(), qPrintable(clientRows.join('\n') + S("\n") + text));
+    const QRegularExpression date(S("\\d{4}\\. \\d\\d\\. \\d\\d\\."));
+    for (int i = 0; i < rows.size(); ++i) {
+      QVERIFY2(clientRows[i].endsWith(rows[i]), qPrintable(clientRows[i] + S(" / ") + rows[i]));
+      // a row without days shows no first and last day
+      if (rows[i] == S(" 0")) QVERIFY2(!clientRows[i].contains(date), qPrintable(clientRows[i]));
+    }
+    QVERIFY2(groupLines == groups, qPrintable(groupLines.join('|') + S("\n") + text));
+
+    QCOMPARE(TaskIndicator(*b_.m, QDate(2024, 1, 1), QDate(2024, 6, 30), S("G30")), months);
+    screenshotPdf(b_.pdfPath);
   }
 
   // ------------------------------------------------------------ the launchers
