@@ -294,10 +294,10 @@ class TestEsemenynaplo : public QObject {
   }
 
   // The walk's rules on rows given directly (code, client, flag, days;
-  // -1 days for none): groups of consecutive rows of one code and flag, a
+  // -1 for none): groups of consecutive rows of one code and flag, a
   // client's further rows in a group counted once with the first one's
   // days, the same client on both sides of the flag's change counted in
-  // both groups. Period of 181 days.
+  // both groups, no flag read as 0 (not subsidised). Period of 181 days.
   void walkRules_data() {
     QTest::addColumn<QList<QList<int>>>("rows");
     QTest::addColumn<QStringList>("groups");
@@ -317,6 +317,12 @@ class TestEsemenynaplo : public QObject {
     QTest::newRow("another code closes the group")
         << QList<QList<int>>{{1, 1, 1, 10}, {2, 1, 1, 20}}
         << QStringList{"1 1 10 1 0.06", "2 1 20 1 0.11"} << "30 0.17 / 30 0.17 / 0 0 / 2";
+    QTest::newRow("no flag: with the others")
+        << QList<QList<int>>{{1, 1, 0, 10}, {1, 2, -1, 20}}
+        << QStringList{"1 0 30 2 0.17"} << "30 0.17 / 0 0 / 30 0.17 / 2";
+    QTest::newRow("no flag: a client's further row")
+        << QList<QList<int>>{{1, 1, 0, 10}, {1, 1, -1, 20}, {1, 2, 1, 5}}
+        << QStringList{"1 0 10 1 0.06", "1 1 5 1 0.03"} << "15 0.09 / 5 0.03 / 10 0.06 / 2";
     QTest::newRow("no rows") << QList<QList<int>>{} << QStringList{} << "0 0 / 0 0 / 0 0 / 0";
   }
   void walkRules() {
@@ -333,7 +339,7 @@ class TestEsemenynaplo : public QObject {
       diary.append();
       diary.fieldByName(S("R_BNO")).setValue(r[0]);
       diary.fieldByName(S("R_UGYFEL")).setValue(r[1]);
-      diary.fieldByName(S("R_TAMOGATAS")).setValue(r[2]);
+      if (r[2] >= 0) diary.fieldByName(S("R_TAMOGATAS")).setValue(r[2]);
       if (r[3] >= 0) diary.fieldByName(S("R_NAPOK")).setValue(r[3]);
       diary.post();
     }
@@ -488,6 +494,70 @@ class TestEsemenynaplo : public QObject {
     QVERIFY2(groupLines == groups, qPrintable(groupLines.join('|') + S("\n") + text));
 
     QCOMPARE(TaskIndicator(*b_.m, QDate(2024, 1, 1), QDate(2024, 6, 30), S("G30")), months);
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A client whose subsidy flag is not given (NULL) and who has no period
+  // counts as not subsidised, as the printed diary heads it, in one group
+  // with the code's other clients who are not subsidised: in the diary's
+  // group figures, its printout and the yearly report's task indicator
+  // alike. Nemes Nóra (flag 0) and Null Nándor (no flag), both admitted on
+  // 17 January 2024 with the code G30 (15 days each of January's 31), and
+  // Orosz Olga (flag 0, the code H10, all January) between them in the
+  // code order.
+  void missingFlagCountsAsNotSubsidised() {
+    const QStringList data{
+        S("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (30, 'G30', 'Alzheimer-kór')"),
+        S("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (31, 'H10', 'Kötőhártya-gyulladás')"),
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(51, 51, 'Nemes Nóra', '2024-01-17', 0, 1)"),
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(52, 52, 'Null Nándor', '2024-01-17', NULL, 0)"),
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(53, 53, 'Orosz Olga', '2024-01-01', 0, 1)"),
+        care(51, 1, 30, 103, "2024-01-20", 30), care(52, 1, 30, 103, "2024-01-21", 30),
+        care(53, 1, 31, 103, "2024-01-22", 30)};
+    const auto undo = qScopeGuard([this] {
+      for (const char* sql : {"DELETE FROM NAPLO WHERE ID_UGYFEL IN (51, 52, 53)",
+                              "DELETE FROM UGYFEL WHERE ID_UGYFEL IN (51, 52, 53)",
+                              "DELETE FROM BNO WHERE ID_BNO IN (30, 31)"})
+        b_.m->ExecSql(S(sql));
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+    const QDate from(2024, 1, 1), to(2024, 1, 31);
+
+    // the diary's groups: Antal Ödön (F20, subsidised) and Cseh Gábor
+    // (F32) all January; G30 with both its clients
+    const QVariantList values = riportinditok::EventDiaryValues(DiaryLauncher::From2020, from, to);
+    QCOMPARE(groupRows(), (QStringList{"1 1 31 1 1.00", "2 0 31 1 1.00", "30 0 30 2 0.97",
+                                       "31 0 31 1 1.00"}));
+    QCOMPARE(valueTexts(values).mid(4, 4), (QStringList{"31", "1", "92", "2,97"}));
+    double diaryG30 = -1;
+    ClientDataSet& g = *dml->cdsGondozasNegyedevOssz;
+    for (int pos = 0; pos < g.recordCount(); ++pos)
+      if (g.valueAt(pos, g.fieldIndex(S("ID_BNO"))).toInt() == 30)
+        diaryG30 = g.valueAt(pos, g.fieldIndex(S("ATLAG"))).toDouble();
+    cleanDiary();
+
+    // the yearly report's January: the same figure; none for the
+    // subsidised only
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("G30")), QList<double>{0.97});
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("G30")).value(0), diaryG30);
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("H10")), QList<double>{1.0});
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("G30"), true), QList<double>{0.0});
+
+    // printed: one G30 group among those not subsidised, both clients in
+    // it, closed with their figures, before H10
+    const QString text = b_.PrintToPdf("Gondozsisesemnynapl20180701tl2", from, to, 0, S("jelzo_nelkul"));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList lines = SimpleLines(text);
+    QCOMPARE(lines.filter(QRegularExpression(S("^BNO: G30"))).size(), 1);
+    const QString missing = MissingInOrder(
+        CompactLines(text),
+        {"Nem támogatott ellátottak", "BNO: G30", "51 Nemes Nóra Kovács Anna",
+         "52 Null Nándor Kovács Anna", GroupLine(2, 30, 31), "BNO: H10", "53 Orosz Olga",
+         GroupLine(1, 31, 31), "Mindösszesen"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
     screenshotPdf(b_.pdfPath);
   }
 
