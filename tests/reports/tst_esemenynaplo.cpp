@@ -497,6 +497,41 @@ class TestEsemenynaplo : public QObject {
     screenshotPdf(b_.pdfPath);
   }
 
+  // A row with no day left (care outside every period of its flag) prints
+  // no first and last day and 0 days on every diary form, and its code
+  // group 0 days.
+  void rowWithoutDays_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("report 9") << "Gondozsisesemnynapl1" << 0;
+    QTest::newRow("report 11") << "Gondozsisesemnynapl20180701tl1" << int(Qt::Key_Escape);
+    QTest::newRow("report 12") << "Gondozsisesemnynapl20180701tl1" << int(Qt::Key_Return);
+    QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << 0;
+  }
+  void rowWithoutDays() {
+    QFETCH(QString, item);
+    QFETCH(int, answer);
+    QStringList data;
+    for (const subsidyperiods::Case& c : subsidyperiods::Cases(1, 103))
+      if (QLatin1String(c.tag) == QLatin1String("care outside every period")) data = c.statements;
+    QVERIFY(!data.isEmpty());
+    const auto undo = qScopeGuard([this] {
+      for (const QString& sql : subsidyperiods::Cleanup()) b_.m->ExecSql(sql);
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), QDate(2024, 1, 1), QDate(2024, 6, 30), answer,
+                      S("napok_nelkul_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList rows = SimpleLines(text).filter(QRegularExpression(S("^50 Próba Pál ")));
+    QVERIFY2(rows.size() == 1, qPrintable(text));
+    QVERIFY2(QRegularExpression(S("Kovács Anna( [-0-9]+)* 30 1 0$")).match(rows[0]).hasMatch(),
+             qPrintable(rows[0]));
+    const QString missing = MissingInOrder(CompactLines(text), {"BNO: G30", GroupLine(1, 0, 182)});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
+    screenshotPdf(b_.pdfPath);
+  }
+
   // A client whose subsidy flag is not given (NULL) and who has no period
   // counts as not subsidised, as the printed diary heads it, in one group
   // with the code's other clients who are not subsidised: in the diary's
