@@ -3,3 +3,9 @@
 # every form the program makes.
 reports_test(tst_programkeys ProgramForms.h)
 target_link_libraries(tst_programkeys PRIVATE urlapok)
+
+# A key held down on the forms' buttons, on a virtual X screen of the test's
+# own (Xvfb, xdotool; skipped without them): the repeats confirm nothing.
+reports_test(tst_heldkeys ProgramForms.h)
+target_link_libraries(tst_heldkeys PRIVATE urlapok)
+target_include_directories(tst_heldkeys PRIVATE ${CMAKE_SOURCE_DIR}/tests/clients)

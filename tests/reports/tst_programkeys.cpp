@@ -294,6 +294,86 @@ class TestProgramKeys : public QObject {
     QVERIFY(!check->isChecked());
   }
 
+  // A key held down, as the window system brings it to the windows (its
+  // repeats marked as such): a window that became active after the key
+  // went down (the question its press opened) takes none of it, neither
+  // the repeats nor the release, so its default button is not pressed; a
+  // new press is its own. In the window where the key went down the
+  // repeats go on: a multi-line box adds a line for each.
+  void aWindowOpenedByAKeyTakesNoneOfIt() {
+    QDialog caller;
+    auto* layout = new QVBoxLayout(&caller);
+    auto* memo = new QPlainTextEdit(&caller);
+    auto* remove = new QPushButton(S("Törlés"), &caller);
+    layout->addWidget(memo);
+    layout->addWidget(remove);
+    int asked = 0, yes = 0;
+    bool stillOpen = false, edited = false;
+    connect(remove, &QPushButton::clicked, [&] {
+      ++asked;
+      QDialog question(&caller);
+      auto* qLayout = new QVBoxLayout(&question);
+      auto* edit = new QLineEdit(&question);
+      auto* yesButton = new QPushButton(S("Igen"), &question);
+      qLayout->addWidget(edit);
+      qLayout->addWidget(yesButton);
+      yesButton->setDefault(true);
+      connect(yesButton, &QPushButton::clicked, [&] {
+        ++yes;
+        question.accept();
+      });
+      whenModal([&](QWidget* q) {
+        QWindow* window = q->windowHandle();
+        for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(yesButton)}) {
+          target->setFocus();
+          for (int i = 0; i < 3; ++i) {
+            QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+          }
+        }
+        QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+        stillOpen = q->isVisible() && yes == 0;
+        edited = !edit->text().isEmpty();
+        // a deliberate press is the window's
+        edit->setFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+      }, &question);
+      question.exec();
+    });
+    caller.show();
+    caller.activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == caller.windowHandle());
+    QWindow* window = caller.windowHandle();
+    remove->setFocus();
+    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    QVERIFY(stillOpen);
+    QVERIFY(!edited);
+    QCOMPARE(yes, 1);
+    QCOMPARE(asked, 1);
+    // the caller, active again, takes the rest of that key neither
+    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+    QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    QCOMPARE(asked, 1);
+    // held in the multi-line box: a line for the press and each repeat
+    memo->setFocus();
+    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    for (int i = 0; i < 3; ++i) {
+      QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+      QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
+    }
+    QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    QCOMPARE(memo->blockCount(), 5);
+    // and held on the button, it presses it once
+    remove->setFocus();
+    QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier, S(" "), false);
+    for (int i = 0; i < 3; ++i) {
+      QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier, S(" "), true);
+      QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier, S(" "), true);
+    }
+    QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier, S(" "), false);
+    QCOMPARE(asked, 2);
+  }
+
   void enterOpensAToolButtonsMenu() {
     QDialog d;
     auto* layout = new QVBoxLayout(&d);
