@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -65,6 +68,77 @@ void OneStopPerRadioGroup(QWidget* window) {
       b->setFocusPolicy(Qt::FocusPolicy(policy));
     }
   }
+}
+
+// ---- pages ---------------------------------------------------------------
+
+// Ctrl+Tab (forwards) or Ctrl+Shift+Tab (backwards, Backtab on some
+// keyboards).
+bool IsPageKey(const QKeyEvent* key, bool* backwards) {
+  if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier))) return false;
+  *backwards = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+  return true;
+}
+
+// The pages of the page control the user may turn to: those whose tab is
+// shown and enabled, while its tab row is shown at all.
+QList<int> PagesToTurn(QTabWidget* pages) {
+  QList<int> out;
+  if (!pages->isVisible() || pages->tabBar()->isHidden()) return out;
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->isTabVisible(i) && pages->isTabEnabled(i)) out << i;
+  return out;
+}
+
+// The page control that Ctrl+Tab turns with the focus on `field`: the one
+// the field lies in (`inside` tells that there is one, whether or not it
+// has pages to turn to), else the window's only one with pages to turn to.
+QTabWidget* PageControlOf(QWidget* field, bool* inside) {
+  *inside = false;
+  for (QWidget* w = field; w && !w->isWindow(); w = w->parentWidget())
+    if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+      *inside = true;
+      if (PagesToTurn(pages).size() >= 2) return pages;
+    }
+  if (*inside) return nullptr;
+  QTabWidget* only = nullptr;
+  for (QTabWidget* pages : field->window()->findChildren<QTabWidget*>()) {
+    if (PagesToTurn(pages).size() < 2) continue;
+    if (only) return nullptr;  // more than one: which is meant is not known
+    only = pages;
+  }
+  return only;
+}
+
+// Turns the page with the focus on `receiver` (a field, or the list of an
+// open drop-down, which closes first). False when there is no page control
+// to turn and the key goes on.
+bool TurnPage(QWidget* receiver, bool backwards) {
+  QWidget* field = receiver;
+  QWidget* popup = receiver->window();
+  if (popup->windowType() == Qt::Popup && popup->parentWidget()) field = popup->parentWidget();
+  else popup = nullptr;
+  bool inside = false;
+  QTabWidget* pages = PageControlOf(field, &inside);
+  if (!pages) return inside;  // within a page control without tabs: its page stays
+  if (popup) {
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+      combo->hidePopup();
+    else
+      popup->close();
+  }
+  const QList<int> turnable = PagesToTurn(pages);
+  const int count = pages->count();
+  for (int step = 1; step <= count; ++step) {
+    const int page = ((pages->currentIndex() + (backwards ? -step : step)) % count + count) % count;
+    if (turnable.contains(page)) {
+      pages->setCurrentIndex(page);
+      break;
+    }
+  }
+  return true;
 }
 
 // ---- keys held down ------------------------------------------------------
@@ -131,6 +205,8 @@ class Keys : public QObject {
 
   bool WidgetKeyPress(QWidget* widget, QKeyEvent* key) {
     if (IsEnter(key)) return PressButton(widget, key);
+    bool backwards = false;
+    if (IsPageKey(key, &backwards)) return TurnPage(widget, backwards);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
       OneStopPerRadioGroup(widget->window());  // before the focus moves on
     return false;

@@ -26,6 +26,13 @@
 //       the new window's default button.
 //    Within the window where the key went down the repeats go on as usual:
 //    a held Enter in a multi-line box adds lines, a held arrow moves on.
+//  - Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the page control the
+//    focus is in (QTabWidget), from any field of it, also from a drop-down,
+//    open or closed (it closes): to the next or previous page whose tab is
+//    shown and enabled, round the end; a page whose tab is hidden is never
+//    shown, and a page control without a tab row (pages the form itself
+//    chooses) keeps its page. With the focus outside any page control, the
+//    window's one page control with tabs to choose from, if it has one.
 //  - A group of radio buttons is one stop of the Tab chain: its ticked
 //    button (the first one that can take the focus while none is ticked).
 //    The arrow keys move within the group as usual.

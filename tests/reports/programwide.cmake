@@ -1,6 +1,6 @@
 # What every window of the program shares: Enter on a focused button, the
-# look of the focused button and the radio groups' Tab stops, swept over
-# every form the program makes.
+# look of the focused button, the radio groups' Tab stops and Ctrl+Tab over
+# the pages, swept over every form the program makes.
 reports_test(tst_programkeys ProgramForms.h)
 target_link_libraries(tst_programkeys PRIVATE urlapok)
 
