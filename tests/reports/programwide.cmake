@@ -9,3 +9,9 @@ target_link_libraries(tst_programkeys PRIVATE urlapok)
 reports_test(tst_heldkeys ProgramForms.h)
 target_link_libraries(tst_heldkeys PRIVATE urlapok)
 target_include_directories(tst_heldkeys PRIVATE ${CMAKE_SOURCE_DIR}/tests/clients)
+
+# Every grid with fixed columns scrolls the others column by column, each
+# with its header beside the fixed ones.
+reports_test(tst_fixedcolumns ProgramForms.h)
+target_link_libraries(tst_fixedcolumns PRIVATE urlapok)
+target_include_directories(tst_fixedcolumns PRIVATE ${CMAKE_SOURCE_DIR}/tests/clients)
