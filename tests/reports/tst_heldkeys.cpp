@@ -25,17 +25,13 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QSqlRecord>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <memory>
 
 #include "Biztos.h"
@@ -55,55 +51,12 @@
 #include "Ugyfel.h"
 #include "Ugyfelinput.h"
 #include "Update.h"
+#include "VirtualScreen.h"
 
 using S = QString;
 using namespace diarytest;
 
 namespace {
-
-// A virtual screen of the test's own, started before the application (the
-// display number Xvfb picks), with the key repeat of a physical keyboard:
-// after a quarter of a second, 25 repeats a second.
-class VirtualScreen {
- public:
-  VirtualScreen() {
-    if (QStandardPaths::findExecutable(S("Xvfb")).isEmpty() ||
-        QStandardPaths::findExecutable(S("xdotool")).isEmpty())
-      return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const QByteArray fd = QByteArray::number(fds[1]);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-ardelay", "250",
-             "-arinterval", "40", "-screen", "0", "1280x1024x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    ::close(fds[1]);
-    if (pid_ < 0) {
-      ::close(fds[0]);
-      return;
-    }
-    char number[32] = {};
-    const ssize_t n = ::read(fds[0], number, sizeof number - 1);
-    ::close(fds[0]);
-    if (n > 0) display_ = ':' + QByteArray(number, int(n)).trimmed();
-  }
-  ~VirtualScreen() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  QByteArray display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  QByteArray display_;
-};
 
 // Runs xdotool on the test's screen (DISPLAY is the application's).
 QString XdoTool(const QStringList& args) {
@@ -413,8 +366,8 @@ class TestHeldKeys : public QObject {
 // The screen is started before the application, which is made on it.
 int main(int argc, char** argv) {
   VirtualScreen screen;
-  if (!screen.display().isEmpty()) {
-    qputenv("DISPLAY", screen.display());
+  if (!screen.display().isEmpty() && !QStandardPaths::findExecutable(S("xdotool")).isEmpty()) {
+    qputenv("DISPLAY", screen.display().toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
   } else {
     qputenv("QT_QPA_PLATFORM", "offscreen");
