@@ -8,7 +8,6 @@
 // a database with care in it, and opened as their callers open them.
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +24,7 @@
 #include "DmFixture.h"
 #include "Dolgozo.h"
 #include "FrozenColumns.h"
+#include "GroupEntryFixture.h"
 #include "Gondozascsoportosnapiadatlap.h"
 #include "Gondozascsoportosugyfeladatlap.h"
 #include "Idoszakinput.h"
@@ -70,25 +70,13 @@ const std::map<QString, Opening>& Openings() {
       {S("group entry per day"),
        {"clients/Csoportosnaplo.cpp", [] { return formGondozasCsoportosNapiAdatlap; },
         [] {
-          whenModal([](QWidget* chooser) {
-            formIdoszakInput->pickerDatum1->setDate(ThisYear(1, 5));
-            click(chooser, "btnOk");
-          }, formIdoszakInput);
+          groupentry::AnswerTheDay(ThisYear(1, 5));
           formGondozasCsoportosNapiAdatlap->Execute();
         }}},
       {S("group entry per client"),
        {"clients/Csoportosnaplo.cpp", [] { return formGondozasCsoportosUgyfelAdatlap; },
         [] {
-          whenModal([](QWidget* chooser) {
-            chooser->findChild<QDateTimeEdit*>(S("dtpDatum"))->setDate(ThisYear(1, 15));
-            click(chooser, "btnOk");
-          }, formIdoszakInput);
-          whenModal([](QWidget* picker) {
-            QVERIFY(dm->cdsUgyfel->locate(S("ID_UGYFEL"), kAnna));
-            click(picker, "btnOk");
-          }, formUgyfelInput);
-          // after the client's window, the next client is asked for: none
-          whenModal([](QWidget* picker) { modaltest::closeWindow(picker); }, formUgyfelInput);
+          groupentry::AnswerTheMonthAndClient(ThisYear(1, 15), kAnna);
           formGondozasCsoportosUgyfelAdatlap->Execute(false);
         }}},
   };

@@ -38,6 +38,7 @@
 #include "DBGrid.h"
 #include "DiaryTestData.h"
 #include "DmFixture.h"
+#include "GroupEntryFixture.h"
 #include "Gondozascsoportosnapiadatlap.h"
 #include "Gondozascsoportosugyfeladatlap.h"
 #include "Idoszakinput.h"
@@ -298,37 +299,23 @@ class TestHeldKeys : public QObject {
     }, [] { formNaplo->Execute(0); });
   }
 
-  // The group entry of a day: "Rendben" with a cell ticked; the question
-  // "Biztosan rögzíti a változásokat?" stays open, nothing is saved.
-  void groupEntryPerDay() {
-    whenModal([](QWidget* chooser) {
-      formIdoszakInput->pickerDatum1->setDate(ThisYear(1, 5));
-      click(chooser, "btnOk");
-    }, formIdoszakInput);
-    While(formGondozasCsoportosNapiAdatlap, [&](QWidget* w) {
-      auto* grid = w->findChild<platform::DBGrid*>();
-      QVERIFY(grid && rows(grid) > 1);
-      grid->setFocus();
-      grid->setCurrentIndex(grid->model()->index(1, columns(grid) - 1));
-      QTest::keyClick(grid, Qt::Key_Space);
-      HoldSeveralTimes(child<QAbstractButton>(w, "btnOk"), S("TformBiztos"),
-                       S("Biztosan rögzíti a változásokat?"));
-    }, [] { formGondozasCsoportosNapiAdatlap->Execute(); });
+  // The group entries, of a day and of a client: "Rendben" with a cell
+  // ticked; the question "Biztosan rögzíti a változásokat?" stays open,
+  // nothing is saved.
+  void groupEntry_data() {
+    QTest::addColumn<bool>("perDay");
+    QTest::newRow("per day") << true;
+    QTest::newRow("per client") << false;
   }
-
-  // The group entry of a client, the same.
-  void groupEntryPerClient() {
-    whenModal([](QWidget* chooser) {
-      formIdoszakInput->findChild<QDateTimeEdit*>(S("dtpDatum"))->setDate(ThisYear(1, 15));
-      click(chooser, "btnOk");
-    }, formIdoszakInput);
-    whenModal([](QWidget* picker) {
-      QVERIFY(dm->cdsUgyfel->locate(S("ID_UGYFEL"), kAnna));
-      click(picker, "btnOk");
-    }, formUgyfelInput);
-    bool ran = false;
-    whenModal([&](QWidget* w) {
-      ran = true;
+  void groupEntry() {
+    QFETCH(bool, perDay);
+    QWidget* form = perDay ? static_cast<QWidget*>(formGondozasCsoportosNapiAdatlap)
+                           : static_cast<QWidget*>(formGondozasCsoportosUgyfelAdatlap);
+    if (perDay)
+      groupentry::AnswerTheDay(ThisYear(1, 5));
+    else
+      groupentry::AnswerTheMonthAndClient(ThisYear(1, 15), kAnna);
+    While(form, [&](QWidget* w) {
       auto* grid = w->findChild<platform::DBGrid*>();
       QVERIFY(grid && rows(grid) > 2);
       grid->setFocus();
@@ -336,12 +323,12 @@ class TestHeldKeys : public QObject {
       QTest::keyClick(grid, Qt::Key_Space);
       HoldSeveralTimes(child<QAbstractButton>(w, "btnOk"), S("TformBiztos"),
                        S("Biztosan rögzíti a változásokat?"));
-      // the next client is asked for: none
-      whenModal([](QWidget* picker) { modaltest::closeWindow(picker); }, formUgyfelInput);
-      if (w->isVisible()) modaltest::closeWindow(w);
-    }, formGondozasCsoportosUgyfelAdatlap);
-    formGondozasCsoportosUgyfelAdatlap->Execute(false);
-    QVERIFY(ran);
+    }, [perDay] {
+      if (perDay)
+        formGondozasCsoportosNapiAdatlap->Execute();
+      else
+        formGondozasCsoportosUgyfelAdatlap->Execute(false);
+    });
   }
 
   // The list editor's " Törlés".

@@ -305,6 +305,19 @@ class TestProgramKeys : public QObject {
   // new press is its own. In the window where the key went down the
   // repeats go on: a multi-line box adds a line for each.
   void aWindowOpenedByAKeyTakesNoneOfIt() {
+    // The key through the window: down, up, or `n` repeats (an up and a
+    // down each, marked as repeats).
+    const auto down = [](QWindow* w, Qt::Key key, bool isDown = true) {
+      QTest::simulateEvent(w, isDown, key, Qt::NoModifier, key == Qt::Key_Space ? S(" ") : S("\r"),
+                           false);
+    };
+    const auto repeats = [](QWindow* w, Qt::Key key, int n) {
+      const QString text = key == Qt::Key_Space ? S(" ") : S("\r");
+      for (int i = 0; i < n; ++i) {
+        QTest::simulateEvent(w, false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(w, true, key, Qt::NoModifier, text, true);
+      }
+    };
     QDialog caller;
     auto* layout = new QVBoxLayout(&caller);
     auto* memo = new QPlainTextEdit(&caller);
@@ -330,12 +343,9 @@ class TestProgramKeys : public QObject {
         QWindow* window = q->windowHandle();
         for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(yesButton)}) {
           target->setFocus();
-          for (int i = 0; i < 3; ++i) {
-            QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
-            QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
-          }
+          repeats(window, Qt::Key_Return, 3);
         }
-        QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+        down(window, Qt::Key_Return, false);
         stillOpen = q->isVisible() && yes == 0;
         edited = !edit->text().isEmpty();
         // a deliberate press is the window's
@@ -349,32 +359,26 @@ class TestProgramKeys : public QObject {
     QTRY_VERIFY(QGuiApplication::focusWindow() == caller.windowHandle());
     QWindow* window = caller.windowHandle();
     remove->setFocus();
-    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    down(window, Qt::Key_Return);
     QVERIFY(stillOpen);
     QVERIFY(!edited);
     QCOMPARE(yes, 1);
     QCOMPARE(asked, 1);
     // the caller, active again, takes the rest of that key neither
-    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
-    QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    repeats(window, Qt::Key_Return, 1);
+    down(window, Qt::Key_Return, false);
     QCOMPARE(asked, 1);
     // held in the multi-line box: a line for the press and each repeat
     memo->setFocus();
-    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
-    for (int i = 0; i < 3; ++i) {
-      QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
-      QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, S("\r"), true);
-    }
-    QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, S("\r"), false);
+    down(window, Qt::Key_Return);
+    repeats(window, Qt::Key_Return, 3);
+    down(window, Qt::Key_Return, false);
     QCOMPARE(memo->blockCount(), 5);
     // and held on the button, it presses it once
     remove->setFocus();
-    QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier, S(" "), false);
-    for (int i = 0; i < 3; ++i) {
-      QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier, S(" "), true);
-      QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier, S(" "), true);
-    }
-    QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier, S(" "), false);
+    down(window, Qt::Key_Space);
+    repeats(window, Qt::Key_Space, 3);
+    down(window, Qt::Key_Space, false);
     QCOMPARE(asked, 2);
   }
 
