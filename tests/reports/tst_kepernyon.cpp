@@ -11,6 +11,9 @@
 //     within the screen too; the later ones are placed right at once, with
 //     the frame they get, and stay where they were placed when the window
 //     manager draws it.
+//   - The busy window ("Kérem várjon!") is on the screen, painted, when
+//     the work behind it starts, also while another window keeps the event
+//     loop busy.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -245,6 +248,66 @@ class TestKepernyon : public QObject {
     });
     r.showPreview();
     QVERIFY(shown);
+  }
+
+  // The busy window is up and painted when the work starts (the work
+  // blocks the event loop: what is not drawn then is drawn only after it),
+  // within a moment, also while another window keeps the loop busy.
+  void busyWindowBeforeTheWork_data() {
+    QTest::addColumn<bool>("busyLoop");
+    QTest::newRow("idle") << false;
+    QTest::newRow("another window busy") << true;
+  }
+  void busyWindowBeforeTheWork() {
+    QFETCH(bool, busyLoop);
+    // as in the program: the busy window belongs to the main window, and
+    // the work starts from a window over it that has the focus (the
+    // preview, a form), which changes its layout at every turn of the
+    // event loop when it keeps the loop busy
+    QWidget main;
+    main.resize(900, 600);
+    CenterOnScreen(&main);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TformPleaseWait wait(&main);
+    QDialog over(&main);
+    auto* layout = new QVBoxLayout(&over);
+    auto* toggled = new QWidget;
+    toggled->setMinimumHeight(20);
+    layout->addWidget(toggled);
+    layout->addWidget(new QWidget);
+    over.resize(700, 500);
+    CenterOnScreen(&over);
+    over.show();
+    over.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&over));
+    QTimer again;
+    again.setInterval(0);
+    connect(&again, &QTimer::timeout, toggled, [toggled] { toggled->setVisible(!toggled->isVisible()); });
+    if (busyLoop) again.start();
+
+    QElapsedTimer took;
+    took.start();
+    wait.ShowNow();
+    const qint64 ms = took.elapsed();
+    // the work: nothing more of the event loop
+    QThread::msleep(200);
+    const QRect at = wait.frameGeometry();
+    const QImage seen =
+        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), at.width(), at.height()).toImage();
+    again.stop();
+    screenshot(seen, S("varjon-%1").arg(busyLoop ? S("foglalt") : S("szabad")));
+    int text = 0;  // pixels of the navy "Kérem várjon!"
+    for (int y = 0; y < seen.height(); ++y)
+      for (int x = 0; x < seen.width(); ++x) {
+        const QColor c = seen.pixelColor(x, y);
+        if (c.blue() > 100 && c.red() < 60 && c.green() < 60) ++text;
+      }
+    QVERIFY2(text > 200, qPrintable(S("%1 pixels of its text on the screen").arg(text)));
+    QVERIFY2(ms < 1000, qPrintable(S("%1 ms").arg(ms)));
+    QVERIFY(FreeArea().contains(at));
+    wait.Close();
   }
 };
 
