@@ -16,24 +16,64 @@
 #include <csignal>
 
 #include "DmFixture.h"
-#include "VirtualScreen.h"
 
 namespace {
 
-bool WaitForWindow(const VirtualScreen& screen, const QString& title, int ms) {
+// A virtual screen of its own (the display number Xvfb picks).
+class VirtualScreen {
+ public:
+  VirtualScreen() {
+    xvfb_.setProgram(QStringLiteral("Xvfb"));
+    xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24")});
+    xvfb_.start();
+    if (!xvfb_.waitForStarted(5000)) return;
+    QElapsedTimer t;
+    t.start();
+    while (!xvfb_.canReadLine() && t.elapsed() < 10000) xvfb_.waitForReadyRead(200);
+    const QString n = QString::fromLatin1(xvfb_.readLine()).trimmed();
+    if (!n.isEmpty()) display_ = QLatin1Char(':') + n;
+  }
+  ~VirtualScreen() { stop(); }
+  QString display() const { return display_; }
+  void stop() {
+    if (xvfb_.state() == QProcess::NotRunning) return;
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
+  }
+
+ private:
+  QProcess xvfb_;
+  QString display_;
+};
+
+// Runs an X client on the screen and returns its output.
+QString XTool(const QString& display, const QString& program, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  p.waitForFinished(5000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool WaitForWindow(const QString& display, const QString& title, int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) {
-    const QString tree =
-        screen.Run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    const QString tree = XTool(display, QStringLiteral("xwininfo"),
+                               {QStringLiteral("-root"), QStringLiteral("-tree")});
     if (tree.contains(title)) return true;
     QThread::msleep(100);
   }
   return false;
 }
 
-void Keys(const VirtualScreen& screen, const QStringList& args) {
-  screen.Run(QStringLiteral("xdotool"), args);
+void Keys(const QString& display, const QStringList& args) {
+  XTool(display, QStringLiteral("xdotool"), args);
 }
 
 }  // namespace
@@ -130,17 +170,18 @@ void TestEnding::endsCleanly() {
   program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(in.program, {});
   QVERIFY(program.waitForStarted());
-  QVERIFY2(WaitForWindow(screen, QStringLiteral("BEJELENTKEZÉS"), 60000),
+  QVERIFY2(WaitForWindow(screen.display(), QStringLiteral("BEJELENTKEZÉS"), 60000),
            "no login window");
   if (loggedIn) {
     QThread::msleep(300);
-    Keys(screen, {QStringLiteral("key"), QStringLiteral("Tab")});
-    Keys(screen, {QStringLiteral("type"), QStringLiteral("admin")});
-    Keys(screen, {QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY2(WaitForWindow(screen, QStringLiteral("MORVALIK NYILVÁNTARTÓ"), 10000),
+    Keys(screen.display(), {QStringLiteral("key"), QStringLiteral("Tab")});
+    Keys(screen.display(), {QStringLiteral("type"), QStringLiteral("admin")});
+    Keys(screen.display(), {QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(WaitForWindow(screen.display(), QStringLiteral("MORVALIK NYILVÁNTARTÓ"), 10000),
              "no main window after the login");
     QThread::msleep(300);
-    QVERIFY(!screen.Run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+    QVERIFY(!XTool(screen.display(), QStringLiteral("xwininfo"),
+                   {QStringLiteral("-root"), QStringLiteral("-tree")})
                  .contains(QStringLiteral("BEJELENTKEZÉS")));
   }
 
@@ -190,9 +231,9 @@ void TestEnding::startupFailureExitsNonZero() {
   t.start();
   // (a loaded machine may take a while to start the program)
   while (window.isEmpty() && program.state() == QProcess::Running && t.elapsed() < 60000) {
-    window = screen.Run(QStringLiteral("xdotool"),
-                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--name"), QStringLiteral("Morvalik")})
+    window = XTool(screen.display(), QStringLiteral("xdotool"),
+                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"), QStringLiteral("Morvalik")})
                  .section(QLatin1Char('\n'), 0, 0)
                  .trimmed();
     if (window.isEmpty()) QThread::msleep(100);
@@ -204,7 +245,7 @@ void TestEnding::startupFailureExitsNonZero() {
                           .arg(program.exitCode())
                           .arg(QString::fromLocal8Bit(program.readAll()))));
   QVERIFY2(program.state() == QProcess::Running, "ended without telling the user");
-  Keys(screen, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+  Keys(screen.display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
                           QStringLiteral("key"), QStringLiteral("Return")});
   QVERIFY(program.waitForFinished(5000));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -1,105 +1,144 @@
 #pragma once
-// A virtual X screen of a test's own: Xvfb on a display number it picks
-// itself (-displayfd), so parallel runs never collide, and, when asked, a
-// window manager on it (openbox), so that windows get frames and title
-// bars as on a desktop. Everything it started ends with it.
+// A virtual X screen of a test's own (Xvfb), on the display number Xvfb
+// picks (-displayfd), so that tests running side by side never share one.
+// Its keyboard repeats a key held down as a physical keyboard does: after
+// a quarter of a second, 25 times a second. It needs no application, so a
+// test whose own application is to run on it starts it first:
+//
+//   int main(int argc, char** argv) {
+//     VirtualScreen screen;
+//     if (!screen.display().isEmpty()) qputenv("DISPLAY", screen.display().toLatin1());
+//     QApplication app(argc, argv);
+//     ...
+//
+// display() is empty when Xvfb is missing or did not start.
+//
+// A screen of another size, and with a window manager (openbox), which
+// draws frames and title bars around the windows as a desktop does:
 //
 //   VirtualScreen screen(QSize(1366, 768), VirtualScreen::WithWindowManager);
-//   if (screen.display().isEmpty()) ...   // Xvfb could not start
-//   screen.Run("xdotool", {...});          // an X client on that screen
+//   screen.managed()   // the window manager runs and has taken the screen
 //
-// A test program that shows its own windows there makes the screen before
-// its application, so that Qt connects to it: VIRTUAL_SCREEN_TEST_MAIN.
+// VIRTUAL_SCREEN_TEST_MAIN(TestX) is the main() of a test program whose
+// windows go to such a screen, of the size RADEZID_TEST_SCREEN names.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSize>
-#include <QStandardPaths>
 #include <QString>
-#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class VirtualScreen {
  public:
   enum Manager { NoWindowManager, WithWindowManager };
 
   explicit VirtualScreen(QSize size = QSize(1280, 1024), Manager manager = NoWindowManager) {
-    xvfb_.setProgram(QStringLiteral("Xvfb"));
-    xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height())});
-    xvfb_.start();
-    if (!xvfb_.waitForStarted(5000)) return;
-    QElapsedTimer t;
-    t.start();
-    while (!xvfb_.canReadLine() && t.elapsed() < 10000) xvfb_.waitForReadyRead(200);
-    const QString n = QString::fromLatin1(xvfb_.readLine()).trimmed();
-    if (n.isEmpty()) return;
-    display_ = QLatin1Char(':') + n;
-    if (manager == WithWindowManager) managed_ = StartWindowManager();
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const QByteArray fd = QByteArray::number(fds[1]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, STDERR_FILENO);
+      const QByteArray geometry = QByteArray::number(size.width()) + 'x' +
+                                  QByteArray::number(size.height()) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-ardelay", "250",
+             "-arinterval", "40", "-screen", "0", geometry.constData(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ::close(fds[1]);
+    if (pid_ < 0) {
+      ::close(fds[0]);
+      return;
+    }
+    // the display number, once Xvfb is ready (nothing if it ends first)
+    QByteArray number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char buffer[32];
+    while (!number.contains('\n') && ::poll(&ready, 1, 10000) > 0) {
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      number.append(buffer, int(n));
+    }
+    ::close(fds[0]);
+    number = number.trimmed();
+    if (!number.isEmpty()) display_ = QLatin1Char(':') + QString::fromLatin1(number);
+    if (!display_.isEmpty() && manager == WithWindowManager) StartWindowManager();
   }
   ~VirtualScreen() { stop(); }
   VirtualScreen(const VirtualScreen&) = delete;
   VirtualScreen& operator=(const VirtualScreen&) = delete;
 
-  // ":n", or empty when Xvfb did not start.
   QString display() const { return display_; }
   // The window manager asked for runs and has taken the screen over.
   bool managed() const { return managed_; }
 
+  // The screen goes away (ended, killed after five seconds), its window
+  // manager first.
   void stop() {
-    for (QProcess* p : {&manager_, &xvfb_}) {
-      if (p->state() == QProcess::NotRunning) continue;
-      p->terminate();
-      if (!p->waitForFinished(5000)) p->kill();
-      p->waitForFinished(1000);
-    }
-  }
-
-  // Runs an X client on the screen and returns what it wrote.
-  QString Run(const QString& program, const QStringList& args) const {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    End(managerPid_);
+    End(pid_);
+    managed_ = false;
   }
 
  private:
-  // openbox, once it has taken the screen over (it announces itself on
-  // the root window).
-  bool StartWindowManager() {
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) return false;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display_);
-    manager_.setProcessEnvironment(env);
-    manager_.setProgram(QStringLiteral("openbox"));
-    manager_.setArguments({QStringLiteral("--sm-disable")});
-    manager_.setStandardOutputFile(QProcess::nullDevice());
-    manager_.setStandardErrorFile(QProcess::nullDevice());
-    manager_.start();
-    if (!manager_.waitForStarted(5000)) return false;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000 && manager_.state() == QProcess::Running) {
-      if (Run(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-              .contains(QStringLiteral("window id")))
-        return true;
-      QThread::msleep(50);
+  static void End(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (waited.elapsed() > 5000) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+      QThread::msleep(20);
     }
-    return false;
+    pid = -1;
   }
 
-  QProcess xvfb_;
-  QProcess manager_;
+  // openbox, until it announces itself on the root window.
+  void StartWindowManager() {
+    const QByteArray display = display_.toLatin1();
+    managerPid_ = fork();
+    if (managerPid_ == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+      }
+      setenv("DISPLAY", display.constData(), 1);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (managerPid_ < 0) return;
+    const QByteArray ask = "xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+    QElapsedTimer waited;
+    waited.start();
+    while (!managed_ && waited.elapsed() < 10000 && waitpid(managerPid_, nullptr, WNOHANG) == 0) {
+      if (FILE* out = popen(ask.constData(), "r")) {
+        char line[256] = {};
+        managed_ = fgets(line, sizeof line, out) && QByteArray(line).contains("window id");
+        pclose(out);
+      }
+      if (!managed_) QThread::msleep(50);
+    }
+  }
+
+  pid_t pid_ = -1;
+  pid_t managerPid_ = -1;
   QString display_;
   bool managed_ = false;
 };
@@ -107,31 +146,31 @@ class VirtualScreen {
 // The main() of a test program whose own windows go to a virtual screen
 // with a window manager, of the size RADEZID_TEST_SCREEN gives ("1366x768";
 // 1366 x 768 when unset): the screen is made before the application, so
-// that Qt connects to it. A machine where Xvfb cannot start skips the tests
-// (exit status 77, ctest's SKIP_RETURN_CODE); one without the window
-// manager fails them.
-#define VIRTUAL_SCREEN_TEST_MAIN(TestObject)                                           \
-  int main(int argc, char** argv) {                                                    \
-    QSize size(1366, 768);                                                             \
-    const QByteArray asked = qgetenv("RADEZID_TEST_SCREEN");                           \
-    if (const qsizetype x = asked.indexOf('x'); x > 0)                                 \
-      size = QSize(asked.left(x).toInt(), asked.mid(x + 1).toInt());                   \
-    VirtualScreen screen(size, VirtualScreen::WithWindowManager);                      \
-    if (screen.display().isEmpty()) {                                                  \
-      std::fprintf(stderr, "SKIP: Xvfb does not start\n");                             \
-      return 77;                                                                       \
-    }                                                                                  \
-    if (!screen.managed()) {                                                           \
-      std::fprintf(stderr, "FAIL: no window manager (openbox, see tools/setup.sh)\n"); \
-      return 1;                                                                        \
-    }                                                                                  \
-    qputenv("DISPLAY", screen.display().toLocal8Bit());                                \
-    qputenv("QT_QPA_PLATFORM", "xcb");                                                 \
-    int status = 0;                                                                    \
-    {                                                                                  \
-      QApplication app(argc, argv);                                                    \
-      TestObject t;                                                                    \
-      status = QTest::qExec(&t, argc, argv);                                           \
-    }                                                                                  \
-    return status;                                                                     \
+// that Qt connects to it. Where Xvfb cannot start the tests are skipped
+// (exit status 77: ctest's SKIP_RETURN_CODE); without the window manager
+// they fail.
+#define VIRTUAL_SCREEN_TEST_MAIN(TestObject)                                            \
+  int main(int argc, char** argv) {                                                     \
+    QSize size(1366, 768);                                                              \
+    const QByteArray asked = qgetenv("RADEZID_TEST_SCREEN");                            \
+    if (const qsizetype x = asked.indexOf('x'); x > 0)                                  \
+      size = QSize(asked.left(x).toInt(), asked.mid(x + 1).toInt());                    \
+    VirtualScreen screen(size, VirtualScreen::WithWindowManager);                       \
+    if (screen.display().isEmpty()) {                                                   \
+      std::fprintf(stderr, "SKIP: Xvfb does not start\n");                              \
+      return 77;                                                                        \
+    }                                                                                   \
+    if (!screen.managed()) {                                                            \
+      std::fprintf(stderr, "FAIL: no window manager (openbox, see tools/setup.sh)\n");  \
+      return 1;                                                                         \
+    }                                                                                   \
+    qputenv("DISPLAY", screen.display().toLatin1());                                    \
+    qputenv("QT_QPA_PLATFORM", "xcb");                                                  \
+    int status = 0;                                                                     \
+    {                                                                                   \
+      QApplication app(argc, argv);                                                     \
+      TestObject t;                                                                     \
+      status = QTest::qExec(&t, argc, argv);                                            \
+    }                                                                                   \
+    return status;                                                                      \
   }

@@ -1,7 +1,7 @@
 # Windows on a real X server with a window manager, at the screen sizes of
 # the service's workstations: each run on a virtual screen of its own
 # (tests/common/VirtualScreen.h), skipped where Xvfb cannot start.
-add_executable(tst_nyomtatasikep tst_nyomtatasikep.cpp YearlyTestData.h)
+add_executable(tst_nyomtatasikep tst_nyomtatasikep.cpp LauncherFixture.h)
 target_link_libraries(tst_nyomtatasikep PRIVATE testdm testprogramstart reports Qt6::Test)
 foreach(screen 1280x800 1366x768 1920x1080)
   add_test(NAME tst_nyomtatasikep_${screen} COMMAND tst_nyomtatasikep)

@@ -32,22 +32,14 @@
 #include <memory>
 
 #include "DateTimePicker.h"
-#include "DmFixture.h"
 #include "Eveskimutatas.h"
-#include "Informacio.h"
-#include "ModalTest.h"
-#include "Nyomtatasbeallit.h"
-#include "PdfText.h"
-#include "Pleasewait.h"
+#include "LauncherFixture.h"
 #include "ReportIds.h"
-#include "Udm.h"
-#include "Udmfr.h"
-#include "Udml.h"
 #include "VirtualScreen.h"
-#include "YearlyTestData.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 
+using namespace launchertest;
 using platform::report::ExportFormat;
 using platform::report::Report;
 using platform::report::ReportPage;
@@ -55,8 +47,6 @@ using platform::report::ReportPreview;
 using Zoom = QPrintPreviewWidget::ZoomMode;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The events the application dispatches while it lives, by type.
 class EventCount : public QObject {
@@ -145,17 +135,12 @@ constexpr int kIdleEvents = 150;
 class TestNyomtatasiKep : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
-  std::unique_ptr<Tdm> dm_;
-  std::unique_ptr<Tdml> dml_;
-  std::unique_ptr<Tdmfr> dmfr_;
-  std::unique_ptr<TformPleaseWait> wait_;
+  Bench b_;  // the program's data modules and dialogs, the templates
   std::unique_ptr<TfromEvesKimutatas> yearly_;
-  QStringList messages_;
   // The papers of the printouts, each with the printouts laid out on it.
   QMap<QString, QPair<Paper, QStringList>> papers_;
-  QString pdfPath_;
   int files_ = 0;
+  QString saved_;  // the last PDF saved from a preview
 
   // Everything the user does with a preview that is up, from the zoom mode
   // `zoom` on; `pages` is what the report has.
@@ -181,17 +166,18 @@ class TestNyomtatasiKep : public QObject {
     screenshot(d, QStringLiteral("elonezet %1 %2x%3").arg(name).arg(d->width()).arg(d->height()));
 
     // saved to PDF, every page
-    pdfPath_ = dir_.filePath(QStringLiteral("mentes%1.pdf").arg(++files_));
+    b_.pdfPath = b_.PdfFile(QStringLiteral("mentes%1").arg(++files_));
     QElapsedTimer took;
     took.start();
     click(d, "btnPdf");
     QVERIFY2(took.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(took.elapsed())));
-    QVERIFY2(QFile::exists(pdfPath_), qPrintable(name));
-    QCOMPARE(pdftext::Pages(pdfPath_).size(), pages);
+    QVERIFY2(QFile::exists(b_.pdfPath), qPrintable(name));
+    QCOMPARE(pdftext::Pages(b_.pdfPath).size(), pages);
+    saved_ = b_.pdfPath;
     QVERIFY(!formPleaseWait->isVisible());
 
     // printed, through the print dialog, to a file
-    const QString printed = dir_.filePath(QStringLiteral("nyomtatas%1.pdf").arg(++files_));
+    const QString printed = b_.PdfFile(QStringLiteral("nyomtatas%1").arg(++files_));
     bool dialog = false;
     whenModal("QPrintDialog", [&](QDialog* p) {
       dialog = true;
@@ -230,23 +216,11 @@ class TestNyomtatasiKep : public QObject {
     QVERIFY(pdftext::Available());
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
              "xdotool is not installed (tools/setup.sh installs it)");
-    dm_ = testdb::openDm(testdb::copyOfUpgraded(QStringLiteral("nyomtatasikep")));
-    QVERIFY(yearly::Fill(*dm_));
-    dml_ = std::make_unique<Tdml>(dm_.get());
-    dml = dml_.get();
-    dml->DataModuleCreate();
-    dmfr_ = std::make_unique<Tdmfr>();
-    dmfr = dmfr_.get();
-    wait_ = std::make_unique<TformPleaseWait>();
-    formPleaseWait = wait_.get();
+    b_.Open("nyomtatasikep");
     yearly_ = std::make_unique<TfromEvesKimutatas>();
     fromEvesKimutatas = yearly_.get();
-    TformNyomtatasBeallit::programDir = dir_.path();
-    QVERIFY(yearly::CopyReports(dir_.path()));
-    TformInformacio::interceptor = [this](const QString& t) { messages_ << t; };
-    Report::setFileNameProvider([this](ExportFormat, const QString&, QWidget*) { return pdfPath_; });
     // The print dialog's file goes to the test's folder, whatever it offers.
-    qputenv("HOME", QFile::encodeName(dir_.path()));
+    qputenv("HOME", QFile::encodeName(b_.dir.path()));
 
     // the paper of every printout
     const auto add = [this](const QString& printout, const Report& r) {
@@ -276,25 +250,17 @@ class TestNyomtatasiKep : public QObject {
     watchModals(30);
   }
 
-  void init() { messages_.clear(); }
+  void init() { b_.Reset(); }
 
   void cleanup() {
     ++generation;
-    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join(u'\n')));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join(u'\n')));
   }
 
   void cleanupTestCase() {
-    Report::setFileNameProvider(nullptr);
-    TformInformacio::interceptor = nullptr;
-    TformNyomtatasBeallit::programDir.clear();
     fromEvesKimutatas = nullptr;
     yearly_.reset();
-    formPleaseWait = nullptr;
-    wait_.reset();
-    dmfr = nullptr;
-    dmfr_.reset();
-    dml = nullptr;
-    dml_.reset();
+    b_.Close();
     QVERIFY(!unansweredModal);
   }
 
@@ -335,6 +301,7 @@ class TestNyomtatasiKep : public QObject {
   void yearlyTableFromItsForm() {
     bool shown = false;
     whenModal("TfromEvesKimutatas", [&](QDialog* f) {
+      // (the bench's care of 2024)
       child<TDateTimePicker>(f, "datumKezd")->setDate(QDate(2024, 1, 1));
       child<TDateTimePicker>(f, "datumVege")->setDate(QDate(2024, 12, 31));
       click(f, "btnOk");
@@ -347,7 +314,7 @@ class TestNyomtatasiKep : public QObject {
     });
     yearly_->Execute();
     QVERIFY(shown);
-    QVERIFY(pdftext::Run(pdfPath_).contains(S("ÉVES KIMUTATÁS")));
+    QVERIFY(pdftext::Run(saved_).contains(S("ÉVES KIMUTATÁS")));
   }
 };
 
