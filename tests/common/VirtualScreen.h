@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,8 @@ class VirtualScreen {
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // ends with the test, also when the test does not end cleanly
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       ::close(fds[0]);
       const QByteArray fd = QByteArray::number(fds[1]);
       const int null = ::open("/dev/null", O_WRONLY);
@@ -114,6 +117,7 @@ class VirtualScreen {
     const QByteArray display = display_.toLatin1();
     managerPid_ = fork();
     if (managerPid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       const int null = ::open("/dev/null", O_WRONLY);
       if (null >= 0) {
         dup2(null, STDOUT_FILENO);
