@@ -3,6 +3,10 @@
 #include "ui_Pleasewait.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
 
 #include "FontSubstitutes.h"
 #include "FormPlacement.h"
@@ -11,7 +15,7 @@
 TformPleaseWait* formPleaseWait = nullptr;
 
 TformPleaseWait::TformPleaseWait(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       ui(new Ui::TformPleaseWait) {
   controls::InstallFontSubstitutes();
   ui->setupUi(this);
@@ -24,14 +28,32 @@ TformPleaseWait::TformPleaseWait(QWidget* parent)
 
 TformPleaseWait::~TformPleaseWait() = default;
 
+namespace {
+
+// How long the busy window waits at most for the window system to put it
+// on the screen (a window manager maps a window some milliseconds after it
+// was shown).
+constexpr int kMapMs = 300;
+
+}  // namespace
+
 void TformPleaseWait::ShowNow() {
+  // what is pending (the paint of a window just closed): one turn of the
+  // event loop
   QCoreApplication::processEvents();
   CenterOnScreen(this);
   show();
   raise();
+  // The work behind the window blocks the event loop: the window is drawn
+  // now, once the window system shows it, or not until the work is done.
+  // The loop turns for moments, never until nothing is left to do, so
+  // another window that keeps it busy does not hold the work up.
+  const QDeadlineTimer deadline(kMapMs);
+  while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(2);
+  }
   repaint();
-  // Let the window system map and draw the window before the work starts.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BusyWindow::Begin() {

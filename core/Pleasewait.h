@@ -22,6 +22,8 @@ class TformPleaseWait : public QDialog {
 
   // Lets pending events through, shows the window and paints it at once,
   // so it is on the screen before the caller's work blocks the event loop.
+  // It runs the event loop for moments only, never until nothing is left
+  // to do: another window that keeps the loop busy does not hold it.
   void ShowNow();
   void Close() { close(); }
 

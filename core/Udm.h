@@ -151,16 +151,22 @@ class Tdm : public QObject {
   // The statements a script consists of, in the order ExecScript runs them.
   static QStringList SplitScript(const QString& script);
   static QString UpgradeScript(int step);  // steps 1..39
-  // At every connect to a database of the current version: the stored
-  // procedures of which this build carries a later revision are written
-  // again, and the indexes of upgrade/indexes.sql that are missing are
-  // made. A failure is reported and tried again at the next connect. A
-  // procedure's text carries its revision as a comment "/* revision N */"
-  // in its body (none: revision 1); a change to a procedure raises it. A
-  // stored text of the same or a higher revision is left as it is.
+  // At every connect to a database of the current version, before any
+  // dataset opens: the stored procedures of which this build carries a
+  // later revision are written again (one that calls another is tried again
+  // once that one is written), and the indexes of upgrade/indexes.sql that
+  // are missing are made. A failure is reported through the message hook
+  // and tried again at the next connect. A procedure's text carries its
+  // revision as a comment "/* revision N */" in its body (none: revision 1);
+  // a change to a procedure raises it. A placeholder of the early upgrade
+  // steps is revision 0, so any real text replaces it. A stored text of the
+  // same or a higher revision is left as it is.
   void KeepObjectsCurrent();
   QStringList OutdatedProcedures();
   static int ProcedureRevision(const QString& text);
+  // A procedure text (whole statement or stored body) that does nothing: an
+  // empty block, or one that only exits.
+  static bool IsPlaceholderProcedure(const QString& text);
   QStringList MissingIndexes();  // their CREATE INDEX statements
   // False when the server refuses the external functions the upgrade
   // declares (UdfAccess is off on the server).

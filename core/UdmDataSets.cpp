@@ -252,12 +252,16 @@ void Tdm::DeclareNaplo() {
   cdsNaplo->addField(FieldDef::text(S("COMMENT"), 250).label(S("Megjegyzés")));
   cdsNaplo->addField(FieldDef::int16(S("TAMOGATAS")).hidden());
   cdsNaplo->addField(FieldDef::text(S("NEVORIG"), 40).hidden().notWrittenBack());
-  cdsNaplo->addIndex(S("byDatum"), QString());
+  // The rows of a day come by the name printed on them (the client's name
+  // on the date), in Hungarian order, in every order of the diary and its
+  // printout; the database gives them in the order they were entered (the
+  // group entry's: by the clients' current names).
+  cdsNaplo->addIndex(S("byDatum"), S("DATUM;UGYFELNEV"));
   cdsNaplo->addIndex(S("byUgyfel"), S("DATUM;UGYFELNEV"));
-  cdsNaplo->addIndex(S("byBNOKod"), S("BNOKOD;DATUM"));
-  cdsNaplo->addIndex(S("byBNONev"), S("BNONEV;DATUM"));
-  cdsNaplo->addIndex(S("bySzolgaltatas"), S("SZOLGALTATASNEV;DATUM"));
-  cdsNaplo->addIndex(S("byAlkalmazott"), S("ALKALMAZOTTNEV;DATUM"));
+  cdsNaplo->addIndex(S("byBNOKod"), S("BNOKOD;DATUM;UGYFELNEV"));
+  cdsNaplo->addIndex(S("byBNONev"), S("BNONEV;DATUM;UGYFELNEV"));
+  cdsNaplo->addIndex(S("bySzolgaltatas"), S("SZOLGALTATASNEV;DATUM;UGYFELNEV"));
+  cdsNaplo->addIndex(S("byAlkalmazott"), S("ALKALMAZOTTNEV;DATUM;UGYFELNEV"));
   cdsNaplo->setIndexName(S("byDatum"));
   cdsNaplo->setUpdateTableName(S("NAPLO"));
   cdsNaplo->setOnCalcFields([this](ClientDataSet& ds) { cdsNaploCalcFields(ds); });

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,7 +121,27 @@ QStringList Tdm::OutdatedProcedures() {
   return out;
 }
 
+bool Tdm::IsPlaceholderProcedure(const QString& text) {
+  // Comments and blanks left out, the block that the text ends with is the
+  // procedure's own (an inner block would be followed by the outer END):
+  // a placeholder's is empty or only exits.
+  static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/|--[^\\n]*"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression emptyBlock(
+      QStringLiteral("(^|\\bAS |; )BEGIN (EXIT; )?END$"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString s = text;
+  s.remove(comments);
+  s.replace(u';', QStringLiteral(" ; "));
+  s = s.simplified();
+  s.replace(QStringLiteral(" ;"), QStringLiteral(";"));
+  return emptyBlock.match(s).hasMatch();
+}
+
 int Tdm::ProcedureRevision(const QString& text) {
+  // A placeholder is older than any real text, whatever mark it carries
+  // (those of earlier builds carry none).
+  if (IsPlaceholderProcedure(text)) return 0;
   static const QRegularExpression mark(QStringLiteral("/\\*\\s*revision\\s+(\\d+)\\s*\\*/"),
                                        QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = mark.match(text);
@@ -151,18 +172,35 @@ void Tdm::KeepObjectsCurrent() {
   // A database already at the current version gets the procedures and the
   // indexes of this build without a new version number, so workstations
   // still running the previous build go on working with it (and read the
-  // same, corrected procedures).
+  // same, corrected procedures). It runs before any dataset opens.
   QStringList failed;
+  QMap<QString, QString> whyFailed;
   const auto run = [&](const QString& statement, const QString& what) {
     QSqlQuery q(database());
-    if (!q.exec(statement)) failed.append(what + QStringLiteral(": ") + q.lastError().text());
+    if (q.exec(statement)) return true;
+    whyFailed.insert(what, q.lastError().text());
+    return false;
   };
-  for (const QString& name : OutdatedProcedures()) {
-    const QStringList statements =
-        SplitScript(readResource(QStringLiteral(":/upgrade/procs/%1.sql").arg(name)));
-    if (!statements.isEmpty()) run(statements.last(), name);
+  // A procedure that calls another one that is missing or outdated too
+  // fails until that one is written: the failed ones are tried again as
+  // long as a round writes something.
+  const QStringList outdated = OutdatedProcedures();
+  QStringList pending = outdated;
+  while (!pending.isEmpty()) {
+    QStringList again;
+    for (const QString& name : pending) {
+      const QStringList statements =
+          SplitScript(readResource(QStringLiteral(":/upgrade/procs/%1.sql").arg(name)));
+      if (!statements.isEmpty() && !run(statements.last(), name)) again.append(name);
+    }
+    if (again.size() == pending.size()) break;
+    pending = again;
   }
-  for (const QString& statement : MissingIndexes()) run(statement, statement);
+  for (const QString& name : outdated)
+    if (pending.contains(name)) failed.append(name + QStringLiteral(": ") + whyFailed.value(name));
+  for (const QString& statement : MissingIndexes())
+    if (!run(statement, statement))
+      failed.append(statement + QStringLiteral(": ") + whyFailed.value(statement));
   if (!failed.isEmpty())
     message(QStringLiteral("Az adatbázis eljárásainak vagy indexeinek frissítése nem sikerült "
                            "(a program a következő indításkor újra megpróbálja):\n") +

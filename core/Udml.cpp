@@ -133,6 +133,33 @@ QVariant Tdml::RegisterNumberKey(const QVariant& number) {
   return S("0") + value.rightJustified(20, u'0');
 }
 
+std::vector<Tdml::DiaryGroup> Tdml::DiaryGroups(const ClientDataSet& rows, bool subsidisedOnly) {
+  const int fBno = rows.fieldIndex(S("R_BNO"));
+  const int fClient = rows.fieldIndex(S("R_UGYFEL"));
+  const int fFlag = rows.fieldIndex(S("R_TAMOGATAS"));
+  const int fDays = rows.fieldIndex(S("R_NAPOK"));
+  if (fBno < 0 || fClient < 0 || fFlag < 0 || fDays < 0)
+    throw platform::DataSetError(S("%1: hiányzó mező a napló soraiban").arg(rows.objectName()));
+  std::vector<DiaryGroup> groups;
+  int prevClient = 0;
+  const int n = rows.isActive() ? rows.recordCount() : 0;
+  for (int pos = 0; pos < n; ++pos) {
+    const int flag = rows.valueAt(pos, fFlag).toInt();  // NULL: 0
+    if (subsidisedOnly && flag != 1) continue;
+    const int bno = rows.valueAt(pos, fBno).toInt();
+    const int client = rows.valueAt(pos, fClient).toInt();
+    const bool opens = groups.empty() || groups.back().bno != bno || groups.back().flag != flag;
+    if (opens) groups.push_back(DiaryGroup{bno, flag, 0, 0});
+    // a client's further rows in the group (other workers, other names)
+    if (opens || client != prevClient) {
+      groups.back().days += rows.valueAt(pos, fDays).toLongLong();  // NULL adds 0
+      ++groups.back().clients;
+    }
+    prevClient = client;
+  }
+  return groups;
+}
+
 QStringList Tdml::DiaryServiceColumns(const QDate& from, const QDate& to) const {
   QStringList columns(8);
   if (!from.isValid() || !to.isValid()) return columns;
@@ -332,8 +359,16 @@ void Tdml::DeclareGondozasNegyedevOssz() {
 }
 
 void Tdml::DeclareGondozasNegyedev() {
+  // A client without a subsidy flag (NULL) counts as not subsidised: its
+  // rows are read with flag 0, so that they are grouped, headed, ordered
+  // and totalled with the others that are not subsidised (DiaryGroups).
   cdsGondozasNegyedev->setCommandText(
-      S("SELECT * FROM GET_GONDOZASI_ESEMENYNAPLO(:DATUM1, :DATUM2) ORDER BY R_TAMOGATAS DESC, "
+      S("SELECT * FROM (SELECT R_BNO, R_BNO_KOD, R_UGYFEL, R_UGYFEL_SORSZAM, R_UGYFELNEV, "
+        "R_ALKALMAZOTT, R_ALKALMAZOTTNEV, R_SZOLGALTATAS1, R_SZOLGALTATAS2, R_SZOLGALTATAS3, "
+        "R_SZOLGALTATAS4, R_SZOLGALTATAS5, R_SZOLGALTATAS6, R_SZOLGALTATAS7, R_SZOLGALTATAS8, "
+        "R_MENNYISEG, R_KEZDETE, R_VEGE, R_NAPOK, R_ATLAG, "
+        "CAST(COALESCE(R_TAMOGATAS, 0) AS SMALLINT) AS R_TAMOGATAS, R_BNO_CSOPORT, R_TALAKOZAS "
+        "FROM GET_GONDOZASI_ESEMENYNAPLO(:DATUM1, :DATUM2)) ORDER BY R_TAMOGATAS DESC, "
         "R_BNO_KOD, R_BNO, R_UGYFEL_SORSZAM, R_UGYFEL"));
   cdsGondozasNegyedev->setParam(S("DATUM1"), QVariant(), QMetaType::QDate);
   cdsGondozasNegyedev->setParam(S("DATUM2"), QVariant(), QMetaType::QDate);
@@ -362,14 +397,14 @@ void Tdml::DeclareGondozasNegyedev() {
   ds.addField(FieldDef::text(S("R_BNO_CSOPORT"), 20));
   ds.addField(FieldDef::float64(S("R_MENNYISEG")).hidden());
   ds.addField(FieldDef::int32(S("R_TALAKOZAS")));
-  // The diary's order: the subsidised first (then the others, then a
-  // client without a flag), by code, and inside a code by register
+  // The diary's order: the subsidised first, then the others (a client
+  // without a flag among them), by code, and inside a code by register
   // number, a client's rows together.
   ds.addField(FieldDef::int16(S("RENDEZES_TAMOGATAS")).calculated().hidden());
   ds.addField(FieldDef::text(S("RENDEZES_SORSZAM"), 24).calculated().hidden());
   ds.setOnCalcFields([](ClientDataSet& row) {
     const platform::Field flag = row.fieldByName(S("R_TAMOGATAS"));
-    row.fieldByName(S("RENDEZES_TAMOGATAS")).setValue(flag.isNull() ? 2 : 1 - flag.asInteger());
+    row.fieldByName(S("RENDEZES_TAMOGATAS")).setValue(1 - flag.asInteger());  // NULL: 0
     row.fieldByName(S("RENDEZES_SORSZAM"))
         .setValue(RegisterNumberKey(row.fieldByName(S("R_UGYFEL_SORSZAM")).value()));
   });

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QString>
+#include <vector>
 
 #include "ClientDataSet.h"
 
@@ -116,6 +117,24 @@ class Tdml : public QObject {
   // a day of the period or have care in it, in their order, joined by
   // " / "; empty when no service has that number.
   QStringList DiaryServiceColumns(const QDate& from, const QDate& to) const;
+
+  // One group of the event diary's rows (cdsGondozasNegyedev): a run of
+  // consecutive rows with the same code and subsidy flag, with the days of
+  // care of its clients, each client counted once, with the days of its
+  // first row of the run (a NULL R_NAPOK adds 0).
+  struct DiaryGroup {
+    int bno = 0;
+    int flag = 0;  // 1 subsidised; 0 not, a client without a flag too
+    long long days = 0;
+    int clients = 0;
+  };
+  // The groups of the diary's rows, walked in the dataset's order (the
+  // diary's), as the event-diary launchers total them and the yearly
+  // report's task indicator counts them. A row without a subsidy flag
+  // (NULL) belongs with the rows of flag 0, as the printed diary groups
+  // and heads it. subsidisedOnly: only the rows of flag 1 take part.
+  // Throws DataSetError when the rows lack a field of the diary.
+  static std::vector<DiaryGroup> DiaryGroups(const ClientDataSet& rows, bool subsidisedOnly = false);
 
  private:
   ClientDataSet* NewDataSet(const QString& name);

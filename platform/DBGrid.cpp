@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -132,8 +135,11 @@ void DBGrid::setFrozenColumns(int n) {
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DBGrid::syncFrozenView);
     viewport()->stackUnder(v);
   }
-  // sideways by pixels: a column passes under the fixed ones bit by bit
+  // sideways by pixels, stopping where a column begins beside the fixed
+  // ones (snapSideways)
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, &DBGrid::snapSideways,
+          Qt::UniqueConnection);
   frozenView_->setSelectionBehavior(selectionBehavior());
   frozenView_->setSelectionMode(selectionMode());
   bindFrozenView();
@@ -199,6 +205,84 @@ void DBGrid::placeFrozenView() {
                            frameWidth(), w, viewport()->height() + horizontalHeader()->height());
 }
 
+QList<int> DBGrid::sidewaysStops() const {
+  QList<int> stops;
+  const int fixed = frozenWidth();
+  if (fixed == 0 || !model()) return stops;
+  const QHeaderView* header = horizontalHeader();
+  int end = 0;  // where the last column ends
+  for (int c = 0; c < model()->columnCount(); ++c) {
+    if (isColumnHidden(c)) continue;
+    const int left = header->sectionPosition(c);
+    end = std::max(end, left + header->sectionSize(c));
+    if (c >= frozen_ && left - fixed > 0) stops << left - fixed;
+  }
+  stops << 0;
+  std::sort(stops.begin(), stops.end());
+  stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+  // none beyond the first that shows the rest whole (the last column
+  // beside the fixed ones at the latest, however wide it is)
+  const int natural = std::max(0, end - viewport()->width());
+  const auto whole = std::lower_bound(stops.begin(), stops.end(), natural);
+  if (whole != stops.end()) stops.erase(whole + 1, stops.end());
+  return stops;
+}
+
+void DBGrid::snapSideways(int action) {
+  QScrollBar* bar = horizontalScrollBar();
+  const QList<int> stops = sidewaysStops();
+  if (stops.isEmpty()) return;
+  const int from = bar->value();
+  const int to = bar->sliderPosition();
+  const auto next = [&](int after) {
+    for (int s : stops)
+      if (s > after) return s;
+    return stops.last();
+  };
+  const auto previous = [&](int before) {
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+      if (*it < before) return *it;
+    return stops.first();
+  };
+  const int room = viewport()->width() - frozenWidth();
+  int target = to;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      target = next(from);
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      target = previous(from);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      // the first column not wholly in view comes beside the fixed ones
+      target = previous(from + room + 1);
+      if (target <= from) target = next(from);
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      target = next(from - room - 1);
+      if (target >= from) target = previous(from);
+      break;
+    case QAbstractSlider::SliderMove:
+      if (bar->isSliderDown()) {  // dragged: the nearest stop
+        target = stops.first();
+        for (int s : stops)
+          if (std::abs(s - to) < std::abs(target - to)) target = s;
+      } else if (to != from) {  // the wheel, a key: one stop that way
+        target = to > from ? next(from) : previous(from);
+      }
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      target = stops.first();
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      target = stops.last();
+      break;
+    default:
+      return;
+  }
+  bar->setSliderPosition(target);
+}
+
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (!frozenView_ || !index.isValid() || frozenWidth() == 0) {
     QTableView::scrollTo(index, hint);
@@ -215,7 +299,15 @@ void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   // not under the frozen columns either
   const int left = visualRect(index).left();
   const int fixed = frozenWidth();
-  if (left < fixed) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - fixed);
+  QScrollBar* bar = horizontalScrollBar();
+  if (left < fixed) bar->setValue(bar->value() + left - fixed);
+  // and at a stop: the first at or after this place (the cell stays in
+  // view, its left edge at most at the fixed ones)
+  for (int s : sidewaysStops())
+    if (s >= bar->value()) {
+      bar->setValue(s);
+      break;
+    }
 }
 
 void DBGrid::resizeEvent(QResizeEvent* event) {
@@ -225,6 +317,11 @@ void DBGrid::resizeEvent(QResizeEvent* event) {
 
 void DBGrid::updateGeometries() {
   QTableView::updateGeometries();
+  // as far as the last stop: room on the right where the rest is
+  // narrower than the room, short of the end of a last column wider
+  const QList<int> stops = sidewaysStops();
+  QScrollBar* bar = horizontalScrollBar();
+  if (!stops.isEmpty() && stops.last() != bar->maximum()) bar->setMaximum(stops.last());
   placeFrozenView();
 }
 

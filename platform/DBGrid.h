@@ -29,8 +29,15 @@
 // a date) keeps them in place while the other columns scroll sideways:
 // setFrozenColumns(2). They are drawn by a view laid over the grid's left
 // edge that shows the same rows and the same selection; the grid scrolls
-// so that the current cell never hides under it. While the grid is too
-// narrow to spare them (more than half its width) they scroll as usual.
+// so that the current cell never hides under it. The others scroll column
+// by column: every place the grid stops at sideways (an arrow of the
+// scroll bar, a page, the slider dragged, the wheel, the keys) has a
+// column's left edge, header included, right beside the fixed columns, so
+// no column is left with its label and the start of its text under them;
+// the last place shows the last columns whole (room to spare on the
+// right), a last column wider than the room beside the fixed ones. While
+// the grid is too narrow to spare the fixed columns (more than half its
+// width) they scroll as usual.
 
 #include <QHash>
 #include <QPointer>
@@ -82,6 +89,10 @@ class DBGrid : public QTableView {
   void updateGeometries() override;
 
  private:
+  // The places the grid stops at sideways while frozen columns stay in
+  // view, in order (empty while they scroll with the others).
+  QList<int> sidewaysStops() const;
+  void snapSideways(int action);
   void applyColumnWidths();
   void sectionResized(int column, int oldSize, int newSize);
   void bindFrozenView();

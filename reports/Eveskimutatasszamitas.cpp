@@ -311,47 +311,15 @@ void TEvesKimutatasSzamitas::HaviFeladatmutato(const Beallitas& b, Tabla& t) {
     // other clients add up.
     for (auto& [nap, s] : sorok) s->ho[size_t(a.honap - 1)] = 0;
 
-    const platform::Field fBno = ds.fieldByName(S("R_BNO"));
-    const platform::Field fTam = ds.fieldByName(S("R_TAMOGATAS"));
-    const platform::Field fUgyfel = ds.fieldByName(S("R_UGYFEL"));
-    const platform::Field fNapok = ds.fieldByName(S("R_NAPOK"));
-    bool csoportban = false;
-    int bno = 0;
-    QVariant tam, elozoUgyfel;
-    long long osszeg = 0;
-    auto lezar = [&] {
-      if (!csoportban) return;
-      csoportban = false;
-      if (bno == 0) return;
-      const auto it = sorok.find(bno);
-      if (it == sorok.end()) return;
-      const double v = Feladatmutato(osszeg, hossz);
+    for (const Tdml::DiaryGroup& g : Tdml::DiaryGroups(ds, b.tamogatas)) {
+      // no code row has the id 0 (the total row's)
+      const auto it = g.bno == 0 ? sorok.end() : sorok.find(g.bno);
+      if (it == sorok.end()) continue;
+      const double v = Feladatmutato(g.days, hossz);
       Sor& s = *it->second;
       s.ho[size_t(a.honap - 1)] += v;
       s.osszesen = s.osszesen.toDouble() + v;
-    };
-    const platform::Bookmark hol = ds.bookmark();
-    ds.disableControls();
-    for (ds.first(); !ds.eof(); ds.next()) {
-      const QVariant sorTam = fTam.value();
-      if (b.tamogatas && (sorTam.isNull() || sorTam.toInt() != 1)) continue;
-      const int sorBno = fBno.asInteger();
-      const QVariant ugyfel = fUgyfel.value();
-      if (csoportban && (sorBno != bno || sorTam != tam)) lezar();
-      const long long napok = fNapok.isNull() ? 0 : fNapok.asInteger();
-      if (!csoportban) {
-        csoportban = true;
-        bno = sorBno;
-        tam = sorTam;
-        osszeg = napok;
-      } else if (ugyfel != elozoUgyfel) {
-        osszeg += napok;
-      }
-      elozoUgyfel = ugyfel;
     }
-    lezar();
-    if (!hol.isNull()) ds.gotoBookmark(hol);
-    ds.enableControls();
   }
 }
 

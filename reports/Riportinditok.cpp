@@ -359,28 +359,19 @@ double DiaryAverage(int days, int periodDays) {
 
 DiaryTotals SumDiaryGroups(ClientDataSet& rows, ClientDataSet& groups, int periodDays) {
   DiaryTotals t;
-  const int fBno = rows.fieldIndex(S("R_BNO"));
-  const int fClient = rows.fieldIndex(S("R_UGYFEL"));
-  const int fFlag = rows.fieldIndex(S("R_TAMOGATAS"));
-  const int fDays = rows.fieldIndex(S("R_NAPOK"));
-  if (fBno < 0 || fClient < 0 || fFlag < 0 || fDays < 0)
-    throw platform::DataSetError(S("%1: hiányzó mező a napló soraiban").arg(rows.objectName()));
-
+  const std::vector<Tdml::DiaryGroup> walked = Tdml::DiaryGroups(rows);
   // The diary's rows read their group's figures from the group totals;
   // they are worked out once, after the last group, not after each one.
   {
     const QSignalBlocker quiet(&groups);
     EmptyInMemory(groups);
-
-    int prevBno = 0, prevClient = 0, prevFlag = -1;
-    int groupDays = 0, groupCount = 0;
-    const auto closeGroup = [&] {
+    for (const Tdml::DiaryGroup& g : walked) {
       groups.append();
-      groups.fieldByName(S("ID_BNO")).setValue(prevBno);
-      groups.fieldByName(S("GONDOZASNAPOK")).setValue(groupDays);
-      groups.fieldByName(S("LETSZAM")).setValue(groupCount);
-      groups.fieldByName(S("ATLAG")).setValue(DiaryAverage(groupDays, periodDays));
-      groups.fieldByName(S("TAMOGATAS")).setValue(prevFlag);
+      groups.fieldByName(S("ID_BNO")).setValue(g.bno);
+      groups.fieldByName(S("GONDOZASNAPOK")).setValue(g.days);
+      groups.fieldByName(S("LETSZAM")).setValue(g.clients);
+      groups.fieldByName(S("ATLAG")).setValue(DiaryAverage(int(g.days), periodDays));
+      groups.fieldByName(S("TAMOGATAS")).setValue(g.flag);
       groups.post();
       // the figures as the group row holds them
       const int days = groups.fieldByName(S("GONDOZASNAPOK")).asInteger();
@@ -389,36 +380,17 @@ DiaryTotals SumDiaryGroups(ClientDataSet& rows, ClientDataSet& groups, int perio
       t.days += days;
       t.average = float(double(t.average) + average);
       t.clients += count;
-      if (prevFlag == 1) {
+      if (g.flag == 1) {
         t.subsidisedDays += days;
         t.subsidisedAverage = float(double(t.subsidisedAverage) + average);
         t.subsidisedClients += count;
-      } else if (prevFlag == 0) {
+      } else if (g.flag == 0) {
         t.otherDays += days;
         t.otherAverage = float(double(t.otherAverage) + average);
         t.otherClients += count;
       }
       ++t.groups;
-      groupDays = 0;
-      groupCount = 0;
-    };
-
-    const int n = rows.isActive() ? rows.recordCount() : 0;
-    for (int pos = 0; pos < n; ++pos) {
-      const int bno = rows.valueAt(pos, fBno).toInt();
-      const int client = rows.valueAt(pos, fClient).toInt();
-      const int flag = rows.valueAt(pos, fFlag).toInt();
-      if (prevBno != 0 && (bno != prevBno || flag != prevFlag)) closeGroup();
-      // a client's further rows in the group (other workers, other names)
-      if (!(client == prevClient && bno == prevBno && flag == prevFlag)) {
-        groupDays += rows.valueAt(pos, fDays).toInt();  // NULL adds 0
-        ++groupCount;
-      }
-      prevBno = bno;
-      prevClient = client;
-      prevFlag = flag;
     }
-    if (groupCount >= 1 && prevBno != 0) closeGroup();
   }
   if (rows.isActive()) rows.recalculate();
   return t;

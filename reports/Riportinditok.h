@@ -199,9 +199,10 @@ struct DiaryTotals {
 };
 // Walks the diary rows (cdsGondozasNegyedev, in its order) and appends one
 // row per group of consecutive rows with the same code and subsidy flag to
-// the group totals (cdsGondozasNegyedevOssz, emptied first). A client's
-// repeated rows in a group (one per worker, or per name) count once, with
-// the first row's days.
+// the group totals (cdsGondozasNegyedevOssz, emptied first). The groups
+// are Tdml::DiaryGroups: a client's repeated rows in a group (one per
+// worker, or per name) count once, with the first row's days; a row
+// without a flag is not subsidised.
 DiaryTotals SumDiaryGroups(platform::ClientDataSet& rows, platform::ClientDataSet& groups,
                            int periodDays);
 

@@ -13,8 +13,15 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libfreexl-dev libcurl4-openssl-dev
-  python3-pyftpdlib xvfb xauth x11-utils xdotool fonts-dejavu-core valgrind
+  python3-pyftpdlib xvfb xauth x11-utils xdotool openbox fonts-dejavu-core valgrind
   poppler-utils qt6-translations-l10n unrtf
+  # the faces printouts are set in (Arial's, Times New Roman's and Courier
+  # New's metrics); the program refuses to print without them
+  fonts-liberation2
+  # the fonts a desktop's printing stack brings (ghostscript's URW fonts,
+  # the Droid fallback), which put other faces in Arial's place: the tests
+  # run with them, as printouts are made on a desktop
+  fonts-urw-base35 fonts-droid-fallback
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "ClientDataSet.h"
 #include "Formatter.h"
 #include "Metrics.h"
+#include "PrintFaces.h"
 #include "Rtf.h"
 
 namespace platform::report {
@@ -1117,7 +1118,9 @@ Engine::Out Engine::renderRich(const RichObject* r) {
   Out out;
   if (r->isEmpty()) return out;
   QTextDocument doc;
-  doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+  QFont base = faces::printFont(QStringLiteral("Arial"));
+  base.setPointSize(10);
+  doc.setDefaultFont(base);
   rtf::read(r->rtf(), &doc);
 
   // [expressions] in the text. A bracket that is not an expression stays as
@@ -1163,7 +1166,6 @@ Engine::Out Engine::renderRich(const RichObject* r) {
   doc.setDocumentMargin(0);
   doc.setTextWidth(metrics::mmToUnits(r->width()));
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  const QFont base = doc.defaultFont();
 
   for (QTextBlock blk = doc.begin(); blk.isValid(); blk = blk.next()) {
     QTextLayout* tl = blk.layout();

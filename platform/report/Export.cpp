@@ -14,6 +14,7 @@
 
 #include "Expression.h"
 #include "Metrics.h"
+#include "PrintFaces.h"
 #include "Render.h"
 #include "Report.h"
 #include "Rtf.h"
@@ -179,6 +180,18 @@ void writeXls(const PreparedPages& pages, const QString& path, const QString& sh
 
 // ------------------------------------------------------------------ HTML
 
+namespace {
+
+// The face the page was laid out in, then the family the template names
+// (the same widths: Arial where Liberation Sans is not installed).
+QString cssFamilies(const QString& family) {
+  const QString face = faces::printFace(family);
+  if (face.compare(family.trimmed(), Qt::CaseInsensitive) == 0) return u'\'' + face + u'\'';
+  return QStringLiteral("'%1', '%2'").arg(face, family.trimmed());
+}
+
+}  // namespace
+
 QByteArray toHtml(const PreparedPages& pages, const QString& title) {
   QString h;
   h += QStringLiteral(
@@ -232,9 +245,9 @@ QByteArray toHtml(const PreparedPages& pages, const QString& title) {
             text += htmlEscape(it.lines[i]);
           }
           h += QStringLiteral(
-                   "<div class=\"t\" style=\"%1 padding: %2 %3; font-family: '%4'; font-size: "
+                   "<div class=\"t\" style=\"%1 padding: %2 %3; font-family: %4; font-size: "
                    "%5pt; line-height: %6;%7%8%9 color: %10; text-align: %11;%12%13\">%14</div>\n")
-                   .arg(box, mm(it.paddingTop), mm(it.padding), htmlEscape(s.fontFamily))
+                   .arg(box, mm(it.paddingTop), mm(it.padding), htmlEscape(cssFamilies(s.fontFamily)))
                    .arg(s.fontSize)
                    .arg(mm(it.lineHeight))
                    .arg(s.bold ? QStringLiteral(" font-weight: bold;") : QString(),

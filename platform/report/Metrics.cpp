@@ -1,5 +1,7 @@
 #include "Metrics.h"
 
+#include "PrintFaces.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTextLayout>
@@ -65,7 +67,7 @@ Measured& measured(const TextStyle& s) {
 }  // namespace
 
 QFont font(const TextStyle& s) {
-  QFont f(s.fontFamily);
+  QFont f = faces::printFont(s.fontFamily);
   f.setPixelSize(std::max(1, int(std::lround(s.fontSize * kUnitsPerPoint))));
   f.setBold(s.bold);
   f.setItalic(s.italic);

@@ -22,7 +22,8 @@ inline double mmToUnits(double mm) { return mm * kUnitsPerMm; }
 inline double unitsToMm(double u) { return u / kUnitsPerMm; }
 inline double pointsToMm(double pt) { return pt * 25.4 / 72.0; }
 
-// The font of a style, sized in layout units (pixel size = points x 10).
+// The font of a style, in the print face of its family (PrintFaces.h),
+// sized in layout units (pixel size = points x 10).
 QFont font(const TextStyle& style);
 // The same for a font given in points (rich text).
 QFont fontInUnits(const QFont& pointFont);

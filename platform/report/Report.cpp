@@ -10,6 +10,7 @@
 #include "FileDialogs.h"
 #include "Engine.h"
 #include "Export.h"
+#include "PrintFaces.h"
 #include "Render.h"
 #include "ReportPreview.h"
 #include "Template.h"
@@ -263,6 +264,8 @@ void Report::setVariableGetter(VariableGetter getter) { d->getter = std::move(ge
 
 void Report::prepare() {
   if (!d->tmpl) throw ReportError(QStringLiteral("nincs betöltött sablon"));
+  // laid out in any other face, the pages would not be the designed ones
+  faces::requireInstalled();
   const Busy busy;
   d->pages.clear();
   d->prepared = false;

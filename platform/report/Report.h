@@ -133,7 +133,9 @@ class Report {
   void setVariableGetter(VariableGetter getter);
 
   // ---- output ----------------------------------------------------------
-  // Lays the report out into pages; clears an earlier preparation.
+  // Lays the report out into pages; clears an earlier preparation. Throws
+  // ReportError also when the faces printouts are set in are not installed
+  // (PrintFaces.h).
   void prepare();
   const PreparedPages& preparedPages() const;
   int pageCount() const;

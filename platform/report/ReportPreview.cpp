@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -87,9 +88,18 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     view_->setCurrentPage(view_->pageCount());
     updatePageLabel();
   });
-  connect(zoomIn, &QPushButton::clicked, view_, [this] { view_->zoomIn(); });
-  connect(zoomOut, &QPushButton::clicked, view_, [this] { view_->zoomOut(); });
-  connect(fit, &QPushButton::clicked, view_, &QPrintPreviewWidget::fitInView);
+  connect(zoomIn, &QPushButton::clicked, view_, [this] {
+    view_->zoomIn();
+    keepScrollBars();
+  });
+  connect(zoomOut, &QPushButton::clicked, view_, [this] {
+    view_->zoomOut();
+    keepScrollBars();
+  });
+  connect(fit, &QPushButton::clicked, view_, [this] {
+    view_->fitInView();
+    keepScrollBars();
+  });
   connect(print, &QPushButton::clicked, this, &ReportPreview::printReport);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -97,6 +107,7 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(view_, 1);
   view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  keepScrollBars();
   view_->updatePreview();
   updatePageLabel();
 
@@ -110,6 +121,17 @@ ReportPreview::~ReportPreview() { delete printer_; }
 
 QPushButton* ReportPreview::button(const QString& objectName) const {
   return findChild<QPushButton*>(objectName);
+}
+
+void ReportPreview::keepScrollBars() {
+  auto* pages = view_->findChild<QGraphicsView*>();
+  if (!pages) return;
+  const bool fitted = view_->zoomMode() != QPrintPreviewWidget::CustomZoom;
+  const Qt::ScrollBarPolicy vertical = fitted ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+  const Qt::ScrollBarPolicy horizontal = fitted ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+  if (pages->verticalScrollBarPolicy() != vertical) pages->setVerticalScrollBarPolicy(vertical);
+  if (pages->horizontalScrollBarPolicy() != horizontal)
+    pages->setHorizontalScrollBarPolicy(horizontal);
 }
 
 void ReportPreview::updatePageLabel() {

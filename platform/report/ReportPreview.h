@@ -28,6 +28,15 @@ class ReportPreview : public QDialog {
   QPushButton* button(const QString& objectName) const;
 
  private:
+  // The page view's scroll bars for the zoom mode it is in. A mode that
+  // fits the page to the view (to its width, or the whole page) keeps the
+  // vertical bar on and the horizontal one off, whatever the page: a bar
+  // that came and went with the fit would change the room the page is
+  // fitted into, and the view would fit it again for ever (one landscape
+  // page fits the view's height with the vertical bar and not without it).
+  // A zoom of the user's own scrolls either way as needed; it is not fitted
+  // again when a bar comes or goes.
+  void keepScrollBars();
   void exportAs(ExportFormat format);
   void printReport();
   void updatePageLabel();

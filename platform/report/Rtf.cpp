@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "PrintFaces.h"
 #include "Report.h"
 #include "SaveFile.h"
 
@@ -222,6 +223,7 @@ struct State {
 struct Font {
   QString name;
   int charset = -1;
+  faces::Kind kind = faces::Kind::Unknown;  // \froman, \fswiss, \fmodern
 };
 
 class Reader {
@@ -342,6 +344,10 @@ class Reader {
       fonts_[fontIndex_];
     } else if (t.word == "fcharset" && fontIndex_ >= 0) {
       fonts_[fontIndex_].charset = t.param;
+    } else if (fontIndex_ >= 0 && (t.word == "froman" || t.word == "fswiss" || t.word == "fmodern")) {
+      fonts_[fontIndex_].kind = t.word == "froman"   ? faces::Kind::Serif
+                                : t.word == "fswiss" ? faces::Kind::Sans
+                                                     : faces::Kind::Mono;
     }
   }
 
@@ -405,7 +411,10 @@ class Reader {
     QTextCharFormat f;
     const int fi = c.font >= 0 ? c.font : defaultFont_;
     const auto it = fonts_.constFind(fi);
-    if (it != fonts_.constEnd() && !it->name.isEmpty()) f.setFontFamilies({it->name});
+    // the face it is printed in (a word processor's Arial in Liberation
+    // Sans ...); without a font of its own the document's default
+    if (it != fonts_.constEnd() && !it->name.isEmpty())
+      f.setFontFamilies({faces::printFace(it->name, it->kind)});
     f.setFontPointSize(c.halfPoints / 2.0);
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);

@@ -17,7 +17,10 @@ namespace platform::report::rtf {
 
 // Reads RTF into the document (cleared first). The document's layout is
 // not touched: font sizes are in points, indents and tab stops are given
-// in the document's own units (1/96 inch, as Qt counts them).
+// in the document's own units (1/96 inch, as Qt counts them). A font of
+// the font table is set as the face it is printed in (PrintFaces.h: Arial
+// as Liberation Sans ...); text without a font takes the document's
+// default font.
 void read(const QByteArray& rtf, QTextDocument* doc);
 
 // The text of an RTF document without formatting, paragraphs separated by

@@ -16,38 +16,9 @@
 #include <csignal>
 
 #include "DmFixture.h"
+#include "VirtualScreen.h"
 
 namespace {
-
-// A virtual screen of its own (the display number Xvfb picks).
-class VirtualScreen {
- public:
-  VirtualScreen() {
-    xvfb_.setProgram(QStringLiteral("Xvfb"));
-    xvfb_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24")});
-    xvfb_.start();
-    if (!xvfb_.waitForStarted(5000)) return;
-    QElapsedTimer t;
-    t.start();
-    while (!xvfb_.canReadLine() && t.elapsed() < 10000) xvfb_.waitForReadyRead(200);
-    const QString n = QString::fromLatin1(xvfb_.readLine()).trimmed();
-    if (!n.isEmpty()) display_ = QLatin1Char(':') + n;
-  }
-  ~VirtualScreen() { stop(); }
-  QString display() const { return display_; }
-  void stop() {
-    if (xvfb_.state() == QProcess::NotRunning) return;
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
-  }
-
- private:
-  QProcess xvfb_;
-  QString display_;
-};
 
 // Runs an X client on the screen and returns its output.
 QString XTool(const QString& display, const QString& program, const QStringList& args) {

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QTableView>
@@ -40,8 +41,10 @@
 #include <QtTest>
 
 #include "DBGrid.h"
+#include "Idoszakinput.h"
 #include "ModalTest.h"
 #include "Udm.h"
+#include "Ugyfelinput.h"
 
 namespace groupentry {
 
@@ -84,6 +87,28 @@ inline QStringList SeedStatements() {
       "INSERT INTO NAPLO (DATUM, ID_UGYFEL, ID_SZOLGALTATAS, ID_ALKALMAZOTT, ID_BNO, MENNYISEG, "
       "COMMENT) VALUES ('2021-04-01', 1, 2, 5, 7, 1, 'április')",
   };
+}
+
+// The group entries opened as the main window opens them, the program's
+// choosers answered: the day chosen in the period chooser; or the month,
+// then the client in the client picker (after the client's window the
+// picker asks for the next client, and is given up).
+inline void AnswerTheDay(const QDate& day) {
+  whenModal([day](QWidget* chooser) {
+    formIdoszakInput->pickerDatum1->setDate(day);
+    QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
+  }, formIdoszakInput);
+}
+inline void AnswerTheMonthAndClient(const QDate& month, int client) {
+  whenModal([month](QWidget* chooser) {
+    formIdoszakInput->dtpDatum->setDate(month);
+    QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
+  }, formIdoszakInput);
+  whenModal([client](QWidget* picker) {
+    QVERIFY(dm->cdsUgyfel->locate(QStringLiteral("ID_UGYFEL"), client));
+    QTest::mouseClick(child<QPushButton>(picker, "btnOk"), Qt::LeftButton);
+    whenModal([](QWidget* next) { modaltest::closeWindow(next); }, formUgyfelInput);
+  }, formUgyfelInput);
 }
 
 // Runs statements on dm's connection, each in a transaction of its own; the first failure

@@ -88,10 +88,7 @@ class TestGroupEntryPerDay : public QObject {
   // Opens the form as the main window does for the day; `inside` runs
   // while the window is shown.
   void openDay(const QDate& day, std::function<void(QWidget*)> inside) {
-    whenModal([day](QWidget* chooser) {
-      formIdoszakInput->pickerDatum1->setDate(day);
-      QTest::mouseClick(child<QPushButton>(chooser, "btnOk"), Qt::LeftButton);
-    }, formIdoszakInput);
+    AnswerTheDay(day);
     bool ran = false;
     whenModal([&](QWidget* w) {
       ran = true;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
 
@@ -403,6 +404,45 @@ class TstNaploAdatlap : public QObject {
     QCOMPARE(F("ID_SZOLGALTATAS").asInteger(), kSzolgMindig);
     QCOMPARE(F("ID_ALKALMAZOTT").asInteger(), kDolgozo);
     QCOMPARE(F("MENNYISEG").asFloat(), 90.0);
+    Diary().cancel();
+  }
+
+  // The sheet opens with the focus in the service drop-down: Ctrl+Tab
+  // turns to the comment page from there, closed or open, and
+  // Ctrl+Shift+Tab back, round the end too; the comment can be typed
+  // without the mouse.
+  void ctrlTabReachesTheComment() {
+    NewRow(kAnna, QDate(2024, 3, 15), kSzolgMindig, kDolgozo);
+    QStringList turned;
+    QString focusAfter;
+    bool closed = false;
+    Run(kAnna, [&](QWidget* w) {
+      auto* pages = child<QTabWidget>(w, "pages");
+      auto* service = child<QComboBox>(w, "comboSzolgaltatas");
+      QCOMPARE(w->focusWidget(), service);
+      const auto page = [pages] { return pages->currentWidget()->objectName(); };
+      pressCtrlTab();
+      turned << page();
+      focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+      pressCtrlTab(true);
+      turned << page();
+      pressCtrlTab(true);
+      turned << page();
+      pressCtrlTab();
+      turned << page();
+      // from the drop-down open
+      service->setFocus();
+      service->showPopup();
+      QVERIFY(QApplication::activePopupWidget());
+      pressCtrlTab();
+      turned << page();
+      closed = !QApplication::activePopupWidget();
+      pages->setCurrentIndex(0);
+    });
+    QCOMPARE(turned, QStringList({"tsMegjegyzes", "tsAltalanos", "tsMegjegyzes", "tsAltalanos",
+                                  "tsMegjegyzes"}));
+    QVERIFY(closed);
+    QCOMPARE(focusAfter, QStringLiteral("DBMemo1"));
     Diary().cancel();
   }
 };

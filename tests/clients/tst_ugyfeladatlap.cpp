@@ -91,6 +91,7 @@ class TestUgyfelAdatlap : public QObject {
   void subsidyStartRequired();
   void oneSheetForEveryClient();
   void hiddenPagesLeaveNoGap();
+  void ctrlTabGoesRoundTheShownPages();
   void subsidyAndArchiveAcrossClients();
   void deletedThenAddedAgain();
   void registerNumberRefusedBeforeSaving_data();
@@ -1004,4 +1005,60 @@ void TestUgyfelAdatlap::hiddenPagesLeaveNoGap() {
   QCOMPARE(tabs.size(), 5);
   QVERIFY(contiguous);
   QCOMPARE(sheets, QList<TformUgyfelAdatlap*>(3, sheetOfTheRun.get()));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the pages whose tabs the sheet
+// shows, from a field of the first page and from the diagnosis-code
+// drop-down, closed or open; the pages the sheet keeps hidden ("BNO kódok "
+// among them) never come up, and one shown with its button joins the round.
+void TestUgyfelAdatlap::ctrlTabGoesRoundTheShownPages() {
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 1);
+  QStringList shown, forward, backward, fromCombo, withCodes;
+  bool closed = false;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* pages = child<QTabWidget>(sheet, "pages");
+    const auto page = [pages] { return pages->tabText(pages->currentIndex()); };
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->isTabVisible(i)) shown << pages->tabText(i);
+    child<QWidget>(sheet, "editNev")->setFocus();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      pressCtrlTab();
+      forward << page();
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      pressCtrlTab(true);
+      backward << page();
+    }
+    auto* codes = child<QComboBox>(sheet, "comboBNO");
+    for (bool open : {false, true}) {
+      pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+      codes->setFocus();
+      if (open) codes->showPopup();
+      pressCtrlTab();
+      fromCombo << page();
+    }
+    closed = !QApplication::activePopupWidget();
+    // the codes' page shown with its button: in the round now
+    pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    click(sheet, "SpeedButton1");
+    pages->setCurrentIndex(TformUgyfelAdatlap::PageAltalanos);
+    child<QWidget>(sheet, "editNev")->setFocus();
+    for (int i = 0; i < pages->count(); ++i) {
+      pressCtrlTab();
+      if (withCodes.contains(page())) break;
+      withCodes << page();
+    }
+    click(sheet, "btnCancel");
+  });
+  QVERIFY(!shown.contains(QStringLiteral("BNO kódok ")));
+  QVERIFY(shown.size() >= 3);
+  QStringList rotated = shown.mid(1) << shown.first();
+  QCOMPARE(forward, rotated);
+  QStringList back;
+  for (qsizetype i = shown.size() - 1; i >= 0; --i) back << shown.at(i);
+  QCOMPARE(backward, back);
+  QCOMPARE(fromCombo, QStringList({shown.at(1), shown.at(1)}));
+  QVERIFY(closed);
+  QVERIFY(withCodes.contains(QStringLiteral("BNO kódok ")));
+  QCOMPARE(withCodes.size(), shown.size() + 1);
 }

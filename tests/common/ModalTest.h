@@ -295,6 +295,18 @@ inline void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifie
   QTest::keyClick(target, key, modifiers);
 }
 
+// Ctrl+Tab (Ctrl+Shift+Tab backwards), the keys that turn a page, where
+// the keyboard focus is: in the list of an open drop-down, else the
+// focused widget.
+inline void pressCtrlTab(bool backwards = false) {
+  QWidget* target = QApplication::activePopupWidget();
+  if (target && target->focusWidget()) target = target->focusWidget();
+  if (!target) target = QApplication::focusWidget();
+  QVERIFY2(target, "nothing has the focus");
+  QTest::keyClick(target, Qt::Key_Tab,
+                  backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+}
+
 // Picks the entry of a combo with the keys, as a user does: Home, then
 // Down until it shows. False when there is no such entry.
 inline bool pick(QComboBox* combo, const QString& text) {

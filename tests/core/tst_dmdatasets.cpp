@@ -219,8 +219,10 @@ class TestDmDataSets : public QObject {
     QCOMPARE(n->recordCount(), 4);
     QStringList names;
     for (n->first(); !n->eof(); n->next()) names << n->fieldByName("UGYFELNEV").asString();
-    // Ordered by date, then id: the 14th (client 1, client 2), the 15th, the 16th.
-    QCOMPARE(names, QStringList({"Régi Név", "Öreg Éva", "Régi Név", "Ábel Ödön"}));
+    // Ordered by date, then by the name on the date in Hungarian order (Ö
+    // before R), not by the order of entry: the 14th (client 2, client 1),
+    // the 15th, the 16th.
+    QCOMPARE(names, QStringList({"Öreg Éva", "Régi Név", "Régi Név", "Ábel Ödön"}));
 
     // The same names come from the database's own procedure.
     QCOMPARE(m_->SelectValue("SELECT R_ERTEK FROM get_archivumbejegyzes(1, 1, 1, 'Ábel Ödön', "

@@ -15,6 +15,7 @@
 
 #include "CareRows.h"
 #include "DmFixture.h"
+#include "SubsidyPeriodCases.h"
 #include "TestDb.h"
 #include "Udm.h"
 
@@ -201,6 +202,8 @@ class TestProcedures : public QObject {
   void diaryRegisterNumber_data();
   void diaryRegisterNumber();
   void diaryTwoSubsidyPeriodsOfOneFlag();
+  void diarySubsidyPeriods_data();
+  void diarySubsidyPeriods();
 
   void dayCareMonthDiary_data();
   void dayCareMonthDiary();
@@ -724,9 +727,9 @@ void TestProcedures::diaryWindow_data() {
       << "2016-02-01" << "2016-04-30" << 4 << "2016-03-03" << "2016-02-01|2016-04-30|90";
   // Client 5 has code F20 from 2017-09-01 on (diaryWindow adds it), yet
   // care of that code in the first half-year: the window narrows to
-  // nothing and counts no days, not minus 62.
+  // nothing and counts no days, not minus 62, with no first and last day.
   QTest::newRow("care before the code was given")
-      << "2017-01-01" << "2017-06-30" << 5 << "2017-03-03" << "2017-09-01|2017-06-30|0";
+      << "2017-01-01" << "2017-06-30" << 5 << "2017-03-03" << "-|-|0";
 }
 
 void TestProcedures::diaryWindow() {
@@ -766,8 +769,9 @@ void TestProcedures::diaryRegisterNumber() {
 
 void TestProcedures::diaryTwoSubsidyPeriodsOfOneFlag() {
   // Client 5 has two flag-1 periods that both cover 2017-03-15. The diary
-  // still comes out; the period that starts first narrows the row. The
-  // next client, without periods, keeps its own window.
+  // still comes out; the row counts the days of both, those they share
+  // once (1 February .. 30 June). The next client, without periods, keeps
+  // its own window.
   QVERIFY(runAll({
       QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (5, 1, '2017-03-01', '2017-08-31')"),
       QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (5, 1, '2017-02-01', '2017-04-30')"),
@@ -779,9 +783,53 @@ void TestProcedures::diaryTwoSubsidyPeriodsOfOneFlag() {
   QCOMPARE(rows(diarySelect("2017-01-01", "2017-06-30")),
            QStringLiteral(
                "1|F20|5|15|Molnár Zsófia|1|Kovács Anna|20|0|0|0|0|0|0|0|20|"
-               "2017-02-01|2017-04-30|89|-|1|F20 - F32|1; "
+               "2017-02-01|2017-06-30|150|-|1|F20 - F32|1; "
                "4|Z73|2|12|Tóth Gábor|2|Bodnár Béla|0|30|0|0|0|0|0|0|30|"
                "2017-01-01|2017-06-30|181|-|1|Z73|1"));
+}
+
+// The clients of SubsidyPeriodCases.h (one subsidy period; several of one
+// flag, in one year and a year each; alternating flags; overlapping
+// periods; an open period; care outside every period; no period; admitted
+// and discharged inside): each diary row of the first half of 2024 counts
+// the days of its window inside the periods of its flag, each day once,
+// from the first to the last of them; none left: 0 days, no first and last
+// day.
+void TestProcedures::diarySubsidyPeriods_data() {
+  QTest::addColumn<QStringList>("data");
+  QTest::addColumn<QString>("expected");  // R_TAMOGATAS|R_KEZDETE|R_VEGE|R_NAPOK
+  for (const subsidyperiods::Case& c : subsidyperiods::Cases(1, 1)) {
+    QStringList rows;
+    for (const subsidyperiods::DiaryRow& r : c.rows)
+      rows << QStringLiteral("%1|%2|%3|%4")
+                  .arg(r.flag)
+                  .arg(r.first.isEmpty() ? QStringLiteral("-") : r.first,
+                       r.last.isEmpty() ? QStringLiteral("-") : r.last)
+                  .arg(r.days);
+    QTest::newRow(c.tag) << c.statements << rows.join(QStringLiteral("; "));
+  }
+  // Without an admission date the days are not known; the last day is the
+  // last of the flag's periods (January .. February, April .. May).
+  QTest::newRow("no admission date")
+      << QStringList{QStringLiteral("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, "
+                                    "TAMOGATAS, NEME) VALUES (50, 50, 'Próba Pál', NULL, 1, 0)"),
+                     QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (50, 1, '2024-01-01', "
+                                    "'2024-02-29')"),
+                     QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (50, 1, '2024-04-01', "
+                                    "'2024-05-31')"),
+                     naplo(50, 1, 1, 1, "2024-03-10")}
+      << "1|-|2024-05-31|-";
+}
+
+void TestProcedures::diarySubsidyPeriods() {
+  QFETCH(QStringList, data);
+  QFETCH(QString, expected);
+  QVERIFY(runAll(data));
+  QCOMPARE(rows(QStringLiteral("SELECT R_TAMOGATAS, R_KEZDETE, R_VEGE, R_NAPOK FROM "
+                               "GET_GONDOZASI_ESEMENYNAPLO('2024-01-01', '2024-06-30') "
+                               "WHERE R_UGYFEL = %1 ORDER BY R_TAMOGATAS DESC")
+                    .arg(subsidyperiods::kClient)),
+           expected);
 }
 
 // ---------------------------------------------------------------- day care

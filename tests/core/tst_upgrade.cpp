@@ -2,6 +2,8 @@
 // current one all end at the current version with the same schema, and the
 // script splitter cuts scripts into the statements the server gets.
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,6 +13,7 @@
 #include "DmFixture.h"
 #include "TestDb.h"
 #include "Udm.h"
+#include "Udml.h"
 
 class TestUpgrade : public QObject {
   Q_OBJECT
@@ -54,6 +57,98 @@ class TestUpgrade : public QObject {
     s << column(db, "SELECT ID_NYOMTATVANY || '|' || NEV || '|' || JELZO || '|' || "
                     "ALLOMANY FROM NYOMTATVANY ORDER BY ID_NYOMTATVANY");
     return s;
+  }
+
+  static QString resourceText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  // The procedure files this build carries (placeholders included).
+  static QStringList procedureFiles() {
+    return QDir(":/upgrade/procs").entryList({"*.sql"}, QDir::Files, QDir::Name);
+  }
+  // The text the database keeps of a procedure (its body); a null value
+  // when there is no such procedure.
+  static QVariant storedSource(QSqlDatabase db, const QString& name) {
+    QSqlQuery q(db);
+    q.prepare("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?");
+    q.addBindValue(name);
+    if (!q.exec() || !q.next()) return QVariant();
+    return q.value(0);
+  }
+  // Selects from the procedure with every input NULL: "" when the database
+  // runs it, otherwise its error.
+  static QString selectError(QSqlDatabase db, const QString& name) {
+    const int inputs = value(db, QString("SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS WHERE "
+                                         "RDB$PROCEDURE_NAME = '%1' AND RDB$PARAMETER_TYPE = 0")
+                                     .arg(name))
+                           .toInt();
+    QStringList nulls;
+    for (int i = 0; i < inputs; ++i) nulls << "NULL";
+    QSqlQuery q(db);
+    const QString sql = inputs == 0 ? QString("SELECT * FROM %1").arg(name)
+                                    : QString("SELECT * FROM %1(%2)").arg(name, nulls.join(", "));
+    if (!q.exec(sql)) return q.lastError().text();
+    while (q.next()) {
+    }
+    return q.lastError().isValid() ? q.lastError().text() : QString();
+  }
+  // The program's start on the file: dm connects (and keeps the database's
+  // objects current), then dml opens its datasets as at start-up. "" when
+  // it started, otherwise what stopped it.
+  static QString startProgram(const QString& file, QStringList* messages,
+                              std::unique_ptr<Tdm>* keep = nullptr) {
+    try {
+      auto m = testdb::openDm(file, messages);
+      auto l = testdb::openDml();
+      l.reset();
+      if (keep) *keep = std::move(m);
+    } catch (const platform::DataSetError& e) {
+      return e.message();
+    } catch (const EDatabaseError& e) {
+      return e.message();
+    }
+    return QString();
+  }
+  static const QString& keepFailedText() {
+    static const QString t =
+        "Az adatbázis eljárásainak vagy indexeinek frissítése nem sikerült (a program a "
+        "következő indításkor újra megpróbálja):\n";
+    return t;
+  }
+
+  // The revision table: each procedure's name, revision and a hash of its
+  // text (the revision mark left out, blanks folded).
+  static QString revisionTablePath() {
+    return testdb::sourceDir() + "/core/upgrade/procs/revisions.txt";
+  }
+  static QString withoutRevisionMark(QString text) {
+    return text.remove(QRegularExpression("/\\*\\s*revision\\s+\\d+\\s*\\*/[ \\t]*\\n?",
+                                          QRegularExpression::CaseInsensitiveOption));
+  }
+  static QString textHash(const QString& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(withoutRevisionMark(text).simplified().toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+  }
+  struct TableLine {
+    int revision = -1;
+    QString hash;
+  };
+  static QMap<QString, TableLine> revisionTable() {
+    QMap<QString, TableLine> out;
+    QFile f(revisionTablePath());
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split('\n')) {
+      const QString line = raw.trimmed();
+      if (line.isEmpty() || line.startsWith('#')) continue;
+      const QStringList w = line.simplified().split(' ');
+      if (w.size() == 3) out.insert(w[0], {w[1].toInt(), w[2]});
+      else out.insert(line, {});
+    }
+    return out;
   }
 
  private Q_SLOTS:
@@ -214,7 +309,6 @@ class TestUpgrade : public QObject {
     QVERIFY(text.contains(body));
     const int revision = Tdm::ProcedureRevision(text);
     QVERIFY(revision >= 2);
-    QCOMPARE(Tdm::ProcedureRevision(QStringLiteral("BEGIN EXIT; END")), 1);
 
     // A later build's text (a higher revision) stays as that build wrote it.
     QString later = text;
@@ -260,6 +354,209 @@ class TestUpgrade : public QObject {
             .trimmed();
     QVERIFY(body.size() > 1000);
     QVERIFY(QString::fromUtf8(current.readAll()).contains(body));
+  }
+
+  void placeholderIsReplacedAtTheNextStart_data() {
+    // A later step that failed leaves the placeholder of an early step in
+    // place of the procedure; the version still reaches 40.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QStringList>("missing");  // procedures that step left out too
+    for (const QString& file : procedureFiles()) {
+      if (!file.endsWith(".stub.sql")) continue;
+      const QString name = file.chopped(QString(".stub.sql").size());
+      const QString text = resourceText(":/upgrade/procs/" + file);
+      QTest::newRow(qPrintable(name + " as this build writes it")) << name << text << QStringList();
+      // Databases of earlier builds hold the placeholders without a mark.
+      QTest::newRow(qPrintable(name + " as earlier builds wrote it"))
+          << name << withoutRevisionMark(text) << QStringList();
+    }
+    // The steps that make the procedures the diary calls failed as well:
+    // those are written first, and the diary after them, in the same start.
+    QTest::newRow("GET_GONDOZASI_ESEMENYNAPLO without the procedures it reads")
+        << "GET_GONDOZASI_ESEMENYNAPLO"
+        << resourceText(":/upgrade/procs/GET_GONDOZASI_ESEMENYNAPLO.stub.sql")
+        << QStringList{"GET_UGYFEL_TAMOGATAS", "GET_ARCHIVUMBEJEGYZES"};
+  }
+  void placeholderIsReplacedAtTheNextStart() {
+    QFETCH(QString, name);
+    QFETCH(QString, placeholder);
+    QFETCH(QStringList, missing);
+    const QString file = testdb::copyOfUpgraded("placeholder");
+    {
+      auto m = testdb::openDm(file);
+      m->ExecScript(placeholder);
+      for (const QString& p : missing) QVERIFY(m->ExecSql("DROP PROCEDURE " + p));
+      const QString error = selectError(m->database(), name);
+      QVERIFY2(error.contains("SUSPEND"), qPrintable(error));
+    }
+    QStringList messages;
+    std::unique_ptr<Tdm> m;
+    const QString stopped = startProgram(file, &messages, &m);
+    QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    const QString real = resourceText(":/upgrade/procs/" + name + ".sql");
+    const QStringList written = QStringList(missing) << name;
+    for (const QString& p : written) {
+      const QString body = storedSource(m->database(), p).toString().trimmed();
+      const QString text = resourceText(":/upgrade/procs/" + p + ".sql");
+      QVERIFY2(body.size() > 200 && text.contains(body), qPrintable(p + ": " + body));
+      QCOMPARE(Tdm::ProcedureRevision(body), Tdm::ProcedureRevision(text));
+      QCOMPARE(selectError(m->database(), p), QString());
+    }
+    QVERIFY(Tdm::ProcedureRevision(real) >= 1);
+    QCOMPARE(m->OutdatedProcedures(), QStringList());
+  }
+
+  void procedureRevision_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("revision");
+    QTest::newRow("no mark") << "BEGIN SUSPEND; END" << 1;
+    QTest::newRow("mark") << "BEGIN\n  /* revision 3 */\n  SUSPEND;\nEND" << 3;
+    QTest::newRow("mark written otherwise") << "BEGIN /*Revision   12*/ SUSPEND; END" << 12;
+    QTest::newRow("placeholder marked 0")
+        << "BEGIN\n  /* revision 0 */\n  /* Placeholder */\n  EXIT;\nEND" << 0;
+    QTest::newRow("placeholder without mark, as stored")
+        << "BEGIN\r\n  /* Placeholder of the early schema versions;\r\n     replaced later. */\r\n"
+           "  EXIT ;\r\nEND"
+        << 0;
+    QTest::newRow("empty body") << "begin end" << 0;
+    QTest::newRow("placeholder with a line comment") << "BEGIN -- nothing yet\n EXIT; END" << 0;
+    QTest::newRow("whole placeholder statement")
+        << "CREATE OR ALTER PROCEDURE P (A INTEGER) RETURNS (B INTEGER) AS\nBEGIN\n  EXIT;\nEND"
+        << 0;
+    QTest::newRow("placeholder with a variable")
+        << "DECLARE VARIABLE V INTEGER;\nBEGIN\n  EXIT;\nEND" << 0;
+    QTest::newRow("placeholder with a wrong mark still older")
+        << "BEGIN /* revision 5 */ EXIT; END" << 0;
+    QTest::newRow("real body ending in an inner block")
+        << "BEGIN\n  IF (A IS NULL) THEN\n  BEGIN\n    EXIT;\n  END\nEND" << 1;
+    QTest::newRow("real body that exits early")
+        << "BEGIN\n  IF (A IS NULL) THEN EXIT;\n  SUSPEND;\nEND" << 1;
+    QTest::newRow("real statement whose loop exits")
+        << "CREATE OR ALTER PROCEDURE P RETURNS (B INTEGER) AS\nBEGIN\n  FOR SELECT 1 FROM "
+           "RDB$DATABASE INTO :B DO\n  BEGIN\n    EXIT;\n  END\nEND"
+        << 1;
+  }
+  void procedureRevision() {
+    QFETCH(QString, text);
+    QFETCH(int, revision);
+    QCOMPARE(Tdm::ProcedureRevision(text), revision);
+  }
+
+  void everyProcedureTextHasItsRevision_data() {
+    QTest::addColumn<QString>("file");
+    for (const QString& file : procedureFiles()) QTest::newRow(qPrintable(file)) << file;
+  }
+  void everyProcedureTextHasItsRevision() {
+    // A changed procedure text reaches a database of the current version
+    // only when its revision is higher than the one the database holds:
+    // the table core/upgrade/procs/revisions.txt keeps each procedure's
+    // revision and the hash of its text, so a text changed without a new
+    // revision is noticed here.
+    QFETCH(QString, file);
+    const QString text = resourceText(":/upgrade/procs/" + file);
+    QVERIFY(!text.isEmpty());
+    const int revision = Tdm::ProcedureRevision(text);
+    if (file.endsWith(".stub.sql")) {
+      QVERIFY2(revision == 0 && text.contains("/* revision 0 */"),
+               qPrintable(file + ": a placeholder does nothing but EXIT and carries the mark "
+                                 "/* revision 0 */ after its BEGIN"));
+      return;
+    }
+    const QString name = file.chopped(4);
+    QVERIFY2(revision >= 1, qPrintable(file + ": a procedure that does nothing is a placeholder; "
+                                              "name it " + name + ".stub.sql"));
+    const QString hash = textHash(text);
+    const QString path = "core/upgrade/procs/revisions.txt";
+    const QMap<QString, TableLine> table = revisionTable();
+    const auto line = [&](int r) { return QString("%1 %2 %3").arg(name).arg(r).arg(hash); };
+    QVERIFY2(table.contains(name),
+             qPrintable(QString("%1 is not in %2. Add this line to it:\n%3")
+                            .arg(name, path, line(revision))));
+    const TableLine listed = table.value(name);
+    if (hash != listed.hash && revision <= listed.revision)
+      QFAIL(qPrintable(
+          QString("The text of %1 changed, but its revision is still %2: databases that hold "
+                  "revision %2 would keep their old text. Raise the mark in its body to "
+                  "/* revision %3 */ (after the first BEGIN) and put this line into %4 in "
+                  "place of \"%5 %6 %7\":\n%8")
+              .arg(name)
+              .arg(listed.revision)
+              .arg(listed.revision + 1)
+              .arg(path, name)
+              .arg(listed.revision)
+              .arg(listed.hash, line(listed.revision + 1))));
+    QVERIFY2(revision == listed.revision && hash == listed.hash,
+             qPrintable(QString("%1 is now at revision %2 (%3 says %4). Put this line into %3 in "
+                                "place of its line:\n%5")
+                            .arg(name)
+                            .arg(revision)
+                            .arg(path)
+                            .arg(listed.revision)
+                            .arg(line(revision))));
+  }
+  void revisionTableNamesOnlyProcedures() {
+    const QMap<QString, TableLine> table = revisionTable();
+    QVERIFY2(!table.isEmpty(), qPrintable("no table at " + revisionTablePath()));
+    const QStringList files = procedureFiles();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+      QVERIFY2(it.value().revision >= 1 && it.value().hash.size() == 16,
+               qPrintable("core/upgrade/procs/revisions.txt: a line is \"NAME REVISION HASH\", "
+                          "not \"" + it.key() + "\""));
+      QVERIFY2(files.contains(it.key() + ".sql"),
+               qPrintable("core/upgrade/procs/revisions.txt names " + it.key() +
+                          ", which has no file in core/upgrade/procs: remove its line"));
+    }
+  }
+
+  void failingStatementIsToldAndTriedAgain() {
+    // The diary cannot be written while the external function it calls is
+    // missing (its step failed): the clerk is told, everything else is
+    // brought up to date in the same start, and the next start tries the
+    // diary again.
+    const QString file = testdb::copyOfUpgraded("keepfails");
+    const QString substr = [] {
+      for (const QString& s : Tdm::SplitScript(Tdm::UpgradeScript(22)))
+        if (s.startsWith("DECLARE EXTERNAL FUNCTION substr")) return s;
+      return QString();
+    }();
+    QVERIFY(!substr.isEmpty());
+    {
+      auto m = testdb::openDm(file);
+      m->ExecScript(resourceText(":/upgrade/procs/GET_GONDOZASI_ESEMENYNAPLO.stub.sql"));
+      m->ExecScript(resourceText(":/upgrade/procs/GET_RADEZIDK_ORASZAMA.stub.sql"));
+      QVERIFY(m->ExecSql("DROP EXTERNAL FUNCTION substr"));
+      QVERIFY(m->ExecSql("DROP PROCEDURE NAPPLAI_HAVI_OSSZESITO"));
+      QVERIFY(m->ExecSql("DROP INDEX IDX_NAPLO6"));
+    }
+    for (int start = 1; start <= 2; ++start) {
+      QStringList messages;
+      auto m = testdb::openDm(file, &messages);
+      QCOMPARE(messages.size(), 1);
+      QVERIFY2(messages[0].startsWith(keepFailedText() + "GET_GONDOZASI_ESEMENYNAPLO: "),
+               qPrintable(messages[0]));
+      QCOMPARE(messages[0].count('\n'), 1);
+      QVERIFY2(messages[0].contains("SUBSTR", Qt::CaseInsensitive), qPrintable(messages[0]));
+      // the others ran
+      QCOMPARE(m->OutdatedProcedures(), QStringList{"GET_GONDOZASI_ESEMENYNAPLO"});
+      QCOMPARE(m->MissingIndexes(), QStringList());
+      QCOMPARE(selectError(m->database(), "GET_RADEZIDK_ORASZAMA"), QString());
+      QCOMPARE(selectError(m->database(), "NAPPLAI_HAVI_OSSZESITO"), QString());
+      QVERIFY(selectError(m->database(), "GET_GONDOZASI_ESEMENYNAPLO").contains("SUSPEND"));
+    }
+    {
+      QStringList toldAgain;
+      auto m = testdb::openDm(file, &toldAgain);
+      QVERIFY(m->ExecSql(substr));  // the administrator mends the server
+    }
+    QStringList messages;
+    std::unique_ptr<Tdm> m;
+    const QString stopped = startProgram(file, &messages, &m);
+    QVERIFY2(stopped.isEmpty(), qPrintable(stopped));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
+    QCOMPARE(m->OutdatedProcedures(), QStringList());
+    QCOMPARE(selectError(m->database(), "GET_GONDOZASI_ESEMENYNAPLO"), QString());
   }
 
   void currentDatabaseGetsThisBuildsIndexes() {

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -23,6 +26,7 @@
 #include "DBGrid.h"
 #include "DBMemo.h"
 #include "DBRadioGroup.h"
+#include "FrozenColumns.h"
 #include "SampleDb.h"
 #include "ModalTest.h"
 
@@ -794,6 +798,114 @@ class TestDBWidgets : public QObject {
     QTRY_VERIFY(fixed->isVisible());
     grid->setFrozenColumns(0);
     QVERIFY(!grid->frozenView());
+  }
+
+  // With fixed columns the others scroll sideways column by column: at
+  // every stop (the scroll bar's arrows, clicked or triggered, its pages,
+  // the slider dragged, the wheel, the keys) a column begins right beside
+  // the fixed ones with its header drawn there, each column in turn, also
+  // one wider than the room; the far end shows the last columns whole (a
+  // last one wider than the room beside the fixed ones); back the same way.
+  void frozenColumnsScrollColumnByColumn_data() {
+    QTest::addColumn<QList<int>>("widths");  // the first `frozen` stay
+    QTest::addColumn<int>("frozen");
+    QTest::newRow("narrow columns") << QList<int>{100, 120, 90, 80, 150, 70, 110, 95, 60} << 2;
+    QTest::newRow("a column wider than the room")
+        << QList<int>{100, 120, 90, 900, 80, 70, 60} << 2;
+    QTest::newRow("the last wider than the room") << QList<int>{100, 120, 90, 80, 1200} << 2;
+    QTest::newRow("one fixed column") << QList<int>{150, 60, 300, 200, 250, 40} << 1;
+  }
+  void frozenColumnsScrollColumnByColumn() {
+    QFETCH(QList<int>, widths);
+    QFETCH(int, frozen);
+    QDialog dialog;
+    auto* grid = new DBGrid(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(grid);
+    QStandardItemModel model(12, int(widths.size()));
+    QStringList labels;
+    for (int c = 0; c < widths.size(); ++c) {
+      labels << QStringLiteral("Oszlop %1").arg(c + 1);
+      for (int r = 0; r < 12; ++r)
+        model.setData(model.index(r, c), QStringLiteral("sor %1 / %2").arg(r + 1).arg(c + 1));
+    }
+    model.setHorizontalHeaderLabels(labels);
+    grid->setModel(&model);
+    for (int c = 0; c < widths.size(); ++c) grid->setColumnWidth(c, widths.at(c));
+    grid->setFrozenColumns(frozen);
+    dialog.resize(700, 320);
+    focusIn(grid);
+    QScrollBar* bar = grid->horizontalScrollBar();
+    QVERIFY(grid->frozenWidth() > 0);
+    QVERIFY(bar->maximum() > 0);
+    const QStringList scrolling = labels.mid(frozen);
+
+    // the arrow, step by step, there and back
+    frozencolumns::Walk right = frozencolumns::WalkSideways(grid, QAbstractSlider::SliderSingleStepAdd);
+    screenshot(grid, QStringLiteral("frozen-columns-right-%1").arg(QTest::currentDataTag()));
+    QVERIFY2(right.faults.isEmpty(), qPrintable(right.faults.join(u'\n')));
+    // each column in turn, the last wider than the room too
+    QCOMPARE(right.atEdge, scrolling.mid(0, right.atEdge.size()));
+    QVERIFY(right.atEdge.size() >= 2);
+    if (widths.last() > grid->viewport()->width() - grid->frozenWidth())
+      QCOMPARE(right.atEdge.last(), scrolling.last());
+    const frozencolumns::Walk left = frozencolumns::WalkSideways(grid, QAbstractSlider::SliderSingleStepSub);
+    QVERIFY2(left.faults.isEmpty(), qPrintable(left.faults.join(u'\n')));
+    QCOMPARE(left.atEdge, QStringList(right.atEdge.rbegin(), right.atEdge.rend()));
+    QCOMPARE(bar->value(), 0);
+    // a page at a time
+    const frozencolumns::Walk pages = frozencolumns::WalkSideways(grid, QAbstractSlider::SliderPageStepAdd);
+    QVERIFY2(pages.faults.isEmpty(), qPrintable(pages.faults.join(u'\n')));
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+
+    // the right arrow clicked with the mouse: the next column beside the
+    // fixed ones
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+    QVERIFY(arrow.isValid());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+    QCOMPARE(frozencolumns::Label(grid, frozencolumns::ColumnAtEdge(grid)), scrolling.at(1));
+    QCOMPARE(grid->columnViewportPosition(frozen + 1), grid->frozenWidth());
+    QVERIFY(frozencolumns::LabelShown(grid, frozen + 1));
+
+    // the slider dragged: to the nearest column
+    bar->setSliderDown(true);
+    const int middle = grid->horizontalHeader()->sectionPosition(frozen + 2) - grid->frozenWidth() + 7;
+    bar->setSliderPosition(middle);
+    bar->setSliderDown(false);
+    QCOMPARE(grid->columnViewportPosition(frozen + 2), grid->frozenWidth());
+
+    // the wheel: a column further
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QWheelEvent wheel(QPointF(bar->rect().center()), bar->mapToGlobal(QPointF(bar->rect().center())),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(bar, &wheel);
+    QVERIFY(bar->value() > 0);
+    const int atEdge = frozencolumns::ColumnAtEdge(grid);
+    QCOMPARE(grid->columnViewportPosition(atEdge), grid->frozenWidth());
+
+    // the keys: to the last column and back, the cells beside the fixed
+    // ones begin there
+    grid->setCurrentIndex(model.index(0, frozen));
+    for (int c = frozen; c < model.columnCount() - 1; ++c) {
+      QTest::keyClick(grid, Qt::Key_Right);
+      const int edge = frozencolumns::ColumnAtEdge(grid);
+      QVERIFY(grid->columnViewportPosition(edge) == grid->frozenWidth() ||
+              bar->value() == bar->maximum());
+    }
+    for (int c = model.columnCount() - 1; c > frozen; --c) QTest::keyClick(grid, Qt::Key_Left);
+    QCOMPARE(bar->value(), 0);
   }
 };
 

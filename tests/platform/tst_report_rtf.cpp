@@ -89,14 +89,17 @@ void TstReportRtf::characterFormats_data() {
   QTest::addColumn<bool>("underline");
   QTest::addColumn<double>("points");
   QTest::addColumn<QString>("family");
-  QTest::newRow("plain") << "sima" << false << false << false << 12.0 << "Times New Roman";
-  QTest::newRow("bold") << "félkövér" << true << false << false << 12.0 << "Times New Roman";
-  QTest::newRow("italic") << "dőlt" << false << true << false << 12.0 << "Times New Roman";
-  QTest::newRow("underline") << "aláhúzott" << false << false << true << 12.0 << "Times New Roman";
-  QTest::newRow("group ends bold") << "utána" << false << false << false << 12.0 << "Times New Roman";
-  QTest::newRow("size") << "nagy" << false << false << false << 18.0 << "Times New Roman";
-  QTest::newRow("font") << "arial" << true << false << false << 10.0 << "Arial";
-  QTest::newRow("plain resets") << "alap" << false << false << false << 12.0 << "Times New Roman";
+  QTest::newRow("plain") << "sima" << false << false << false << 12.0 << "Liberation Serif";
+  QTest::newRow("bold") << "félkövér" << true << false << false << 12.0 << "Liberation Serif";
+  QTest::newRow("italic") << "dőlt" << false << true << false << 12.0 << "Liberation Serif";
+  QTest::newRow("underline") << "aláhúzott" << false << false << true << 12.0 << "Liberation Serif";
+  QTest::newRow("group ends bold") << "utána" << false << false << false << 12.0 << "Liberation Serif";
+  QTest::newRow("size") << "nagy" << false << false << false << 18.0 << "Liberation Serif";
+  // the fonts as the faces they are printed in: Arial's, Times New
+  // Roman's, and by its kind a fixed-pitch face the table names
+  QTest::newRow("font") << "arial" << true << false << false << 10.0 << "Liberation Sans";
+  QTest::newRow("fixed pitch") << "konzol" << false << false << false << 12.0 << "Liberation Mono";
+  QTest::newRow("plain resets") << "alap" << false << false << false << 12.0 << "Liberation Serif";
 }
 
 void TstReportRtf::characterFormats() {
@@ -108,9 +111,9 @@ void TstReportRtf::characterFormats() {
   QFETCH(QString, family);
   const QByteArray src =
       "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
-      "{\\f1\\fswiss\\fcharset238 Arial;}}"
+      "{\\f1\\fswiss\\fcharset238 Arial;}{\\f2\\fmodern\\fcharset238 Lucida Console;}}"
       "sima {\\b f\\'e9lk\\'f6v\\'e9r} {\\i d\\'f5lt} {\\ul al\\'e1h\\'fazott\\ulnone} ut\\'e1na "
-      "{\\fs36 nagy} {\\f1\\fs20\\b arial}\\b\\i\\plain  alap}";
+      "{\\fs36 nagy} {\\f1\\fs20\\b arial} {\\f2 konzol}\\b\\i\\plain  alap}";
   QTextDocument doc;
   rtf::read(src, &doc);
   bool found = false;

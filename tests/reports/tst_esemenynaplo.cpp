@@ -30,6 +30,7 @@
 #include "Formatter.h"
 #include "LauncherFixture.h"
 #include "PdfTable.h"
+#include "SubsidyPeriodCases.h"
 
 using namespace launchertest;
 using riportinditok::DiaryLauncher;
@@ -156,6 +157,43 @@ QStringList HeaderWords(const QString& pdf) {
   return out;
 }
 
+// The task indicator of a code, month by month, as the yearly report
+// computes it for the period (all clients, or only the subsidised ones).
+QList<double> TaskIndicator(Tdm& m, const QDate& from, const QDate& to, const QString& code,
+                            bool subsidised = false) {
+  TEvesKimutatasSzamitas::Tabla t;
+  TEvesKimutatasSzamitas(m, *dml).Szamol({from, to, subsidised, TEvesKimutatasSzamitas::Bontas::Bno,
+                                         TEvesKimutatasSzamitas::Gyujtendo::Feladatmutato},
+                                        t);
+  for (const TEvesKimutatasSzamitas::Sor& s : t.sorok)
+    if (s.napnev == code) {
+      QList<double> out;
+      for (int month = from.month(); month <= to.month(); ++month)
+        out << s.ho[size_t(month - 1)];
+      return out;
+    }
+  return QList<double>(to.month() - from.month() + 1, 0.0);
+}
+
+// A printed diary's lines, blanks made single.
+QStringList SimpleLines(const QString& text) {
+  QStringList out;
+  for (const QString& line : text.split(u'\n')) {
+    const QString l = line.simplified();
+    if (!l.isEmpty()) out << l;
+  }
+  return out;
+}
+
+// The line a code group closes with: its clients, days and average.
+QString GroupLine(int clients, int days, int periodDays) {
+  return S("Ellátottak: %1 fő, gondozási napok: %2, átlagos ellátotti létszám: %3")
+      .arg(clients)
+      .arg(days)
+      .arg(QString::number(riportinditok::DiaryAverage(days, periodDays), 'f', 2)
+               .replace(u'.', u','));
+}
+
 }  // namespace
 
 class TestEsemenynaplo : public QObject {
@@ -256,10 +294,10 @@ class TestEsemenynaplo : public QObject {
   }
 
   // The walk's rules on rows given directly (code, client, flag, days;
-  // -1 days for none): groups of consecutive rows of one code and flag, a
+  // -1 for none): groups of consecutive rows of one code and flag, a
   // client's further rows in a group counted once with the first one's
   // days, the same client on both sides of the flag's change counted in
-  // both groups. Period of 181 days.
+  // both groups, no flag read as 0 (not subsidised). Period of 181 days.
   void walkRules_data() {
     QTest::addColumn<QList<QList<int>>>("rows");
     QTest::addColumn<QStringList>("groups");
@@ -279,6 +317,12 @@ class TestEsemenynaplo : public QObject {
     QTest::newRow("another code closes the group")
         << QList<QList<int>>{{1, 1, 1, 10}, {2, 1, 1, 20}}
         << QStringList{"1 1 10 1 0.06", "2 1 20 1 0.11"} << "30 0.17 / 30 0.17 / 0 0 / 2";
+    QTest::newRow("no flag: with the others")
+        << QList<QList<int>>{{1, 1, 0, 10}, {1, 2, -1, 20}}
+        << QStringList{"1 0 30 2 0.17"} << "30 0.17 / 0 0 / 30 0.17 / 2";
+    QTest::newRow("no flag: a client's further row")
+        << QList<QList<int>>{{1, 1, 0, 10}, {1, 1, -1, 20}, {1, 2, 1, 5}}
+        << QStringList{"1 0 10 1 0.06", "1 1 5 1 0.03"} << "15 0.09 / 5 0.03 / 10 0.06 / 2";
     QTest::newRow("no rows") << QList<QList<int>>{} << QStringList{} << "0 0 / 0 0 / 0 0 / 0";
   }
   void walkRules() {
@@ -295,7 +339,7 @@ class TestEsemenynaplo : public QObject {
       diary.append();
       diary.fieldByName(S("R_BNO")).setValue(r[0]);
       diary.fieldByName(S("R_UGYFEL")).setValue(r[1]);
-      diary.fieldByName(S("R_TAMOGATAS")).setValue(r[2]);
+      if (r[2] >= 0) diary.fieldByName(S("R_TAMOGATAS")).setValue(r[2]);
       if (r[3] >= 0) diary.fieldByName(S("R_NAPOK")).setValue(r[3]);
       diary.post();
     }
@@ -388,6 +432,168 @@ class TestEsemenynaplo : public QObject {
                      "GET_GONDOZASI_ESEMENYNAPLO('2024-02-01', '2024-05-31')")));
     QVERIFY(q.next());
     QCOMPARE(v.value(13).toString(), q.value(0).toString());
+  }
+
+
+  // ------------------------------------------------------------ days of care
+
+  // The clients of SubsidyPeriodCases.h, one at a time: the printed diary
+  // of the first half of 2024 shows the client's rows with the hand-worked
+  // first and last day and days (none of the dates when no day is left),
+  // its code group closes with them; the yearly report's task indicator of
+  // the code gives each month's days over the month's.
+  void subsidyPeriods_data() {
+    QTest::addColumn<QStringList>("data");
+    QTest::addColumn<QStringList>("rows");    // each row's end: first, last day, days
+    QTest::addColumn<QStringList>("groups");  // the code group's closing lines
+    QTest::addColumn<QList<double>>("months");
+    for (const subsidyperiods::Case& c : subsidyperiods::Cases(1, 103)) {
+      QStringList rows, groups;
+      for (const subsidyperiods::DiaryRow& r : c.rows) {
+        const auto date = [](const QString& iso) {
+          return QDate::fromString(iso, Qt::ISODate).toString(S("yyyy. MM. dd."));
+        };
+        rows << (r.first.isEmpty() ? S(" 0") : S(" %1 %2 %3").arg(date(r.first), date(r.last)).arg(r.days));
+        groups << GroupLine(1, r.days, 182);
+      }
+      QTest::newRow(c.tag) << c.statements << rows << groups << c.months;
+    }
+  }
+  void subsidyPeriods() {
+    QFETCH(QStringList, data);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, groups);
+    QFETCH(QList<double>, months);
+    const auto undo = qScopeGuard([this] {
+      for (const QString& sql : subsidyperiods::Cleanup()) b_.m->ExecSql(sql);
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+
+    const QString text = b_.PrintToPdf("Gondozsisesemnynapl20180701tl2", QDate(2024, 1, 1),
+                                       QDate(2024, 6, 30), 0,
+                                       S("idoszakok_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList lines = SimpleLines(text);
+    QStringList clientRows, groupLines;
+    for (int i = 0; i < lines.size(); ++i) {
+      if (lines[i].startsWith(S("50 Próba Pál Kovács Anna "))) clientRows << lines[i];
+      if (lines[i].startsWith(S("BNO: G30")))
+        for (int j = i + 1; j < lines.size(); ++j)
+          if (lines[j].startsWith(S("Ellátottak:"))) {
+            groupLines << lines[j];
+            break;
+          }
+    }
+    QVERIFY2(clientRows.size() == rows.size(), qPrintable(clientRows.join('\n') + S("\n") + text));
+    const QRegularExpression date(S("\\d{4}\\. \\d\\d\\. \\d\\d\\."));
+    for (int i = 0; i < rows.size(); ++i) {
+      QVERIFY2(clientRows[i].endsWith(rows[i]), qPrintable(clientRows[i] + S(" / ") + rows[i]));
+      // a row without days shows no first and last day
+      if (rows[i] == S(" 0")) QVERIFY2(!clientRows[i].contains(date), qPrintable(clientRows[i]));
+    }
+    QVERIFY2(groupLines == groups, qPrintable(groupLines.join('|') + S("\n") + text));
+
+    QCOMPARE(TaskIndicator(*b_.m, QDate(2024, 1, 1), QDate(2024, 6, 30), S("G30")), months);
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A row with no day left (care outside every period of its flag) prints
+  // no first and last day and 0 days on every diary form, and its code
+  // group 0 days.
+  void rowWithoutDays_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("report 9") << "Gondozsisesemnynapl1" << 0;
+    QTest::newRow("report 11") << "Gondozsisesemnynapl20180701tl1" << int(Qt::Key_Escape);
+    QTest::newRow("report 12") << "Gondozsisesemnynapl20180701tl1" << int(Qt::Key_Return);
+    QTest::newRow("report 17") << "Gondozsisesemnynapl20180701tl2" << 0;
+  }
+  void rowWithoutDays() {
+    QFETCH(QString, item);
+    QFETCH(int, answer);
+    QStringList data;
+    for (const subsidyperiods::Case& c : subsidyperiods::Cases(1, 103))
+      if (QLatin1String(c.tag) == QLatin1String("care outside every period")) data = c.statements;
+    QVERIFY(!data.isEmpty());
+    const auto undo = qScopeGuard([this] {
+      for (const QString& sql : subsidyperiods::Cleanup()) b_.m->ExecSql(sql);
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+    const QString text =
+        b_.PrintToPdf(item.toLatin1().constData(), QDate(2024, 1, 1), QDate(2024, 6, 30), answer,
+                      S("napok_nelkul_") + QString::fromLatin1(QTest::currentDataTag()).right(2));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList rows = SimpleLines(text).filter(QRegularExpression(S("^50 Próba Pál ")));
+    QVERIFY2(rows.size() == 1, qPrintable(text));
+    QVERIFY2(QRegularExpression(S("Kovács Anna( [-0-9]+)* 30 1 0$")).match(rows[0]).hasMatch(),
+             qPrintable(rows[0]));
+    const QString missing = MissingInOrder(CompactLines(text), {"BNO: G30", GroupLine(1, 0, 182)});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
+    screenshotPdf(b_.pdfPath);
+  }
+
+  // A client whose subsidy flag is not given (NULL) and who has no period
+  // counts as not subsidised, as the printed diary heads it, in one group
+  // with the code's other clients who are not subsidised: in the diary's
+  // group figures, its printout and the yearly report's task indicator
+  // alike. Nemes Nóra (flag 0) and Null Nándor (no flag), both admitted on
+  // 17 January 2024 with the code G30 (15 days each of January's 31), and
+  // Orosz Olga (flag 0, the code H10, all January) between them in the
+  // code order.
+  void missingFlagCountsAsNotSubsidised() {
+    const QStringList data{
+        S("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (30, 'G30', 'Alzheimer-kór')"),
+        S("INSERT INTO BNO (ID_BNO, KOD, NEV) VALUES (31, 'H10', 'Kötőhártya-gyulladás')"),
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(51, 51, 'Nemes Nóra', '2024-01-17', 0, 1)"),
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(52, 52, 'Null Nándor', '2024-01-17', NULL, 0)"),
+        S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, TAMOGATAS, NEME) VALUES "
+          "(53, 53, 'Orosz Olga', '2024-01-01', 0, 1)"),
+        care(51, 1, 30, 103, "2024-01-20", 30), care(52, 1, 30, 103, "2024-01-21", 30),
+        care(53, 1, 31, 103, "2024-01-22", 30)};
+    const auto undo = qScopeGuard([this] {
+      for (const char* sql : {"DELETE FROM NAPLO WHERE ID_UGYFEL IN (51, 52, 53)",
+                              "DELETE FROM UGYFEL WHERE ID_UGYFEL IN (51, 52, 53)",
+                              "DELETE FROM BNO WHERE ID_BNO IN (30, 31)"})
+        b_.m->ExecSql(S(sql));
+    });
+    for (const QString& sql : data) QVERIFY2(b_.m->ExecSql(sql), qPrintable(sql));
+    const QDate from(2024, 1, 1), to(2024, 1, 31);
+
+    // the diary's groups: Antal Ödön (F20, subsidised) and Cseh Gábor
+    // (F32) all January; G30 with both its clients
+    const QVariantList values = riportinditok::EventDiaryValues(DiaryLauncher::From2020, from, to);
+    QCOMPARE(groupRows(), (QStringList{"1 1 31 1 1.00", "2 0 31 1 1.00", "30 0 30 2 0.97",
+                                       "31 0 31 1 1.00"}));
+    QCOMPARE(valueTexts(values).mid(4, 4), (QStringList{"31", "1", "92", "2,97"}));
+    double diaryG30 = -1;
+    ClientDataSet& g = *dml->cdsGondozasNegyedevOssz;
+    for (int pos = 0; pos < g.recordCount(); ++pos)
+      if (g.valueAt(pos, g.fieldIndex(S("ID_BNO"))).toInt() == 30)
+        diaryG30 = g.valueAt(pos, g.fieldIndex(S("ATLAG"))).toDouble();
+    cleanDiary();
+
+    // the yearly report's January: the same figure; none for the
+    // subsidised only
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("G30")), QList<double>{0.97});
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("G30")).value(0), diaryG30);
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("H10")), QList<double>{1.0});
+    QCOMPARE(TaskIndicator(*b_.m, from, to, S("G30"), true), QList<double>{0.0});
+
+    // printed: one G30 group among those not subsidised, both clients in
+    // it, closed with their figures, before H10
+    const QString text = b_.PrintToPdf("Gondozsisesemnynapl20180701tl2", from, to, 0, S("jelzo_nelkul"));
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    const QStringList lines = SimpleLines(text);
+    QCOMPARE(lines.filter(QRegularExpression(S("^BNO: G30"))).size(), 1);
+    const QString missing = MissingInOrder(
+        CompactLines(text),
+        {"Nem támogatott ellátottak", "BNO: G30", "51 Nemes Nóra Kovács Anna",
+         "52 Null Nándor Kovács Anna", GroupLine(2, 30, 31), "BNO: H10", "53 Orosz Olga",
+         GroupLine(1, 31, 31), "Mindösszesen"});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + S("\n") + text));
+    screenshotPdf(b_.pdfPath);
   }
 
   // ------------------------------------------------------------ the launchers

@@ -5,11 +5,16 @@
 // digits by their value inside each group of every event diary (5, 9, 11,
 // 12, 17), with the options' numeric and textual register numbers.
 //
+// The care diary printed from its window ("GONDOZÁSOK") sorted by client
+// lists a renamed client under the name she had on the date, and among
+// the others by that name.
+//
 // The data: the launchers' fixture (LauncherFixture.h) and ten clients
 // whose names the database's byte order puts wrong (Á, É, Ő, Ö, Ú, Ű, Ü
 // after Z; cs and zs letters of their own), entered in neither order, each
 // with one visit (Kovács Anna, F20, "Gondozás") in May 2015 and in March
-// 2021, and four more workers.
+// 2021, and four more workers; and a client who was Fekete Anna until
+// 2021-06-01 and is Kiss Anna since, with a visit in March 2021.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +25,7 @@
 #include "Aktivellatottlista.h"
 #include "Folyamatjelzo.h"
 #include "LauncherFixture.h"
+#include "Naplo.h"
 #include "Statisztika.h"
 #include "Statisztikaeredmeny.h"
 
@@ -66,6 +72,14 @@ QStringList Statements() {
     s << care(c.id, 1, 1, 103, "2015-05-06", c.number % 50 + 5)
       << care(c.id, 1, 1, 103, "2021-03-04", c.number % 50 + 5);
   }
+  // the renamed client: the archived name is hers up to the date of the
+  // change
+  s << S("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NYILVANTARTASI_SZAM, NEV, BELEPES, TAMOGATAS, "
+         "NEME) VALUES (31, 500, 'D-1', 'Kiss Anna', '2014-01-01', 1, 1)");
+  s << S("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET) VALUES (31, 1, '2014-01-01')");
+  s << S("INSERT INTO ARCHIVUM (TABLA, ID_HIVATKOZAS, INFORMACIO, DATUM, ERTEK) VALUES "
+         "(1, 31, 1, '2021-06-01', 'Fekete Anna')");
+  s << care(31, 1, 1, 103, "2021-03-04", 30);
   int id = 3;
   for (const char* w : {"Zsoldos Zita", "Öreg Ödön", "Ábel Ákos", "Édes Éva"})
     s << S("INSERT INTO ALKALMAZOTT (ID_ALKALMAZOTT, NEV, STATUS) VALUES (%1, '%2', 0)")
@@ -209,6 +223,58 @@ class TestNyomtatasiSorrend : public QObject {
     QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
     const QString wrong = OutOfOrder(text, names);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+  }
+
+  // The care diary's printout lists the people of a day by the name
+  // printed on their rows (the renamed client under the name she had on
+  // the date, in its place among the others'), in each order of its
+  // window, opening after opening of the one window. (The database gives a day's rows in the order they
+  // were entered, which the group entry makes the order of the clients'
+  // current names: that order must not show.)
+  void careDiaryByNamePrinted_data() {
+    QTest::addColumn<int>("order");  // the window's "Sorrend"
+    // (one code, one service and one worker on the day)
+    QTest::newRow("Dátum") << 0;
+    QTest::newRow("Radezidtt") << 1;
+    QTest::newRow("BNO kód") << 2;
+    QTest::newRow("BNO név") << 3;
+    QTest::newRow("Szolgáltatás") << 4;
+    QTest::newRow("Alkalmazott") << 5;
+  }
+  void careDiaryByNamePrinted() {
+    QFETCH(int, order);
+    TformNaplo window;
+    formNaplo = &window;
+    // as the program's entry wires it
+    TformNaplo::printReport = [](ReportId id, const QStringList& values) {
+      QVariantList v;
+      for (const QString& t : values) v << (t.isEmpty() ? QVariant() : QVariant(t));
+      formNyomtatasBeallit->PrintReport(id, v);
+    };
+    QStringList texts;
+    for (int opening = 0; opening < 2; ++opening) {
+      whenModal("TformNaplo", [&](QDialog* w) {
+        typeDate(child<TDateTimePicker>(w, "pickerDatum1"), QDate(2021, 3, 4));
+        typeDate(child<TDateTimePicker>(w, "pickerDatum2"), QDate(2021, 3, 4));
+        auto* sorrend = child<QComboBox>(w, "comboSorrend");
+        sorrend->setFocus();
+        for (int i = 0; i < order; ++i) QTest::keyClick(sorrend, Qt::Key_Down);
+        QCOMPARE(sorrend->currentIndex(), order);
+        texts << printedText([&] { click(w, "BitBtn1"); });
+        click(w, "btnClose");
+      });
+      window.Execute(0);
+    }
+    TformNaplo::printReport = nullptr;
+    formNaplo = nullptr;
+    QVERIFY2(b_.messages.isEmpty(), qPrintable(b_.messages.join('\n')));
+    QStringList names = kByName;
+    names.insert(3, S("Fekete Anna"));  // after Éles, before Őri
+    for (const QString& text : texts) {
+      QVERIFY2(!text.contains(S("Kiss Anna")), qPrintable(text));
+      const QString wrong = OutOfOrder(text, names);
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
   }
 
   // Inside a group of every event diary the clients come by register

@@ -14,7 +14,11 @@
 //   - no text runs out of its cell, a figure stays on one line, and no word
 //     is broken in two;
 //   - numbers of four or more digits are grouped, and the numbers of a
-//     column have one number of decimals.
+//     column have one number of decimals;
+//
+// and every printout's PDF is set in the faces with the templates' metrics
+// (Liberation Sans ..., see platform/report/PrintFaces.h) and no other,
+// whatever other fonts the machine has.
 //
 // With RADEZID_SCREENSHOTS=/some/dir set, every printout's PDF and its
 // pages as pictures are kept there to be looked at.
@@ -203,6 +207,7 @@ struct Printout {
   QString templateFile;  // the file the report was laid out from
   PreparedPages pages;
   QStringList pdfPages;  // pdftotext, page by page
+  QStringList fonts;     // pdffonts: the faces the PDF embeds
 };
 
 // What a printout's tables are made of, by the template's object names.
@@ -306,6 +311,8 @@ class TestNyomtatvanyok : public QObject {
     p.pdfPages = pdftext::Pages(pdf, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(p.pdfPages.size(), p.pages.size());
+    p.fonts = pdftext::Fonts(pdf, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     keepFile(pdf);
     screenshotPdf(pdf);
     printed_ << p;
@@ -588,6 +595,21 @@ class TestNyomtatvanyok : public QObject {
           S("memoKod%1").arg(i), S("data%1Napnev").arg(i), {}, {S("sum%1Felirat").arg(i)}};
     QTest::newRow("éves nyomtatvány")
         << S("éves nyomtatvány") << four << QStringList{} << QStringList{};
+  }
+
+  // Every printout is set in the print faces, and its text in Liberation
+  // Sans as the templates' Arial: the PDF embeds no other face (the rich
+  // text of the agreement has its Times New Roman in Liberation Serif).
+  void onlyPrintFaces() {
+    QCOMPARE(printed_.size(), 19);
+    QStringList faults;
+    for (const Printout& p : printed_) {
+      if (!p.fonts.contains(S("LiberationSans")) && !p.fonts.contains(S("LiberationSans-Bold")))
+        faults << S("%1: nincs Liberation Sans: %2").arg(p.name, p.fonts.join(u' '));
+      for (const QString& f : p.fonts)
+        if (!f.startsWith(S("Liberation"))) faults << S("%1: %2").arg(p.name, f);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
   }
 
   // What the reader of the PDF sees where the faults were: the second page

@@ -6,7 +6,11 @@
 //    held down, it clicks once (its repeats click nothing);
 //  - a focused button looks focused, the default button included;
 //  - a group of radio buttons is one stop of the Tab chain, its ticked
-//    button; the arrows move within the group.
+//    button; the arrows move within the group;
+//  - Ctrl+Tab and Ctrl+Shift+Tab turn the pages whose tabs are shown, from
+//    every field, a drop-down open or closed;
+//  - a window opened by a key's press takes nothing of that key until it
+//    is released (held on a real X server: tst_heldkeys).
 //
 // The sweep shows each form as it is made and presses Enter on each of its
 // enabled, visible buttons, on every page of its page controls. What a
@@ -294,6 +298,90 @@ class TestProgramKeys : public QObject {
     QVERIFY(!check->isChecked());
   }
 
+  // A key held down, as the window system brings it to the windows (its
+  // repeats marked as such): a window that became active after the key
+  // went down (the question its press opened) takes none of it, neither
+  // the repeats nor the release, so its default button is not pressed; a
+  // new press is its own. In the window where the key went down the
+  // repeats go on: a multi-line box adds a line for each.
+  void aWindowOpenedByAKeyTakesNoneOfIt() {
+    // The key through the window: down, up, or `n` repeats (an up and a
+    // down each, marked as repeats).
+    const auto down = [](QWindow* w, Qt::Key key, bool isDown = true) {
+      QTest::simulateEvent(w, isDown, key, Qt::NoModifier, key == Qt::Key_Space ? S(" ") : S("\r"),
+                           false);
+    };
+    const auto repeats = [](QWindow* w, Qt::Key key, int n) {
+      const QString text = key == Qt::Key_Space ? S(" ") : S("\r");
+      for (int i = 0; i < n; ++i) {
+        QTest::simulateEvent(w, false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(w, true, key, Qt::NoModifier, text, true);
+      }
+    };
+    QDialog caller;
+    auto* layout = new QVBoxLayout(&caller);
+    auto* memo = new QPlainTextEdit(&caller);
+    auto* remove = new QPushButton(S("Törlés"), &caller);
+    layout->addWidget(memo);
+    layout->addWidget(remove);
+    int asked = 0, yes = 0;
+    bool stillOpen = false, edited = false;
+    connect(remove, &QPushButton::clicked, [&] {
+      ++asked;
+      QDialog question(&caller);
+      auto* qLayout = new QVBoxLayout(&question);
+      auto* edit = new QLineEdit(&question);
+      auto* yesButton = new QPushButton(S("Igen"), &question);
+      qLayout->addWidget(edit);
+      qLayout->addWidget(yesButton);
+      yesButton->setDefault(true);
+      connect(yesButton, &QPushButton::clicked, [&] {
+        ++yes;
+        question.accept();
+      });
+      whenModal([&](QWidget* q) {
+        QWindow* window = q->windowHandle();
+        for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(yesButton)}) {
+          target->setFocus();
+          repeats(window, Qt::Key_Return, 3);
+        }
+        down(window, Qt::Key_Return, false);
+        stillOpen = q->isVisible() && yes == 0;
+        edited = !edit->text().isEmpty();
+        // a deliberate press is the window's
+        edit->setFocus();
+        QTest::keyClick(window, Qt::Key_Return);
+      }, &question);
+      question.exec();
+    });
+    caller.show();
+    caller.activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == caller.windowHandle());
+    QWindow* window = caller.windowHandle();
+    remove->setFocus();
+    down(window, Qt::Key_Return);
+    QVERIFY(stillOpen);
+    QVERIFY(!edited);
+    QCOMPARE(yes, 1);
+    QCOMPARE(asked, 1);
+    // the caller, active again, takes the rest of that key neither
+    repeats(window, Qt::Key_Return, 1);
+    down(window, Qt::Key_Return, false);
+    QCOMPARE(asked, 1);
+    // held in the multi-line box: a line for the press and each repeat
+    memo->setFocus();
+    down(window, Qt::Key_Return);
+    repeats(window, Qt::Key_Return, 3);
+    down(window, Qt::Key_Return, false);
+    QCOMPARE(memo->blockCount(), 5);
+    // and held on the button, it presses it once
+    remove->setFocus();
+    down(window, Qt::Key_Space);
+    repeats(window, Qt::Key_Space, 3);
+    down(window, Qt::Key_Space, false);
+    QCOMPARE(asked, 2);
+  }
+
   void enterOpensAToolButtonsMenu() {
     QDialog d;
     auto* layout = new QVBoxLayout(&d);
@@ -417,6 +505,153 @@ class TestProgramKeys : public QObject {
     w->hide();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     QVERIFY2(shown_.isEmpty(), qPrintable(shown_.join(u'\n')));
+  }
+
+  // Ctrl+Tab and Ctrl+Shift+Tab on every form with pages, from every field
+  // of every page (and from the fields outside the pages), a drop-down
+  // closed and open: the next or previous page whose tab is shown, round
+  // the end, and never a page whose tab is hidden (one of three or more is
+  // hidden, as a form hides a page); a page control without a tab row
+  // keeps its page.
+  void ctrlTabTurnsTheShownPages_data() {
+    QTest::addColumn<QString>("form");
+    for (const auto& [name, w] : windows_) {
+      QList<QTabWidget*> own = w->findChildren<QTabWidget*>();
+      own.removeIf([w](QTabWidget* t) { return t->window() != w; });
+      if (!own.isEmpty()) QTest::newRow(name.toUtf8()) << name;
+    }
+  }
+  void ctrlTabTurnsTheShownPages() {
+    QFETCH(QString, form);
+    QWidget* w = Window(form);
+    QVERIFY(w);
+    Show(w);
+    if (QTest::currentTestFailed()) return;
+    QStringList faults;
+    QList<QTabWidget*> all = w->findChildren<QTabWidget*>();
+    all.removeIf([w](QTabWidget* t) { return t->window() != w || !t->isVisible(); });
+    // The pages a user can turn to, and one of three or more hidden.
+    struct Control {
+      QTabWidget* pages;
+      QList<int> shown;
+      int hidden = -1;
+    };
+    QList<Control> controls;
+    for (QTabWidget* t : all) {
+      Control c{t, {}};
+      for (int i = 0; i < t->count(); ++i)
+        if (t->isTabVisible(i) && t->isTabEnabled(i)) c.shown << i;
+      if (t->tabBar()->isHidden()) c.shown.clear();
+      if (c.shown.size() >= 3) {
+        c.hidden = c.shown.takeAt(1);
+        t->setTabVisible(c.hidden, false);
+      }
+      controls << c;
+    }
+    // The window's one page control with pages to turn to, if it has one.
+    QTabWidget* only = nullptr;
+    int withPages = 0;
+    for (const Control& c : controls)
+      if (c.shown.size() >= 2) {
+        only = c.pages;
+        ++withPages;
+      }
+    if (withPages != 1) only = nullptr;
+    const auto expected = [](const Control& c, int from, bool backwards) {
+      if (c.shown.size() < 2) return from;
+      const qsizetype at = c.shown.indexOf(from);
+      const qsizetype n = c.shown.size();
+      return c.shown.at(((at + (backwards ? -1 : 1)) % n + n) % n);
+    };
+    const auto pageOf = [](QWidget* field) -> QTabWidget* {
+      for (QWidget* p = field; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* t = qobject_cast<QTabWidget*>(p)) return t;
+      return nullptr;
+    };
+    // Every control's page after the key, against what it should be.
+    const auto check = [&](const QString& from, QTabWidget* turned, int was, bool backwards,
+                           const QList<int>& before) {
+      for (qsizetype i = 0; i < controls.size(); ++i) {
+        const Control& c = controls.at(i);
+        const int should = c.pages == turned ? expected(c, was, backwards) : before.at(i);
+        if (c.pages->currentIndex() != should)
+          faults << S("%1 from %2 on page %3 of %4: page %5, not %6")
+                        .arg(backwards ? S("Ctrl+Shift+Tab") : S("Ctrl+Tab"), from)
+                        .arg(was)
+                        .arg(NameOf(c.pages))
+                        .arg(c.pages->currentIndex())
+                        .arg(should);
+      }
+    };
+    const auto pagesNow = [&] {
+      QList<int> now;
+      for (const Control& c : controls) now << c.pages->currentIndex();
+      return now;
+    };
+    const auto fieldsOf = [&](QWidget* within) {
+      QList<QWidget*> out;
+      for (QWidget* f : within->findChildren<QWidget*>())
+        if ((f->focusPolicy() & Qt::TabFocus) && f->isVisibleTo(w) && f->isEnabled() &&
+            !f->focusProxy() && f->window() == w && !qobject_cast<QTabBar*>(f))
+          out << f;
+      return out;
+    };
+    int turns = 0;  // presses that should turn a page
+    for (const Control& c : controls) {
+      const QList<int> pagesToVisit = c.shown.isEmpty() ? QList<int>{c.pages->currentIndex()} : c.shown;
+      for (int p : pagesToVisit) {
+        c.pages->setCurrentIndex(p);
+        for (QWidget* field : fieldsOf(c.pages->widget(p))) {
+          if (pageOf(field) != c.pages) continue;  // a page control of its own
+          for (bool backwards : {false, true}) {
+            c.pages->setCurrentIndex(p);
+            field->setFocus(Qt::TabFocusReason);
+            if (!field->isVisible() || QApplication::focusWidget() != field) continue;
+            const QList<int> before = pagesNow();
+            pressCtrlTab(backwards);
+            check(NameOf(field), c.pages, p, backwards, before);
+            if (c.shown.size() >= 2) ++turns;
+            auto* combo = qobject_cast<QComboBox*>(field);
+            if (!combo || combo->count() == 0) continue;
+            // the drop-down open
+            c.pages->setCurrentIndex(p);
+            combo->setFocus(Qt::TabFocusReason);
+            combo->showPopup();
+            if (!QApplication::activePopupWidget()) {
+              faults << S("%1 does not open").arg(NameOf(combo));
+              continue;
+            }
+            pressCtrlTab(backwards);
+            check(NameOf(combo) + S(" (open)"), c.pages, p, backwards, before);
+            if (QApplication::activePopupWidget()) {
+              if (c.shown.size() >= 2) faults << S("%1 stays open").arg(NameOf(combo));
+              combo->hidePopup();
+            }
+          }
+        }
+      }
+    }
+    // the fields outside any page control turn the window's only one
+    QSet<QWidget*> onPages;
+    for (const Control& c : controls)
+      for (QWidget* f : fieldsOf(c.pages)) onPages.insert(f);
+    for (QWidget* field : fieldsOf(w)) {
+      if (onPages.contains(field) || pageOf(field)) continue;
+      for (bool backwards : {false, true}) {
+        field->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != field) continue;
+        const QList<int> before = pagesNow();
+        const int was = only ? only->currentIndex() : -1;
+        pressCtrlTab(backwards);
+        check(NameOf(field), only, was, backwards, before);
+      }
+    }
+    for (const Control& c : controls)
+      if (c.hidden >= 0) c.pages->setTabVisible(c.hidden, true);
+    screenshot(w, S("programkeys-pages-") + form);
+    w->hide();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(turns > 0 || withPages == 0);
   }
 };
 

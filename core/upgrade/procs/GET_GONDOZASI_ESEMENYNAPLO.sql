@@ -18,8 +18,11 @@ DECLARE VARIABLE V_ALSO VARCHAR(4);
 DECLARE VARIABLE V_FELSO VARCHAR(4);
 DECLARE VARIABLE V_KEZDET DATE;
 DECLARE VARIABLE V_VEGE DATE;
+DECLARE VARIABLE V_ELSO DATE;
+DECLARE VARIABLE V_UTOLSO DATE;
+DECLARE VARIABLE V_SZAMOLVA DATE;
 BEGIN
-  /* revision 3 */
+  /* revision 4 */
   /* Care and event diary of P_DATUM1..P_DATUM2: one row per ICD code,
      client and worker (and per name and subsidy flag the client had on
      the dates of its events), with the days of care counted in the period,
@@ -145,21 +148,66 @@ BEGIN
     IF (V_KEZDET > R_KEZDETE) THEN R_KEZDETE = V_KEZDET;
     IF (V_VEGE < R_VEGE) THEN R_VEGE = V_VEGE;
 
-    /* ...and by the subsidy period of the row's flag. Of several periods
-       with the same flag the one that starts first narrows the row. */
-    V_KEZDET = NULL;
-    V_VEGE = NULL;
-    SELECT FIRST 1 KEZDET, VEGE
-      FROM UGYFELTAMOGATAS
-     WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS
-     ORDER BY KEZDET
-      INTO :V_KEZDET, :V_VEGE;
-    IF (V_KEZDET > R_KEZDETE) THEN R_KEZDETE = V_KEZDET;
-    IF (V_VEGE < R_VEGE) THEN R_VEGE = V_VEGE;
+    /* ...and by the client's subsidy periods of the row's flag: the days
+       of the window that lie in any of them, each day once (periods may
+       overlap; one without an end runs to the window's end), from the
+       first to the last of them. Without a period of the flag nothing
+       narrows. */
+    R_NAPOK = NULL;
+    IF (EXISTS(SELECT 1 FROM UGYFELTAMOGATAS
+                WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS)) THEN
+    BEGIN
+      IF (R_KEZDETE IS NULL) THEN
+      BEGIN
+        /* No admission date: the days are not known; the last day is the
+           last one of the periods up to the window's. */
+        V_UTOLSO = NULL;
+        SELECT MAX(IIF(VEGE IS NULL OR VEGE > :R_VEGE, :R_VEGE, VEGE))
+          FROM UGYFELTAMOGATAS
+         WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS AND KEZDET <= :R_VEGE
+          INTO :V_UTOLSO;
+        R_VEGE = V_UTOLSO;
+      END
+      ELSE
+      BEGIN
+        /* The periods in the order they start; the days up to V_SZAMOLVA
+           are counted already. */
+        R_NAPOK = 0;
+        V_ELSO = NULL;
+        V_UTOLSO = NULL;
+        V_SZAMOLVA = R_KEZDETE - 1;
+        FOR SELECT KEZDET, COALESCE(VEGE, :R_VEGE)
+              FROM UGYFELTAMOGATAS
+             WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS
+               AND KEZDET <= :R_VEGE AND (VEGE IS NULL OR VEGE >= :R_KEZDETE)
+             ORDER BY KEZDET
+              INTO :V_KEZDET, :V_VEGE DO
+        BEGIN
+          IF (V_KEZDET <= V_SZAMOLVA) THEN V_KEZDET = V_SZAMOLVA + 1;
+          IF (V_VEGE > R_VEGE) THEN V_VEGE = R_VEGE;
+          IF (V_VEGE >= V_KEZDET) THEN
+          BEGIN
+            R_NAPOK = R_NAPOK + (V_VEGE - V_KEZDET + 1);
+            IF (V_ELSO IS NULL) THEN V_ELSO = V_KEZDET;
+            V_UTOLSO = V_VEGE;
+            V_SZAMOLVA = V_VEGE;
+          END
+        END
+        R_KEZDETE = V_ELSO;
+        R_VEGE = V_UTOLSO;
+      END
+    END
+    ELSE IF (R_KEZDETE IS NOT NULL) THEN
+      /* Care entered outside the client's periods (before its code was
+         given, say) narrows the window to nothing: no days, never fewer. */
+      R_NAPOK = IIF(R_VEGE < R_KEZDETE, 0, R_VEGE - R_KEZDETE + 1);
 
-    /* Care entered outside the client's periods (before its code was
-       given, say) narrows the window to nothing: no days, never fewer. */
-    R_NAPOK = IIF(R_VEGE < R_KEZDETE, 0, R_VEGE - R_KEZDETE + 1);
+    /* No day left: no first and last day either. */
+    IF (R_NAPOK = 0) THEN
+    BEGIN
+      R_KEZDETE = NULL;
+      R_VEGE = NULL;
+    END
 
     /* The quarterly diary has no column 12. */
     IF (V_NEGYEDEVES = 1) THEN R_SZOLGALTATAS8 = 0;
