@@ -70,9 +70,9 @@ namespace urlapok {
 
 TformFomenu* CreateMainWindow() {
   formFomenu = new TformFomenu;
-  // A value a data-aware control cannot store is reported like the data
-  // module's own messages.
-  platform::setDataErrorHandler([](QWidget*, const QString& text) { uzenet::ShowMessage(text); });
+  // What a control refuses (a text too long for its field, a number or a
+  // date it cannot take) is told in the program's message box.
+  platform::setDataErrorHandler([](QWidget*, const QString& text) { uzenet::Inform(text); });
   return formFomenu;
 }
 

@@ -17,6 +17,7 @@
 #include "Rutin.h"
 #include "SqlParams.h"
 #include "Transaction.h"
+#include "DatabaseError.h"
 #include "Udm.h"
 #include "Uzenet.h"
 
@@ -184,7 +185,7 @@ QHash<int, QString> ServiceNames() {
   QSqlQuery q(dm->database());
   q.setForwardOnly(true);
   if (!q.exec(S("SELECT ID_SZOLGALTATAS, NEV FROM SZOLGALTATAS")))
-    throw EDatabaseError(q.lastError().text());
+    throw EDatabaseError(platform::DatabaseErrorText(q.lastError()));
   while (q.next()) names.insert(q.value(0).toInt(), q.value(1).toString());
   return names;
 }

@@ -7,6 +7,7 @@
 
 #include "DialogPictures.h"
 #include "FontSubstitutes.h"
+#include "OkCancel.h"
 #include "Rutin.h"
 #include "Udm.h"
 #include "Ugyfelcim.h"
@@ -90,6 +91,7 @@ bool TformUgyfel2Adatlap::Execute() {
 }
 
 void TformUgyfel2Adatlap::btnOkClick() {
+  if (!TypedNumbersAccepted(this)) return;
   ok_ = true;
   accept();
 }

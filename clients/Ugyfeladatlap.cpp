@@ -16,6 +16,7 @@
 #include "Udm.h"
 #include "Ugyfelcim.h"
 #include "FormInstance.h"
+#include "OkCancel.h"
 #include "Ugyfelarchivum.h"
 #include "Ugyfelbnoadatlap.h"
 #include "Ugyfelrutin.h"
@@ -244,6 +245,7 @@ void TformUgyfelAdatlap::SyncComboWithFirstPeriod() {
 // ------------------------------------------------------------ OK, cancel
 
 void TformUgyfelAdatlap::btnOkClick() {
+  if (!TypedNumbersAccepted(this)) return;
   if (ui->dateKilepes->Checked()) {
     QDate leaving = ui->dateKilepes->date();
     if (leaving == ugyfelrutin::ZeroDate()) leaving = QDate::currentDate();

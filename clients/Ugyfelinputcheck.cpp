@@ -505,7 +505,7 @@ void TformUgyfelInputCheck::ReloadClients() {
     cdsTmpUgyfel->first();
   } catch (const platform::DataSetError& e) {
     // The list stays empty until a query succeeds.
-    uzenet::Inform(e.message());
+    uzenet::InformError(e.message());
   }
   markedCount_ = cdsTmpUgyfel->isActive() ? cdsTmpUgyfel->recordCount() : 0;
   ShowCount();

@@ -40,6 +40,11 @@ void TDBDateTimePicker::DataChange() {
   setChecked(!f.isNull() && !IsEmptyDate(d.date()));
 }
 
+QString TDBDateTimePicker::FieldName() const {
+  const platform::Field f = link_->field();
+  return platform::ControlName(this, f.isValid() ? f.displayLabel() : QString());
+}
+
 void TDBDateTimePicker::Change() {
   UpdateData();
   TDateTimePicker::Change();

@@ -39,6 +39,9 @@ class TDBDateTimePicker : public TDateTimePicker {
   QString dataField() const { return link_->fieldName(); }
   platform::FieldDataLink* dataLink() const { return link_; }
 
+  // The accessible name, else its label's text, else the field's label.
+  QString FieldName() const override;
+
   // A field value counts as no date: NULL or the zero date.
   static bool IsEmptyDate(const QDate& date) { return !date.isValid() || date == ZeroDate(); }
 

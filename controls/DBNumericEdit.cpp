@@ -33,6 +33,7 @@ void TDBNumericEdit::DataChange() {
     return;
   }
   showingField_ = true;
+  told_.clear();
   ErtekBeallit(f.asFloat());
   showingField_ = false;
 }
@@ -40,46 +41,31 @@ void TDBNumericEdit::DataChange() {
 void TDBNumericEdit::Change() {
   if (!showingField_) {
     Validate();
-    if (Refused()) {
-      if (link_->isEditing()) {
-        platform::reportDataError(this, RefusalMessage());
-        DataChange();  // the edit shows what the field still holds
+    if (!Refused()) {
+      told_.clear();
+      if (link_->isEditing()) UpdateData();
+    } else if (refusal() != Refusal::NoNumber && link_->isEditing()) {
+      // A number the field cannot hold is told at the key that typed it;
+      // a text without a digit yet ("-") is still being typed.
+      const QString message = RefusalMessage();
+      if (message != told_) {
+        told_ = message;
+        platform::reportDataError(this, message);
       }
-    } else if (link_->isEditing()) {
-      UpdateData();
     }
   }
   TNumericEdit::Change();
 }
 
-namespace {
-// The range of the field's integer column, if it has one.
-bool IntegerRange(const platform::Field& f, double* low, double* high) {
-  if (!f.isValid()) return false;
-  switch (f.type()) {
-    case platform::FieldType::Int16:
-      *low = -32768.0;
-      *high = 32767.0;
-      return true;
-    case platform::FieldType::Int32:
-      *low = TNumericEdit::kIntegerMinimum;
-      *high = TNumericEdit::kIntegerMaximum;
-      return true;
-    default:
-      return false;
-  }
-}
-}  // namespace
-
 double TDBNumericEdit::LowestAccepted() const {
   double low = 0, high = 0;
-  if (IntegerRange(link_->field(), &low, &high)) return std::max(Minimum(), low);
+  if (platform::FieldNumberRange(link_->field(), &low, &high)) return std::max(Minimum(), low);
   return Minimum();
 }
 
 double TDBNumericEdit::HighestAccepted() const {
   double low = 0, high = 0;
-  if (IntegerRange(link_->field(), &low, &high)) return std::min(Maximum(), high);
+  if (platform::FieldNumberRange(link_->field(), &low, &high)) return std::min(Maximum(), high);
   return Maximum();
 }
 

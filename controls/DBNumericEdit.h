@@ -12,9 +12,16 @@
 // it was (the edit does not put the dataset into edit state). Showing the
 // field's own value writes nothing back. A typed number outside the edit's
 // range, narrowed to what the field's column holds (a SMALLINT column takes
-// -32768 to 32767), or any other value the field cannot take, is reported
-// through platform::reportDataError, naming the field, and the edit shows
-// the field's value again: nothing out of range reaches the row.
+// -32768 to 32767; a field that takes no negative number, from 0), is
+// refused at the key that makes it so: the user is told at once, through
+// platform::reportDataError, naming the field (once, however many keys
+// follow while it stays refused); the text stays as typed, to be
+// corrected, and the row keeps the number typed before it. A text that
+// holds no number is refused when the edit reads it (Enter, leaving). The
+// sheet's OK names what is still refused (TypedNumbersAccepted): nothing
+// out of range reaches the row, and nothing half typed is saved. Any other
+// value the field cannot take is reported the same way and the field's
+// value shown again.
 
 #include "DataLink.h"
 #include "NumericEdit.h"
@@ -49,4 +56,5 @@ class TDBNumericEdit : public TNumericEdit {
  private:
   platform::FieldDataLink* link_;
   bool showingField_ = false;
+  QString told_;  // the refusal last told, while it stands
 };

@@ -8,6 +8,20 @@
 // The earliest date it takes is the zero date, 30 December 1899, the date
 // an empty date field reads as (MinDate, changeable).
 //
+// Typing a date, the one rule for every date control of the program: the
+// parts (year, month, day, in the order the display format has them) are
+// typed one after the other, with ".", "-", "/", "," or a blank between
+// them, or Tab, or nothing. A part that is complete (four digits of the
+// year, two of the month or day, or one that no further digit could make
+// a month or day) moves on to the next by itself, and a separator or Tab
+// right after that does not skip the next part; a second Tab does, and a
+// part not typed keeps its value. The date is taken when its last part is
+// complete, or when the user leaves the control, presses Enter or another
+// key: exactly the date typed. A date that does not exist (2025.02.30) or
+// lies outside MinDate .. maximumDate is refused: the user is told, naming
+// the control (FieldName(), through platform::reportDataError), and the
+// control keeps the date it had, never another one.
+//
 // A change the user makes (typing, the arrow keys, the mouse wheel, the
 // calendar, the tick box) runs the virtual Change() and emits edited();
 // changes made in code (setDate, setDateTime, setChecked) do neither, only
@@ -43,6 +57,10 @@ class TDateTimePicker : public QDateTimeEdit {
 
   void stepBy(int steps) override;
 
+  // The name the user knows the control by: its accessible name, else the
+  // text of the label it is the buddy of, else its object name.
+  virtual QString FieldName() const;
+
  Q_SIGNALS:
   void edited();
   void closeUp();
@@ -53,6 +71,7 @@ class TDateTimePicker : public QDateTimeEdit {
 
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -60,6 +79,31 @@ class TDateTimePicker : public QDateTimeEdit {
   void placeCheckBox();
   void showChecked();
 
+  // Typing part by part (see above).
+  enum class Part { Year, Month, Day };
+  // The parts of the display format and the text around them; false for a
+  // format not typed this way (the plain behaviour of the edit then).
+  bool readParts();
+  bool partComplete(int part) const;
+  void startEntry();
+  // Shows what is typed so far, the parts not typed with their values.
+  void showEntry();
+  // Ends the entry: takes the date typed, or refuses it (false).
+  bool finishEntry();
+  // Drops the entry; the control shows its date again.
+  void cancelEntry();
+  void showDate();
+  int partValue(int part) const;
+
+  QList<Part> parts_;
+  QList<int> partWidths_;   // the digits a part shows (4 for a year)
+  QStringList literals_;    // literals_[i] stands before part i; the last after all
+  bool monthByName_ = false;
+  bool entry_ = false;      // a date is being typed
+  int part_ = 0;            // the part being typed
+  QStringList typed_;       // the digits typed of each part
+  bool advanced_ = false;   // the last key completed a part and moved on
+  bool completed_ = false;  // the last key completed the date
   QCheckBox* checkBox_ = nullptr;
   QWidget* popup_ = nullptr;
   bool showCheckbox_ = false;

@@ -85,7 +85,8 @@ QString TNumericEdit::FormattedText(double value) const {
 }
 
 void TNumericEdit::ErtekBeallit(double value) {
-  refused_ = false;
+  refused_ = Refusal::None;
+  platform::SetRefusedInput(this, QString());
   setErtekValue(value);
   const QString shown = FormattedText(value);
   showsErtek_ = true;
@@ -108,21 +109,26 @@ void TNumericEdit::setErtekValue(double value) {
 void TNumericEdit::Validate() {
   if (showsErtek_) return;
   const QString typed = text();
-  refused_ = false;
+  refused_ = Refusal::None;
+  refusedText_ = typed;
   if (typed.isEmpty()) {
     setErtekValue(0.0);
-    return;
+  } else {
+    const QString number = NumberPart(typed, decimalSeparator());
+    bool ok = false;
+    const double value = number.toDouble(&ok);  // C locale: "-", digits, "."
+    if (number.isEmpty() || number == u'-')  // no digit: no number
+      refused_ = Refusal::NoNumber;
+    else if (!ok || !std::isfinite(value))
+      refused_ = number.startsWith(u'-') ? Refusal::TooSmall : Refusal::TooLarge;
+    else if (value < LowestAccepted())
+      refused_ = Refusal::TooSmall;
+    else if (value > HighestAccepted())
+      refused_ = Refusal::TooLarge;
+    else
+      setErtekValue(value);
   }
-  const QString number = NumberPart(typed, decimalSeparator());
-  if (number.isEmpty() || number == u'-') return;  // no digit: the number stays
-  bool ok = false;
-  const double value = number.toDouble(&ok);  // C locale: "-", digits, "."
-  if (!ok || !std::isfinite(value) || value < LowestAccepted() || value > HighestAccepted()) {
-    refused_ = true;
-    refusedLow_ = number.startsWith(u'-');
-    return;
-  }
-  setErtekValue(value);
+  platform::SetRefusedInput(this, Refused() ? RefusalMessage() : QString());
 }
 
 QString TNumericEdit::NumberPart(const QString& text, QChar decimalSeparator) {
@@ -153,12 +159,14 @@ QString TNumericEdit::NumberPart(const QString& text, QChar decimalSeparator) {
 QString TNumericEdit::FieldName() const { return platform::ControlName(this); }
 
 QString TNumericEdit::RefusalMessage() const {
-  const QString picture = QStringLiteral("#,##0");  // thousands grouped
-  if (refusedLow_)
-    return QStringLiteral("%1: a megadott szám túl kicsi, legalább %2 lehet!")
-        .arg(FieldName(), platform::formatter::formatFloat(picture, LowestAccepted()));
-  return QStringLiteral("%1: a megadott szám túl nagy, legfeljebb %2 lehet!")
-      .arg(FieldName(), platform::formatter::formatFloat(picture, HighestAccepted()));
+  switch (refused_) {
+    case Refusal::TooSmall:
+      return platform::NumberTooSmallText(FieldName(), LowestAccepted());
+    case Refusal::NoNumber:
+      return platform::NotANumberText(FieldName(), refusedText_);
+    default:
+      return platform::NumberTooLargeText(FieldName(), HighestAccepted());
+  }
 }
 
 int TNumericEdit::HeightForFont(int pixelHeight, int pointSize) {
@@ -198,7 +206,7 @@ void TNumericEdit::Commit() {
   const double before = ertek_;
   Validate();
   // A refused number stays shown as typed; the form tells the user.
-  if (refused_) return;
+  if (Refused()) return;
   ErtekBeallit(ertek_);
   if (ertek_ != before) Q_EMIT ertekEdited(ertek_);
 }

@@ -22,12 +22,15 @@
 // A typed number must lie between Minimum and Maximum, by default the range
 // of a 32-bit integer: every number the program reads from these edits is
 // kept as an integer (ages, minutes, counts, column indexes), and a larger
-// one would wrap round to a wrong value. A number outside the range is not
-// taken: Ertek keeps its value, Refused() is true and the text stays as
-// typed, so the user sees what was refused; RefusalMessage() says it,
-// naming the control by FieldName(). The form tells the user before it
-// acts on the edits (TypedNumbersAccepted, core/OkCancel.h); the
-// data-aware edit tells at once, as it does of any value its field refuses.
+// one would wrap round to a wrong value. A Minimum of 0 takes no negative
+// number. A number outside the range, and a text that holds no number (a
+// lone sign, letters pasted in), is not taken: Ertek keeps its value,
+// Refused() is true and the text stays as typed, so the user sees what was
+// refused; RefusalMessage() says it, naming the control by FieldName()
+// (the program's one rule for typed numbers, platform/DBControl.h). The
+// form tells the user before it acts on the edits (TypedNumbersAccepted,
+// core/OkCancel.h); the data-aware edit also tells at once of a number its
+// field cannot hold.
 
 #include <QChar>
 #include <QLineEdit>
@@ -68,11 +71,13 @@ class TNumericEdit : public QLineEdit {
   double Maximum() const { return maximum_; }
   void setMaximum(double value) { maximum_ = value; }
 
-  // The text holds a number outside the range (or too long to be read):
-  // it was not taken into Ertek. Cleared when a number is taken or set.
-  bool Refused() const { return refused_; }
+  // The text holds a number outside the range (or too long to be read), or
+  // no number at all: it was not taken into Ertek. Cleared when a number is
+  // taken or set.
+  bool Refused() const { return refused_ != Refusal::None; }
   // "<FieldName()>: a megadott szám túl nagy, legfeljebb … lehet!" (or
-  // "túl kicsi, legalább …") for the number last refused.
+  // "túl kicsi, legalább …", "nem lehet negatív", "„…” nem szám") for the
+  // text last refused.
   QString RefusalMessage() const;
   // The name the user knows the control by: its accessible name, else the
   // text of the label it is the buddy of, else its object name
@@ -101,6 +106,9 @@ class TNumericEdit : public QLineEdit {
   void ertekEdited(double value);
 
  protected:
+  enum class Refusal { None, TooLarge, TooSmall, NoNumber };
+  Refusal refusal() const { return refused_; }
+
   // A typed character, before it reaches the edit; setting it to a null
   // QChar drops it. Backspace, Enter and Esc arrive as '\b', '\r' and
   // '\x1b'; keys that type nothing (arrows, Delete, Home, Tab) never come
@@ -139,8 +147,8 @@ class TNumericEdit : public QLineEdit {
   double ertek_ = 0.0;
   double minimum_ = kIntegerMinimum;
   double maximum_ = kIntegerMaximum;
-  bool refused_ = false;
-  bool refusedLow_ = false;  // the refused number lay below the range
+  Refusal refused_ = Refusal::None;
+  QString refusedText_;  // the text refused
   // The text is the display of ertek_ set by ErtekBeallit (true from the
   // start: a new control shows its 0).
   bool showsErtek_ = true;

@@ -15,9 +15,6 @@
 
 TformDolgozo* formDolgozo = nullptr;
 
-// A failed handler of the user register is reported in the plain message
-// box (uzenet::ShowMessage), as the other administration forms report.
-
 using platform::ClientDataSet;
 
 namespace {
@@ -64,7 +61,7 @@ TformDolgozo::~TformDolgozo() = default;
 
 void TformDolgozo::Execute() {
   ClientDataSet& users = *dm->cdsDolgozo;
-  uzenet::Guarded([&] { rutin::OpenOrRefresh(users); }, uzenet::ShowMessage);
+  uzenet::Guarded([&] { rutin::OpenOrRefresh(users); });
   ui->gridDolgozo->setDataSet(&users);
   ui->gridDolgozo->setFrozenColumns(1);  // the name stays in view
   ui->editKeres->clear();
@@ -141,7 +138,7 @@ void TformDolgozo::NewUser() {
     users.post();
     rutin::ApplyOrCancelUpdates(users);
     users.refresh();
-  }, uzenet::ShowMessage);
+  });
   if (users.isEditing()) users.cancel();
 }
 
@@ -164,7 +161,7 @@ void TformDolgozo::ModifyUser() {
     }
     users.post();
     rutin::ApplyOrCancelUpdates(users);
-  }, uzenet::ShowMessage);
+  });
   if (users.isEditing()) users.cancel();
 }
 
@@ -190,7 +187,7 @@ void TformDolgozo::DeleteUser() {
     // The database drops the user's rights with the user.
     users.deleteRecord();
     rutin::ApplyOrCancelUpdates(users);
-  }, uzenet::ShowMessage);
+  });
 }
 
 void TformDolgozo::BitBtn1Click() {
@@ -202,6 +199,6 @@ void TformDolgozo::BitBtn1Click() {
                                  QMetaType::Int);
     rutin::OpenOrRefresh(*dm->cdsJogosultsag);
     opened = true;
-  }, uzenet::ShowMessage);
+  });
   if (opened) formJogosultsag->Execute();
 }

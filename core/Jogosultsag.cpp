@@ -130,7 +130,7 @@ void TformJogosultsag::Execute() {
   try {
     rutin::OpenOrRefresh(rights);
   } catch (const platform::DataSetError& e) {
-    uzenet::ShowMessage(e.message());
+    uzenet::InformError(e.message());
   }
   ui->DBText1->setDataSet(dm->cdsDolgozo);
   ui->grid->setDataSet(&rights);
@@ -166,6 +166,6 @@ void TformJogosultsag::ToggleRight() {
     rutin::ApplyOrCancelUpdates(rights);
   } catch (const platform::DataSetError& e) {
     if (rights.isEditing()) rights.cancel();
-    uzenet::ShowMessage(e.message());
+    uzenet::InformError(e.message());
   }
 }

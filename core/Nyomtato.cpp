@@ -176,7 +176,7 @@ void TformNyomtato::ToggleDefault() {
   if (becomesDefault) clearOtherDefaults(id);
   // The printer and the others' flags in one transaction.
   if (ds.applyUpdates(-1) != 0) {
-    uzenet::Inform(ds.lastError());
+    uzenet::InformError(ds.lastError());
     ds.cancelUpdates();
   }
   ds.refresh();
@@ -232,7 +232,7 @@ void TformNyomtato::btnDeleteClick() {
   if (!uzenet::Confirm(S(DeleteQuestion), ds.fieldByName(QStringLiteral("NEV")).asString())) return;
   ds.deleteRecord();
   if (ds.applyUpdates(-1) != 0) {
-    uzenet::Inform(ds.lastError());
+    uzenet::InformError(ds.lastError());
     ds.cancelUpdates();
   }
 }

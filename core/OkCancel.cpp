@@ -3,18 +3,22 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QIcon>
+#include <QLineEdit>
 #include <QTabWidget>
 
+#include "DBControl.h"
 #include "DialogPictures.h"
 #include "NumericEdit.h"
 #include "Uzenet.h"
 
 bool TypedNumbersAccepted(QWidget* form) {
-  for (TNumericEdit* edit : form->findChildren<TNumericEdit*>()) {
+  for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
     if (!edit->isEnabled() || edit->isReadOnly() || edit->isHidden()) continue;
-    edit->Validate();  // what is still being typed counts too
-    if (!edit->Refused()) continue;
-    uzenet::Inform(edit->RefusalMessage());
+    // What is still being typed counts too.
+    if (auto* number = qobject_cast<TNumericEdit*>(edit)) number->Validate();
+    const QString refusal = platform::RefusedInput(edit);
+    if (refusal.isEmpty()) continue;
+    uzenet::Inform(refusal);
     // An edit on a page not in front is brought forward.
     for (QWidget* w = edit->parentWidget(); w && w != form; w = w->parentWidget()) {
       auto* tabs = qobject_cast<QTabWidget*>(w);

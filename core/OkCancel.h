@@ -19,11 +19,14 @@ class QAbstractButton;
 class QDialog;
 class QWidget;
 
-// Every number edit of the form that the user can type into holds a number
-// the edit takes (within its range, see TNumericEdit): true. Otherwise the
-// first one that does not is named in the message box, gets the focus with
-// its text selected, and the result is false, so the form does not act on
-// a number it would have to cut. Call it before a form acts on its edits.
+// Every number box of the form that the user can type into (a number edit,
+// a one-line edit on a number field) holds a number it takes: true.
+// Otherwise the first one that holds a refused text (a number beyond its
+// range or column, a negative number where it takes none, a text that is no
+// number; platform/DBControl.h) is named in the message box, gets the focus
+// with its text selected (its page brought forward), and the result is
+// false: the form does not act on a number it would have to cut, and saves
+// nothing of the row. Call it before a form acts on its edits.
 bool TypedNumbersAccepted(QWidget* form);
 
 // The marks of an OK and a Cancel button, at the size the dialogs show them

@@ -71,7 +71,7 @@ void TformOpcio::Execute() {
     if (!options.isActive()) options.open();
     rutin::OpenOrRefresh(*dm->cdsOrszag);
   } catch (const platform::DataSetError& e) {
-    uzenet::ShowMessage(e.message());
+    uzenet::InformError(e.message());
     return;
   }
   const auto item = [](int value, int count) { return value >= 0 && value < count ? value : -1; };
@@ -113,7 +113,7 @@ void TformOpcio::Execute() {
     rutin::ApplyOrCancelUpdates(options);
   } catch (const platform::DataSetError& e) {
     if (options.isEditing()) options.cancel();
-    uzenet::ShowMessage(e.message());
+    uzenet::InformError(e.message());
   }
 }
 

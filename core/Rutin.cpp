@@ -104,7 +104,7 @@ QString TypeAheadText(const QString& current, QChar key) {
 void ApplyOrCancelUpdates(platform::ClientDataSet& ds) {
   if (ds.changeCount() == 0) return;
   if (ds.applyUpdates(-1) == 0) return;
-  uzenet::ShowMessage(ds.lastError());
+  uzenet::InformError(ds.lastError());
   ds.cancelUpdates();
 }
 

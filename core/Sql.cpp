@@ -67,7 +67,7 @@ void TformSql::btnOkClick() {
     } catch (const platform::DataSetError& e) {
       // A query the database refuses (syntax, an unknown table): the user
       // sees why, the console stays open with an empty grid.
-      uzenet::ShowMessage(e.message());
+      uzenet::InformError(e.message());
     }
     ShowResult();
     return;

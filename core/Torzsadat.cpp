@@ -374,7 +374,7 @@ bool TformTorzsadat::SaveOnSheet(ClientDataSet& ds, const std::function<bool()>&
     if (beforeApply) beforeApply();
     if (ds.applyUpdates(-1) == 0) break;
     // The database's reason, then the sheet again with what was typed.
-    uzenet::Inform(ds.lastError());
+    uzenet::InformError(ds.lastError());
     if (ds.isEmpty() || ds.rowStatusAt(ds.recNo() - 1) == ClientDataSet::RowStatus::Unmodified) {
       // The row went out of view (a filter of the list): it is dropped,
       // the user having been told why it was not saved.
@@ -426,7 +426,7 @@ void TformTorzsadat::DeleteRow(int page) {
   ds.deleteRecord();
   if (ds.applyUpdates(-1) != 0) {
     // The row stays: the database keeps it, and so does the list.
-    uzenet::Inform(ds.lastError());
+    uzenet::InformError(ds.lastError());
     ds.cancelUpdates();
   }
 }

@@ -159,7 +159,7 @@ int Tdm::NextId(const QSqlDatabase& db, const QString& generator) {
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator)) ||
       !q.next())
-    throw EDatabaseError(q.lastError().text());
+    throw EDatabaseError(platform::DatabaseErrorText(q.lastError()));
   return q.value(0).toInt();
 }
 
@@ -193,11 +193,13 @@ QVariant Tdm::SelectValueParams(const QString& sql,
   if (!platform::prepareWithParams(q, sql, params, &error))
     throw EDatabaseError(platform::DatabaseErrorText(error));
   if (!q.exec())
-    throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
+    throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params,
+                                                     platform::DatabaseFaultOf(q.lastError())));
   if (!q.next()) {
     // No row, or a row the database could not give (an error of the fetch).
     if (q.lastError().isValid())
-      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params));
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql, params,
+                                                     platform::DatabaseFaultOf(q.lastError())));
     return def;
   }
   if (q.isNull(0)) return def;
@@ -207,10 +209,10 @@ QVariant Tdm::SelectValueParams(const QString& sql,
 bool Tdm::SelectRow(const QString& sql, QVariantList& values, int count) {
   QSqlQuery q(database());
   q.setForwardOnly(true);
-  if (!q.exec(sql)) throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql));
+  if (!q.exec(sql)) throw EDatabaseError(platform::DatabaseErrorText(q.lastError(), sql));
   if (!q.next()) {
     if (q.lastError().isValid())
-      throw EDatabaseError(platform::DatabaseErrorText(q.lastError().text(), sql));
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError(), sql));
     return false;
   }
   while (values.size() < count) values.append(QVariant());
@@ -234,8 +236,8 @@ QString Tdm::RunReadCommitted(const QString& sql, const platform::SqlParams& par
     if (r.outcome == platform::ReadCommittedResult::Done) return QString();
     // No transaction at all (the connection is gone): the caller hears it.
     if (r.outcome == platform::ReadCommittedResult::NotStarted)
-      throw EDatabaseError(platform::DatabaseErrorText(r.error));
-    error = platform::DatabaseErrorText(r.error, sql, params);
+      throw EDatabaseError(platform::DatabaseErrorText(r.error, QString(), {}, nullptr, r.fault));
+    error = platform::DatabaseErrorText(r.error, sql, params, r.fault);
     // A lost connection does not come back by trying again. A row another
     // workstation changed is tried again at once (it has committed by
     // now, or holds the row still) until the wait is used up.
@@ -296,7 +298,7 @@ int Tdm::RestoreAllDiaryCodes() {
                                "JOIN UGYFEL C ON C.ID_UGYFEL = U.ID_UGYFEL JOIN BNO B ON "
                                "B.ID_BNO = U.ID_BNO ORDER BY U.ID_UGYFEL, ") +
                 PeriodOrder(QStringLiteral("U"))))
-      throw EDatabaseError(q.lastError().text());
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError()));
     while (q.next())
       periods.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3)});
   }
@@ -504,7 +506,7 @@ QString Tdm::NameOnDate(int clientId, const QString& currentName, const QDate& d
             "SELECT ID_HIVATKOZAS, DATUM, ERTEK FROM ARCHIVUM WHERE TABLA = 1 AND "
             "INFORMACIO = 1 AND IDOPONT > '00:00:00' AND DATUM IS NOT NULL "
             "ORDER BY ID_HIVATKOZAS, DATUM, IDOPONT")))
-      throw EDatabaseError(q.lastError().text());
+      throw EDatabaseError(platform::DatabaseErrorText(q.lastError()));
     while (q.next())
       nameChanges_[q.value(0).toInt()].append(
           NameChange{q.value(1).toDate(), q.value(2).toString()});

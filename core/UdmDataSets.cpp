@@ -107,7 +107,7 @@ void Tdm::DeclareUgyfel() {
       "ID_BNO = :BNO AND ID_UGYFEL = U.ID_UGYFEL) > 0) ORDER BY NEV"));
   cdsUgyfel->setParam(S("BNO"), QVariant(), QMetaType::Int);
   cdsUgyfel->addField(FieldDef::int32(S("ID_UGYFEL")).hidden().key());
-  cdsUgyfel->addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8));
+  cdsUgyfel->addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8).notNegative());
   cdsUgyfel->addField(FieldDef::text(S("NYILVANTARTASI_SZAM"), 10).label(S("Nyilv.szám")).hidden());
   cdsUgyfel->addField(FieldDef::text(S("NEV"), 40).label(S("Név")));
   cdsUgyfel->addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
@@ -202,8 +202,8 @@ void Tdm::DeclareSzolgaltatas() {
   cdsSzolgaltatas->addField(FieldDef::text(S("NEV"), 40).label(S("Megnevezés")));
   cdsSzolgaltatas->addField(FieldDef::int16(S("SORREND")).hidden());
   cdsSzolgaltatas->addField(FieldDef::text(S("RIPORT_NEV"), 50).hidden());
-  cdsSzolgaltatas->addField(FieldDef::int16(S("NEGYEDEVES_OSZLOPINDEX")).hidden());
-  cdsSzolgaltatas->addField(FieldDef::int16(S("FELEVES_OSZLOPINDEX")).hidden());
+  cdsSzolgaltatas->addField(FieldDef::int16(S("NEGYEDEVES_OSZLOPINDEX")).hidden().notNegative());
+  cdsSzolgaltatas->addField(FieldDef::int16(S("FELEVES_OSZLOPINDEX")).hidden().notNegative());
   cdsSzolgaltatas->addField(FieldDef::date(S("DATUM1")).hidden());
   cdsSzolgaltatas->addField(FieldDef::date(S("DATUM2")).hidden());
   cdsSzolgaltatas->addIndex(S("bySorrend"), S("SORREND"));
@@ -242,7 +242,8 @@ void Tdm::DeclareNaplo() {
   cdsNaplo->addField(FieldDef::int16(S("ID_SZOLGALTATAS")).hidden().required());
   cdsNaplo->addField(FieldDef::date(S("DATUM")).label(S("Dátum")).format(S("yyyy.MM.dd.")));
   cdsNaplo->addField(FieldDef::text(S("UGYFELNEV"), 40).calculated().label(S("Radezidtt neve")).width(30));
-  cdsNaplo->addField(FieldDef::float64(S("MENNYISEG")).label(S("Időtartam")).format(S("#0 perc")));
+  cdsNaplo->addField(
+      FieldDef::float64(S("MENNYISEG")).label(S("Időtartam")).format(S("#0 perc")).notNegative());
   cdsNaplo->addField(FieldDef::text(S("SZOLGALTATASNEV"), 40).label(S("Szolgáltatás")).notWrittenBack());
   cdsNaplo->addField(FieldDef::text(S("BNOKOD"), 4).label(S("BNO kód")).notWrittenBack());
   cdsNaplo->addField(FieldDef::text(S("BNONEV"), 120).label(S("BNO név")).notWrittenBack());
@@ -289,7 +290,8 @@ void Tdm::DeclareNyomtato() {
   cdsNyomtato->addField(FieldDef::int16(S("TIPUS")).label(S("Típus")).format(S("Karakteres; ;Grafikus")));
   cdsNyomtato->addField(FieldDef::int16(S("VEZERLOKOD")).label(S("Vezérlő")).format(S("EPSON; ;HP")).width(7));
   cdsNyomtato->addField(FieldDef::text(S("UTVONAL"), 30).label(S("Útvonal")));
-  cdsNyomtato->addField(FieldDef::int32(S("SOROKSZAMA")).label(S("Lap mérete")).format(S("#0 sor")));
+  cdsNyomtato->addField(
+      FieldDef::int32(S("SOROKSZAMA")).label(S("Lap mérete")).format(S("#0 sor")).notNegative());
   cdsNyomtato->addField(FieldDef::int16(S("BELSOSORSZAM")).hidden());
 }
 
@@ -297,8 +299,8 @@ void Tdm::DeclareEletkorTartomany() {
   cdsEletkorTartomany->setCommandText(S("SELECT * FROM ELETKOR_TARTOMANY ORDER BY ELETKOR_TOL"));
   cdsEletkorTartomany->addField(FieldDef::int32(S("ID_ELETKOR_TARTOMANY")).hidden().key());
   cdsEletkorTartomany->addField(FieldDef::text(S("NEV"), 30).label(S("Megnevezés")).width(20));
-  cdsEletkorTartomany->addField(FieldDef::int16(S("ELETKOR_TOL")).label(S("Tól")));
-  cdsEletkorTartomany->addField(FieldDef::int16(S("ELETKOR_IG")).label(S("Ig")));
+  cdsEletkorTartomany->addField(FieldDef::int16(S("ELETKOR_TOL")).label(S("Tól")).notNegative());
+  cdsEletkorTartomany->addField(FieldDef::int16(S("ELETKOR_IG")).label(S("Ig")).notNegative());
 }
 
 void Tdm::DeclareLista() {
@@ -401,7 +403,7 @@ void Tdm::DeclareDokumentumtipus() {
 void Tdm::DeclareUgyfel2() {
   cdsUgyfel2->setCommandText(S("SELECT * FROM UGYFEL2 U ORDER BY NEV"));
   cdsUgyfel2->addField(FieldDef::int32(S("ID_UGYFEL2")).hidden().required().key());
-  cdsUgyfel2->addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8));
+  cdsUgyfel2->addField(FieldDef::int32(S("SORSZAM")).label(S("Nyilv.szám")).width(8).notNegative());
   cdsUgyfel2->addField(FieldDef::text(S("NEV"), 40).label(S("Név")));
   cdsUgyfel2->addField(FieldDef::text(S("SZULETESINEV"), 40).label(S("Születési név")));
   cdsUgyfel2->addField(FieldDef::text(S("SZULONEV"), 40).label(S("Anyja neve")));

@@ -5,6 +5,7 @@
 
 #include "Biztos.h"
 #include "ClientDataSet.h"
+#include "DatabaseError.h"
 #include "FileDialogs.h"
 #include "Informacio.h"
 #include "Udm.h"
@@ -68,9 +69,13 @@ void ConnectDataModule(Tdm& module) {
   module.askSaveFileName = AskSaveFileName;
 }
 
+QString ErrorText(const QString& databaseText) {
+  return platform::DatabaseErrorText(databaseText);
+}
+
 QString ErrorText(const std::exception& e) {
-  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return d->message();
-  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return d->message();
+  if (const auto* d = dynamic_cast<const platform::DataSetError*>(&e)) return ErrorText(d->message());
+  if (const auto* d = dynamic_cast<const EDatabaseError*>(&e)) return ErrorText(d->message());
   const QString what = QString::fromUtf8(e.what()).trimmed();
   return what.isEmpty() ? UnknownErrorText()
                         : QStringLiteral("Váratlan hiba történt: ") + what;
@@ -78,7 +83,9 @@ QString ErrorText(const std::exception& e) {
 
 QString UnknownErrorText() { return QStringLiteral("Váratlan hiba történt."); }
 
-void ShowCurrentException(void (*show)(const QString&)) {
+void InformError(const QString& databaseText) { Inform(ErrorText(databaseText)); }
+
+void ShowCurrentException() {
   QString text;
   try {
     throw;
@@ -87,10 +94,7 @@ void ShowCurrentException(void (*show)(const QString&)) {
   } catch (...) {
     text = UnknownErrorText();
   }
-  if (show)
-    show(text);
-  else
-    Inform(text);
+  Inform(text);
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -11,9 +11,13 @@
 // formBiztos) and honour their test interceptors; before those exist (at
 // start-up, in a test without them) a box of their own is shown.
 //
-// ShowMessage is the plain box with one OK button, for the few places that
-// use it (the SQL console, what the data module reports). It goes through
-// the data module's showMessage hook, so a test collects it there.
+// Every message of the program, its refusals and the failures of the
+// database included, goes to the program's message box (Inform).
+// ShowMessage is the plain box with one OK button, kept only where the
+// program's rules ask for it: the SQL console's "Kész!" and what the data
+// module reports through its showMessage hook (a statement that never ran,
+// start-up notices). It goes through that hook, so a test collects it
+// there.
 //
 // The data module includes no dialog: the program's entry hooks it to the
 // boxes here with ConnectDataModule.
@@ -51,27 +55,35 @@ void PlainBox(const QString& text);
 // question about an existing file (the caller asks). Empty when cancelled.
 QString AskSaveFileName(const QString& proposed);
 
-// The text the user is shown for an exception: the database's or the
-// dataset layer's own message, else a general one with what is known.
+// The text the user is shown for a failure of the database or the dataset
+// layer: for the errors a clerk can meet (a read-only database, a row
+// another workstation changed or holds, a key there already, a lost
+// connection, a full disk) their meaning in Hungarian first and the
+// database's words below it; any other message as it is. The one place
+// that gives them is platform::DatabaseErrorText; every failure shown
+// goes through here.
+QString ErrorText(const QString& databaseText);
+// For an exception: the database's or the dataset layer's own message as
+// above, else a general one with what is known.
 QString ErrorText(const std::exception& e);
 QString UnknownErrorText();
 
-// Shows the exception in progress (call from a catch block) in the message
-// box, or through `show` when given. Used by Guarded and by the program-wide
-// handler.
-void ShowCurrentException(void (*show)(const QString&) = nullptr);
+// Shows a failure of the database in the message box (ErrorText).
+void InformError(const QString& databaseText);
 
-// Runs a handler of a form; a failure is shown to the user instead of
-// leaving the handler. True when the handler ran through. The failure goes
-// to the message box, or to `show` (e.g. ShowMessage) where a form reports
-// in the plain box.
+// Shows the exception in progress (call from a catch block) in the message
+// box. Used by Guarded and by the program-wide handler.
+void ShowCurrentException();
+
+// Runs a handler of a form; a failure is shown in the message box instead
+// of leaving the handler. True when the handler ran through.
 template <typename F>
-bool Guarded(F&& handler, void (*show)(const QString&) = nullptr) {
+bool Guarded(F&& handler) {
   try {
     handler();
     return true;
   } catch (...) {
-    ShowCurrentException(show);
+    ShowCurrentException();
   }
   return false;
 }

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "ClientDataSetPrivate.h"
+#include "DatabaseError.h"
 #include "FilterExpr.h"
 #include "Formatter.h"
 #include "Transaction.h"
@@ -531,9 +532,11 @@ void ClientDataSet::fetch(bool refreshing, bool* rowsTouched) {
   }
   QSqlQuery& q = *query;
   if (!q.exec()) {
-    const QString why = q.lastError().text();
+    const QString why =
+        DatabaseErrorText(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()),
+                          QString(), {}, nullptr, DatabaseFaultOf(q.lastError()));
     reusable_.reset();
-    throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), why));
+    throw DataSetError(why);
   }
   const QSqlRecord rec = q.record();
   // from here on the fields and rows of the last fetch give way
@@ -636,9 +639,11 @@ void ClientDataSet::fetch(bool refreshing, bool* rowsTouched) {
   if (q.lastError().isValid()) {
     // the database stopped part way (a value it could not compute, a lost
     // connection): the rows that came are not the result
-    const QString why = q.lastError().text();
+    const QString why =
+        DatabaseErrorText(QStringLiteral("%1: %2").arg(objectName(), q.lastError().text()),
+                          QString(), {}, nullptr, DatabaseFaultOf(q.lastError()));
     reusable_.reset();
-    throw DataSetError(QStringLiteral("%1: %2").arg(objectName(), why));
+    throw DataSetError(why);
   }
   // the rest of the last block, when it held rows of the last fetch
   if (reused > 0 && (rows & size_t(kBlockRows - 1)) != 0 && reused == blocks_.size()) {
@@ -1056,6 +1061,7 @@ QVariant ClientDataSet::convertForField(int field, const QVariant& v) const {
         if (!ok) throw bad();
       }
       if (d.type == FieldType::Int16 && (r < -32768 || r > 32767)) throw bad();
+      if (!d.negativeAllowed && r < 0) throw bad();
       if (d.type == FieldType::Int64) return QVariant(qlonglong(r));
       if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max()) throw bad();
       return QVariant(int(r));
@@ -1071,7 +1077,7 @@ QVariant ClientDataSet::convertForField(int field, const QVariant& v) const {
       } else {
         r = v.toDouble(&ok);
       }
-      if (!ok) throw bad();
+      if (!ok || (!d.negativeAllowed && r < 0)) throw bad();
       return QVariant(r);
     }
     case FieldType::Date: {

@@ -114,7 +114,7 @@ int ClientDataSet::applyUpdates(int maxErrors) {
   if (tr->joined()) {
     QSqlQuery q(db);
     const QString sql = QStringLiteral("SAVEPOINT CDS_APPLY");
-    if (!q.exec(sql)) return failAll(DatabaseErrorText(q.lastError().text(), sql, {}, this));
+    if (!q.exec(sql)) return failAll(DatabaseErrorText(q.lastError(), sql, {}, this));
     savepoint.open = true;
   }
   QHash<QString, std::shared_ptr<QSqlQuery>> stmts;
@@ -139,15 +139,20 @@ int ClientDataSet::applyUpdates(int maxErrors) {
                  const QVariantList& binds, bool mustHit) {
     auto& q = stmts[sql];
     QString err;
+    DatabaseFault fault = DatabaseFault::Other;
     if (!q) {
       q = std::make_shared<QSqlQuery>(db);
-      if (!q->prepare(sql)) err = q->lastError().text();
+      if (!q->prepare(sql)) {
+        err = q->lastError().text();
+        fault = DatabaseFaultOf(q->lastError());
+      }
     }
     if (err.isEmpty()) {
       for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
-      if (!q->exec())
+      if (!q->exec()) {
         err = q->lastError().text();
-      else if (mustHit && q->numRowsAffected() == 0)
+        fault = DatabaseFaultOf(q->lastError());
+      } else if (mustHit && q->numRowsAffected() == 0)
         err = QStringLiteral("A sor nem található a(z) %1 táblában (más felhasználó "
                              "módosította vagy törölte)")
                   .arg(table);
@@ -157,7 +162,7 @@ int ClientDataSet::applyUpdates(int maxErrors) {
     ApplyError e;
     e.kind = kind;
     e.row = row;
-    e.message = DatabaseErrorText(err, sql, binds, this);
+    e.message = DatabaseErrorText(err, sql, binds, this, fault);
     e.statement = sql;
     applyErrors_ << e;
     if (onReconcile_) onReconcile_(*this, e);

@@ -5,7 +5,14 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ClientDataSet.h"
+#include "Formatter.h"
 
 namespace platform {
 
@@ -118,5 +125,80 @@ bool RefuseTooLongEdit(QLineEdit* edit, const QString& text, const QString& befo
   ReportTooLongText(edit);
   return true;
 }
+
+namespace {
+const char* const kRefusedInput = "radezidRefusedInput";
+
+QString Grouped(double value) { return formatter::formatFloat(QStringLiteral("#,##0"), value); }
+}  // namespace
+
+QString NumberTooLargeText(const QString& name, double highest) {
+  return QStringLiteral("%1: a megadott szám túl nagy, legfeljebb %2 lehet!")
+      .arg(name, Grouped(highest));
+}
+
+QString NumberTooSmallText(const QString& name, double lowest) {
+  if (lowest == 0) return QStringLiteral("%1: a megadott szám nem lehet negatív!").arg(name);
+  return QStringLiteral("%1: a megadott szám túl kicsi, legalább %2 lehet!")
+      .arg(name, Grouped(lowest));
+}
+
+QString NotANumberText(const QString& name, const QString& typed) {
+  return QStringLiteral("%1: „%2” nem szám!").arg(name, typed);
+}
+
+QString NotAWholeNumberText(const QString& name) {
+  return QStringLiteral("%1: csak egész szám adható meg!").arg(name);
+}
+
+bool FieldNumberRange(const Field& field, double* lowest, double* highest) {
+  if (!field.isValid()) return false;
+  switch (field.type()) {
+    case FieldType::Int16:
+      *lowest = -32768.0;
+      *highest = 32767.0;
+      break;
+    case FieldType::Int32:
+      *lowest = double(std::numeric_limits<qint32>::min());
+      *highest = double(std::numeric_limits<qint32>::max());
+      break;
+    case FieldType::Int64:
+    case FieldType::Double:
+    case FieldType::Decimal:
+      *lowest = -std::numeric_limits<double>::infinity();
+      *highest = std::numeric_limits<double>::infinity();
+      break;
+    default:
+      return false;
+  }
+  if (!field.def().negativeAllowed) *lowest = std::max(*lowest, 0.0);
+  return true;
+}
+
+QString ReadNumberText(const Field& field, const QString& text, const QString& name,
+                       QVariant* value) {
+  *value = QVariant();
+  QString plain = text.trimmed();
+  if (plain.isEmpty()) return QString();
+  plain.remove(u' ').remove(QChar(0x00A0)).replace(u',', u'.');
+  static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+  double lowest = 0, highest = 0;
+  if (!number.match(plain).hasMatch() || !FieldNumberRange(field, &lowest, &highest))
+    return NotANumberText(name, text);
+  const double v = plain.toDouble();
+  const FieldType t = field.type();
+  const bool whole = t == FieldType::Int16 || t == FieldType::Int32 || t == FieldType::Int64;
+  if (whole && v != std::trunc(v)) return NotAWholeNumberText(name);
+  if (v < lowest) return NumberTooSmallText(name, lowest);
+  if (v > highest) return NumberTooLargeText(name, highest);
+  *value = whole ? QVariant(qlonglong(v)) : QVariant(v);
+  return QString();
+}
+
+void SetRefusedInput(QWidget* control, const QString& message) {
+  control->setProperty(kRefusedInput, message);
+}
+
+QString RefusedInput(const QWidget* control) { return control->property(kRefusedInput).toString(); }
 
 }  // namespace platform

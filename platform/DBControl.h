@@ -3,10 +3,12 @@
 // refused. A widget catches the dataset layer's DataSetError where the
 // user's edit meets the field (a number too large for the column, a date
 // that does not read) and hands the message to the handler set here, so
-// the program shows it in its own message box. Without a handler a plain
-// warning box is shown.
+// the program shows it in its own message box. The platform's other
+// windows tell the user the same way (a save from the report preview that
+// failed). Without a handler a plain warning box is shown.
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -14,6 +16,8 @@ class QLineEdit;
 class QWidget;
 
 namespace platform {
+
+class Field;
 
 using DataErrorHandler = std::function<void(QWidget* control, const QString& message)>;
 
@@ -71,5 +75,39 @@ bool TextFitsOrTell(QWidget* control, const QString& text);
 // input began, and the user is told. False, with nothing done, when the
 // text fits.
 bool RefuseTooLongEdit(QLineEdit* edit, const QString& text, const QString& before);
+
+// The one rule for a number the user types into a number box (a number
+// edit, a one-line edit on a number field): a number beyond what the box's
+// range or its field's column holds, a negative number where the box takes
+// none, and a text that is no number are refused. The box keeps the text
+// as typed, to be corrected, and its field keeps its value; the form names
+// the box before it acts on the row (TypedNumbersAccepted,
+// core/OkCancel.h), so nothing half typed is saved.
+//
+// What the user is told, naming the box:
+QString NumberTooLargeText(const QString& name, double highest);
+// (a lowest of 0: "nem lehet negatív")
+QString NumberTooSmallText(const QString& name, double lowest);
+QString NotANumberText(const QString& name, const QString& typed);
+QString NotAWholeNumberText(const QString& name);
+
+// The numbers a field takes: its column's range (a SMALLINT -32768 to
+// 32767, an INTEGER the 32-bit range, a floating column any), from 0 when
+// the field takes no negative number. False for a field that holds no
+// number.
+bool FieldNumberRange(const Field& field, double* lowest, double* highest);
+
+// Reads a text typed for a number field (digits with an optional sign, a
+// decimal comma or point, blanks between groups of digits): the refusal,
+// with `name` for the box, or empty when the field takes it, *value then
+// the number (NULL for an empty text).
+QString ReadNumberText(const Field& field, const QString& text, const QString& name,
+                       QVariant* value);
+
+// What the user typed into a control and the control did not take: the
+// message that names it, kept while the control shows the refused text;
+// empty when it holds nothing refused.
+void SetRefusedInput(QWidget* control, const QString& message);
+QString RefusedInput(const QWidget* control);
 
 }  // namespace platform

@@ -57,6 +57,7 @@ void DBEdit::updateReadOnly() {
 
 void DBEdit::showValue() {
   pending_ = false;
+  SetRefusedInput(this, QString());
   const QString shown = hasFocus() ? link_->text() : link_->displayText();
   if (shown != text()) setText(shown);
 }
@@ -64,16 +65,40 @@ void DBEdit::showValue() {
 void DBEdit::userEdited(const QString& text) {
   // What was typed before this edit is in the field already.
   if (isTextField() && RefuseTooLongEdit(this, text, link_->text())) return;
-  if (isTextField())
+  if (isTextField()) {
     writeText(text);
-  else
+  } else {
     pending_ = true;
+    QVariant number;
+    readNumber(text, &number);  // the refusal stays current as it is typed
+  }
 }
 
 void DBEdit::finishEditing() {
   if (!pending_) return;
+  QVariant number;
+  // A refused number stays as typed, pending, until it is corrected.
+  if (!readNumber(text(), &number)) return;
   pending_ = false;
-  if (!writeText(text())) showValue();
+  bool written = false;
+  try {
+    written = number.isValid() || text().isEmpty()
+                  ? link_->writeValue(number)
+                  : link_->writeValue(QVariant(text()));
+  } catch (const DataSetError& e) {
+    reportDataError(this, e.message());
+  }
+  if (!written) showValue();
+}
+
+bool DBEdit::readNumber(const QString& text, QVariant* value) {
+  *value = QVariant();
+  const Field f = link_->field();
+  double low = 0, high = 0;
+  if (!FieldNumberRange(f, &low, &high)) return true;  // no number field
+  const QString refusal = ReadNumberText(f, text, ControlName(this, f.displayLabel()), value);
+  SetRefusedInput(this, refusal);
+  return refusal.isEmpty();
 }
 
 bool DBEdit::writeText(const QString& text) {
@@ -87,6 +112,7 @@ bool DBEdit::writeText(const QString& text) {
 }
 
 void DBEdit::focusInEvent(QFocusEvent* event) {
+  // A refused text stays (pending) to be corrected.
   QLineEdit::focusInEvent(event);
   if (!pending_) {
     const QString plain = link_->text();
@@ -99,7 +125,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::PopupFocusReason) {
     finishEditing();
     QLineEdit::focusOutEvent(event);
-    showValue();
+    if (!pending_) showValue();
     return;
   }
   QLineEdit::focusOutEvent(event);

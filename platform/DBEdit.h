@@ -17,8 +17,14 @@
 // had) and the user told, naming the field and its size (the program's one
 // rule, RefuseTooLongEdit of DBControl.h); nothing is cut short.
 //
-// A value the field refuses (a text that is no number or date) is
-// reported through reportDataError and the field's value shown again.
+// A number field takes what the program's rule for typed numbers takes
+// (ReadNumberText of DBControl.h): a number beyond the column, a negative
+// one where the field takes none, or a text that is no number is refused
+// when the edit reads it (Enter, leaving the edit): the field keeps its
+// value, the text stays as typed to be corrected, and the edit holds the
+// refusal (RefusedInput) for the form, which names it before it acts on
+// the row. Any other value the field refuses is reported through
+// reportDataError and the field's value shown again.
 // textEdited tells the user's edits; setText from code writes nothing.
 
 #include <QLineEdit>
@@ -61,6 +67,9 @@ class DBEdit : public QLineEdit {
   void finishEditing();
   bool isTextField() const;
   bool writeText(const QString& text);
+  // A number field: the text read as its number, or false (and the
+  // refusal noted) when the field cannot take it.
+  bool readNumber(const QString& text, QVariant* value);
 
   FieldDataLink* link_;
   bool dataReadOnly_ = false;

@@ -1,6 +1,7 @@
 #include "DatabaseError.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 
 #include "ClientDataSet.h"
 #include "Cp1250.h"
@@ -120,20 +121,72 @@ bool IsUntranslatableTextError(const QString& driverText) {
                              Qt::CaseInsensitive);
 }
 
+DatabaseFault DatabaseFaultOf(const QString& driverText, int sqlCode) {
+  switch (sqlCode) {
+    case -817: return DatabaseFault::ReadOnly;      // attempted update on read-only database
+    case -803: return DatabaseFault::DuplicateKey;  // PRIMARY or UNIQUE KEY, duplicate value
+    case -913: return DatabaseFault::Conflict;      // deadlock, update conflict
+    default: break;  // -901 and -902 stand for many: the words tell
+  }
+  // The words of the engine's messages (firebird.msg), one pattern a fault.
+  const auto words = [](const char* pattern) {
+    return QRegularExpression(QString::fromLatin1(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+  };
+  static const struct {
+    DatabaseFault fault;
+    QRegularExpression words;
+  } patterns[] = {
+      {DatabaseFault::ConnectionLost,
+       words("Error (reading|writing) data (from|to) the connection|connection shutdown|"
+             "Connection lost to database|Unable to complete network request|connection lost|"
+             "database .* shutdown|Error while listening for an incoming connection")},
+      {DatabaseFault::DiskFull,
+       words("No space left on device|not enough space on the disk|disk (is )?full")},
+      {DatabaseFault::ReadOnly, words("read-only database")},
+      {DatabaseFault::Conflict,
+       words("update conflicts with concurrent update|lock conflict on no wait transaction|"
+             "lock time-out on wait transaction|\\bdeadlock\\b")},
+      {DatabaseFault::DuplicateKey,
+       words("violation of PRIMARY or UNIQUE KEY constraint|attempt to store duplicate value")},
+  };
+  for (const auto& p : patterns)
+    if (p.words.match(driverText).hasMatch()) return p.fault;
+  return DatabaseFault::Other;
+}
+
+DatabaseFault DatabaseFaultOf(const QSqlError& error) {
+  bool coded = false;
+  const int sqlCode = error.nativeErrorCode().toInt(&coded);
+  return DatabaseFaultOf(error.text(), coded ? sqlCode : 0);
+}
+
+QString DatabaseFaultMeaning(DatabaseFault fault) {
+  switch (fault) {
+    case DatabaseFault::ReadOnly: return QString::fromUtf8(ReadOnlyDatabaseText);
+    case DatabaseFault::Conflict: return QString::fromUtf8(ConcurrentChangeText);
+    case DatabaseFault::DuplicateKey: return QString::fromUtf8(DuplicateKeyText);
+    case DatabaseFault::ConnectionLost: return QString::fromUtf8(ConnectionLostText);
+    case DatabaseFault::DiskFull: return QString::fromUtf8(DiskFullText);
+    case DatabaseFault::Other: break;
+  }
+  return QString();
+}
+
 QString DatabaseErrorText(const QString& driverText, const QString& sql,
-                          const QVariantList& values, const ClientDataSet* dataSet) {
-  static const QRegularExpression concurrent(
-      QStringLiteral("update conflicts with concurrent update|lock conflict on no wait "
-                     "transaction|lock time-out on wait transaction|\\bdeadlock\\b"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression lost(
-      QStringLiteral("Error (reading|writing) data (from|to) the connection|connection "
-                     "shutdown|Connection lost to database|Unable to complete network request|"
-                     "connection lost|database .* shutdown|Error while listening for an "
-                     "incoming connection"),
-      QRegularExpression::CaseInsensitiveOption);
-  if (lost.match(driverText).hasMatch()) return QString::fromUtf8(ConnectionLostText);
-  if (concurrent.match(driverText).hasMatch()) return QString::fromUtf8(ConcurrentChangeText);
+                          const QVariantList& values, const ClientDataSet* dataSet,
+                          DatabaseFault fault) {
+  // Told already (the message route passes every failure through here).
+  for (const DatabaseFault f : {DatabaseFault::ReadOnly, DatabaseFault::Conflict,
+                                DatabaseFault::DuplicateKey, DatabaseFault::ConnectionLost,
+                                DatabaseFault::DiskFull})
+    if (driverText.startsWith(DatabaseFaultMeaning(f))) return driverText;
+  if (fault == DatabaseFault::Other) fault = DatabaseFaultOf(driverText);
+  if (fault != DatabaseFault::Other) {
+    const QString detail = driverText.trimmed();
+    return detail.isEmpty() ? DatabaseFaultMeaning(fault)
+                            : DatabaseFaultMeaning(fault) + QStringLiteral("\n\n") + detail;
+  }
   if (!IsUntranslatableTextError(driverText)) return driverText;
   const QStringList columns = TargetColumns(sql);
   QStringList fields;
@@ -152,9 +205,15 @@ QString DatabaseErrorText(const QString& driverText, const QString& sql,
   return Untranslatable(fields);
 }
 
+QString DatabaseErrorText(const QSqlError& error, const QString& sql, const QVariantList& values,
+                          const ClientDataSet* dataSet) {
+  return DatabaseErrorText(error.text(), sql, values, dataSet, DatabaseFaultOf(error));
+}
+
 QString DatabaseErrorText(const QString& driverText, const QString& sql,
-                          const SqlParams& params) {
-  if (!IsUntranslatableTextError(driverText)) return DatabaseErrorText(driverText);
+                          const SqlParams& params, DatabaseFault fault) {
+  if (!IsUntranslatableTextError(driverText))
+    return DatabaseErrorText(driverText, QString(), {}, nullptr, fault);
   const ParsedSql parsed = parseNamedParams(sql);
   QVariantList values;
   for (const QString& name : parsed.names) values << params.value(name);

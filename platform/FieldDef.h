@@ -56,6 +56,7 @@ struct FieldDef {
   bool isRequired = false;
   bool isKey = false;      // identifies the row when changes are written
   bool writeBack = true;   // false: never written to the database
+  bool negativeAllowed = true;  // false: a number field that takes no negative number
   FieldKind kind = FieldKind::Data;
   // Look-up fields: the value of lookupResultField in the row of
   // lookupDataSet whose lookupKeyFields equal this row's keyFields
@@ -85,6 +86,7 @@ struct FieldDef {
   FieldDef& hidden() { visible = false; return *this; }
   FieldDef& required() { isRequired = true; return *this; }
   FieldDef& key() { isKey = true; return *this; }
+  FieldDef& notNegative() { negativeAllowed = false; return *this; }
   FieldDef& notWrittenBack() { writeBack = false; return *this; }
   FieldDef& calculated() { kind = FieldKind::Calculated; writeBack = false; return *this; }
   FieldDef& lookup(ClientDataSet* dataSet, const QString& keysHere,

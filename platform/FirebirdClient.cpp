@@ -1,5 +1,8 @@
 #include "FirebirdClient.h"
 
+#include <cerrno>
+
+#include <QList>
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -21,6 +24,31 @@ QString statusText(const ISC_STATUS* status, const QString& separator) {
     text += QString::fromUtf8(buf).trimmed();
   }
   return text;
+}
+
+DatabaseFault FaultOf(const ISC_STATUS* status) {
+  QList<ISC_STATUS> codes;
+  bool diskFull = false;
+  for (int i = 0; i + 1 < ISC_STATUS_LENGTH && status[i] != isc_arg_end;) {
+    if (status[i] == isc_arg_gds) codes << status[i + 1];
+    // The system's own error of a failed write: no room left.
+    if (status[i] == isc_arg_unix && status[i + 1] == ENOSPC) diskFull = true;
+    i += status[i] == isc_arg_cstring ? 3 : 2;
+  }
+  const auto any = [&codes](std::initializer_list<ISC_STATUS> wanted) {
+    for (const ISC_STATUS c : wanted)
+      if (codes.contains(c)) return true;
+    return false;
+  };
+  if (any({isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+           isc_lost_db_connection, isc_att_shutdown, isc_shutdown}))
+    return DatabaseFault::ConnectionLost;
+  if (diskFull) return DatabaseFault::DiskFull;
+  if (any({isc_read_only_database})) return DatabaseFault::ReadOnly;
+  if (any({isc_lock_timeout, isc_update_conflict, isc_lock_conflict, isc_deadlock}))
+    return DatabaseFault::Conflict;
+  if (any({isc_unique_key_violation, isc_no_dup})) return DatabaseFault::DuplicateKey;
+  return DatabaseFault::Other;
 }
 
 }  // namespace platform::firebird

@@ -29,14 +29,6 @@ struct Status {
 
   QString text() const { return firebird::statusText(v, QStringLiteral(" - ")); }
 
-  // True when one of the error codes of the vector is code.
-  bool has(ISC_STATUS code) const {
-    for (int i = 0; i + 1 < ISC_STATUS_LENGTH && v[i] != isc_arg_end;) {
-      if (v[i] == isc_arg_gds && v[i + 1] == code) return true;
-      i += v[i] == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
-  }
 };
 
 // An XSQLDA with room for n variables and the buffers its variables point
@@ -244,11 +236,6 @@ ReadCommittedResult ExecReadCommitted(const QSqlDatabase& db, const QString& sql
     r.error = QStringLiteral("Nincs nyitott adatbázis-kapcsolat.");
     return r;
   }
-  const auto lost = [](const Status& st) {
-    return st.has(isc_network_error) || st.has(isc_net_read_err) ||
-           st.has(isc_net_write_err) || st.has(isc_conn_lost) ||
-           st.has(isc_lost_db_connection) || st.has(isc_att_shutdown) || st.has(isc_shutdown);
-  };
 
   // Read committed, newest committed version of a row, writing; a row
   // another transaction changed is waited for, at most lockWaitSeconds.
@@ -269,7 +256,8 @@ ReadCommittedResult ExecReadCommitted(const QSqlDatabase& db, const QString& sql
                         tpb.constData());
   if (st.failed()) {
     r.error = st.text();
-    r.connectionLost = lost(st);
+    r.fault = firebird::FaultOf(st.v);
+    r.connectionLost = r.fault == DatabaseFault::ConnectionLost;
     return r;
   }
 
@@ -282,9 +270,9 @@ ReadCommittedResult ExecReadCommitted(const QSqlDatabase& db, const QString& sql
   const auto failed = [&](Status& s) {
     if (!s.failed()) return false;
     error = s.text();
-    r.conflict = s.has(isc_lock_timeout) || s.has(isc_update_conflict) ||
-                 s.has(isc_lock_conflict) || s.has(isc_deadlock);
-    r.connectionLost = lost(s);
+    r.fault = firebird::FaultOf(s.v);
+    r.conflict = r.fault == DatabaseFault::Conflict;
+    r.connectionLost = r.fault == DatabaseFault::ConnectionLost;
     return true;
   };
 

@@ -28,6 +28,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "DatabaseError.h"
 #include "SqlParams.h"
 
 namespace platform {
@@ -45,6 +46,8 @@ struct ReadCommittedResult {
   // server does not restart the statement then; another try does).
   bool conflict = false;
   bool connectionLost = false;
+  // What the error means, by its codes (for DatabaseErrorText).
+  DatabaseFault fault = DatabaseFault::Other;
 };
 
 // Runs sql with its named parameters (":NAME", bound from params as

@@ -22,9 +22,12 @@ namespace {
 
 constexpr unsigned short kDialect = SQL_DIALECT_V6;
 
+// What the user is told of a failure: its meaning by its codes, the
+// database's words below (DatabaseErrorText).
 QString statusText(const ISC_STATUS* status) {
   const QString text = firebird::statusText(status, QStringLiteral(" "));
-  return text.isEmpty() ? QStringLiteral("Ismeretlen adatbázis-hiba.") : text;
+  return text.isEmpty() ? QStringLiteral("Ismeretlen adatbázis-hiba.")
+                        : DatabaseErrorText(text, QString(), {}, nullptr, firebird::FaultOf(status));
 }
 
 struct SqlDa {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSqlError>
 
+#include "DatabaseError.h"
 #include "FieldDef.h"
 
 namespace platform {
@@ -30,7 +31,8 @@ Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
   }
   if (!db_.transaction()) {
     const QString why = db_.lastError().text().trimmed();
-    throw DataSetError(why.isEmpty() ? QStringLiteral("A tranzakció nem indítható.") : why);
+    throw DataSetError(why.isEmpty() ? QStringLiteral("A tranzakció nem indítható.")
+                                     : DatabaseErrorText(db_.lastError()));
   }
   OpenConnections().insert(db_.connectionName(), NextTransactionId());
 }
@@ -42,7 +44,7 @@ void Transaction::commit() {
   done_ = true;
   OpenConnections().remove(db_.connectionName());
   if (!db_.commit()) {
-    const QString why = db_.lastError().text();
+    const QString why = DatabaseErrorText(db_.lastError());
     db_.rollback();
     throw DataSetError(why);
   }

@@ -19,6 +19,7 @@
 #include "Pleasewait.h"
 #include "Rutin.h"
 #include "SqlParams.h"
+#include "DatabaseError.h"
 #include "Udm.h"
 #include "Udml.h"
 #include "Uzenet.h"
@@ -159,7 +160,7 @@ bool TformAktivEllatottLista::Generate(const QDate& from, const QDate& to, qint6
       p.set(S("DATUM2"), to, QMetaType::QDate);
       QString error;
       if (!platform::prepareWithParams(q, S(ClientsSql), p, &error)) throw EDatabaseError(error);
-      if (!q.exec()) throw EDatabaseError(q.lastError().text());
+      if (!q.exec()) throw EDatabaseError(platform::DatabaseErrorText(q.lastError()));
       while (q.next()) {
         const QDate belepes = q.value(6).toDate();
         const QDate kilepes = q.isNull(7) ? QDate() : q.value(7).toDate();

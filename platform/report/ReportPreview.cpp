@@ -3,7 +3,6 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 
+#include "DBControl.h"
 #include "FormPlacement.h"
 #include "Report.h"
 
@@ -143,7 +143,7 @@ void ReportPreview::exportAs(ExportFormat format) {
   try {
     report_.exportWithDialog(format, this);
   } catch (const ReportError& e) {
-    QMessageBox::warning(this, QStringLiteral("Mentés"), e.message());
+    reportDataError(this, e.message());
   }
 }
 
@@ -151,7 +151,7 @@ void ReportPreview::printReport() {
   try {
     report_.print(this);
   } catch (const ReportError& e) {
-    QMessageBox::warning(this, QStringLiteral("Nyomtatás"), e.message());
+    reportDataError(this, e.message());
   }
 }
 

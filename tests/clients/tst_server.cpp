@@ -363,7 +363,11 @@ class TestServer : public QObject {
     QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
     QCOMPARE(refused, 1);
     QVERIFY2(ms >= 500, qPrintable(QString::number(ms)));  // it waited for the other save
-    QCOMPARE(onB.lastError(), QString::fromUtf8(platform::ConcurrentChangeText));
+    // In Hungarian first, the database's words below.
+    QVERIFY2(onB.lastError().startsWith(QString::fromUtf8(platform::ConcurrentChangeText) +
+                                        QStringLiteral("\n\n")) &&
+                 onB.lastError().contains(QStringLiteral("update conflicts with concurrent update")),
+             qPrintable(onB.lastError()));
     QVERIFY(onB.updatesPending());
     QCOMPARE(Column("COMMENT"), QStringLiteral("A másik gépről"));
 
@@ -393,7 +397,12 @@ class TestServer : public QObject {
       // The wait ends (Firebird counts it in whole seconds, from the last tick)
       // long before the other workstation lets the row go.
       QVERIFY2(ms < 2400, qPrintable(QString::number(ms)));
-      QCOMPARE(platform::DatabaseErrorText(r.error), QString::fromUtf8(platform::ConcurrentChangeText));
+      QCOMPARE(r.fault, platform::DatabaseFault::Conflict);  // by its codes
+      const QString told = platform::DatabaseErrorText(r.error, QString(), {}, nullptr, r.fault);
+      QVERIFY2(told.startsWith(QString::fromUtf8(platform::ConcurrentChangeText) +
+                               QStringLiteral("\n\n")) &&
+                   told.contains(QStringLiteral("deadlock")),
+               qPrintable(told));
       QVERIFY(other.Finish().isEmpty());
     }
     QCOMPARE(Column("CIM", 2), QStringLiteral("Tartva"));
@@ -434,7 +443,8 @@ class TestServer : public QObject {
           failure = e.message();
         }
     }
-    QCOMPARE(failure, QString::fromUtf8(platform::ConnectionLostText));
+    const QString lost = QString::fromUtf8(platform::ConnectionLostText) + QStringLiteral("\n\n");
+    QVERIFY2(failure.startsWith(lost) && failure.size() > lost.size(), qPrintable(failure));
     QVERIFY(client.updatesPending());
 
     // The program goes on: each later action is refused with a message.
@@ -442,7 +452,7 @@ class TestServer : public QObject {
     QVERIFY(!uzenet::Guarded([&] { a_->ExecSql(QStringLiteral("DELETE FROM TMPUGYFEL")); }));
     QVERIFY(!uzenet::Guarded([&] { b_->cdsUgyfel->refresh(); }));
     QCOMPARE(told_.size(), 3);
-    QCOMPARE(told_.first(), QString::fromUtf8(platform::ConnectionLostText));
+    for (const QString& t : told_) QVERIFY2(t.startsWith(lost), qPrintable(t));
     a_.reset();
     b_.reset();
 

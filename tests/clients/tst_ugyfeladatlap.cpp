@@ -16,6 +16,7 @@
 #include "Bnoinput.h"
 #include "DBControl.h"
 #include "DataErrors.h"
+#include "DateTyping.h"
 #include "DBComboList.h"
 #include "DBDateTimePicker.h"
 #include "Helyseginput.h"
@@ -93,7 +94,131 @@ class TestUgyfelAdatlap : public QObject {
   void ctrlTabGoesRoundTheShownPages();
   void subsidyAndArchiveAcrossClients();
   void deletedThenAddedAgain();
+  void registerNumberRefusedBeforeSaving_data();
+  void registerNumberRefusedBeforeSaving();
+  void birthDateTypedIsTheDateStored_data();
+  void birthDateTypedIsTheDateStored();
 };
+
+// ------------------------------------------------------- register number
+
+// "Nyilv.szám" (SORSZAM, an integer) with a number it cannot hold, a
+// negative number or a text that is no number, and "Rendben" (Enter in
+// the box, or clicked): the sheet stays open with what was typed and the
+// other changes of the sheet, the message naming the field; nothing is
+// saved, not even half of the client. Corrected, both are saved.
+void TestUgyfelAdatlap::registerNumberRefusedBeforeSaving_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("enter");
+  QTest::addColumn<QString>("message");
+  const QString tooLarge = QStringLiteral(
+      "Nyilv.szám: a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
+  const QString negative = QStringLiteral("Nyilv.szám: a megadott szám nem lehet negatív!");
+  for (const bool enter : {true, false}) {
+    const char* how = enter ? "Enter" : "Rendben clicked";
+    QTest::addRow("beyond the integer range, %s", how) << "99999999999" << enter << tooLarge;
+    QTest::addRow("negative, %s", how) << "-5" << enter << negative;
+    QTest::addRow("no number, %s", how) << "12a" << enter << QStringLiteral("Nyilv.szám: „12a” nem szám!");
+    QTest::addRow("a fraction, %s", how) << "12,5" << enter
+                                         << QStringLiteral("Nyilv.szám: csak egész szám adható meg!");
+  }
+}
+
+void TestUgyfelAdatlap::registerNumberRefusedBeforeSaving() {
+  QFETCH(QString, typed);
+  QFETCH(bool, enter);
+  QFETCH(QString, message);
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 7);
+  // Refused, then cancelled: the database keeps the client as it was.
+  bool stayedOpen = false;
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    retype(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Kovács Anna Mária"));
+    auto* number = child<QLineEdit>(sheet, "editNyilvszam");
+    retype(number, typed);
+    if (enter)
+      QTest::keyClick(number, Qt::Key_Return);
+    else
+      click(sheet, "btnOk");
+    stayedOpen = sheet->isVisible();
+    QCOMPARE(fx.shown, QStringList{message});
+    QCOMPARE(number->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(number));
+    QCOMPARE(child<QLineEdit>(sheet, "editNev")->text(), QStringLiteral("Kovács Anna Mária"));
+    click(sheet, "btnCancel");
+  });
+  QVERIFY(stayedOpen);
+  QCOMPARE(fx.value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1").toString(),
+           QStringLiteral("Kovács Anna"));
+  QCOMPARE(fx.value("SELECT SORSZAM FROM UGYFEL WHERE ID_UGYFEL = 1").toInt(), 7);
+  // Refused, then corrected: the number and the name are saved together.
+  fx.shown.clear();
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    retype(child<QLineEdit>(sheet, "editNev"), QStringLiteral("Kovács Anna Mária"));
+    auto* number = child<QLineEdit>(sheet, "editNyilvszam");
+    retype(number, typed);
+    QTest::keyClick(number, Qt::Key_Return);
+    QVERIFY(sheet->isVisible());
+    retype(number, QStringLiteral("12"));
+    QTest::keyClick(number, Qt::Key_Return);
+  });
+  QCOMPARE(fx.shown, QStringList{message});
+  QCOMPARE(fx.value("SELECT NEV FROM UGYFEL WHERE ID_UGYFEL = 1").toString(),
+           QStringLiteral("Kovács Anna Mária"));
+  QCOMPARE(fx.value("SELECT SORSZAM FROM UGYFEL WHERE ID_UGYFEL = 1").toInt(), 12);
+}
+
+// ------------------------------------------------------------ birth date
+
+// The birth date typed part by part into the sheet of a client, saved with
+// "Rendben" and read back from the database: exactly the date typed, or,
+// refused with a message naming the field, the date the client had.
+void TestUgyfelAdatlap::birthDateTypedIsTheDateStored_data() {
+  QTest::addColumn<int>("row");
+  // The ways the issue was seen, and a refusal of each kind (the whole
+  // table is swept over every date control by tst_bevitel).
+  const QStringList seen{QStringLiteral("year Tab month Tab day"),
+                         QStringLiteral("the separator the control shows"),
+                         QStringLiteral("no separator"),
+                         QStringLiteral("impossible day"),
+                         QStringLiteral("impossible day, Tabs"),
+                         QStringLiteral("hyphens, a one-digit month"),
+                         QStringLiteral("a one-digit day then a separator"),
+                         QStringLiteral("a two-digit year")};
+  const auto& cases = datetyping::Cases();
+  for (int i = 0; i < int(cases.size()); ++i)
+    if (seen.contains(QString::fromLatin1(cases[size_t(i)].name)))
+      QTest::newRow(cases[size_t(i)].name) << i;
+}
+
+void TestUgyfelAdatlap::birthDateTypedIsTheDateStored() {
+  QFETCH(int, row);
+  const datetyping::Case& c = datetyping::Cases()[size_t(row)];
+  fx.addClient(1, QStringLiteral("Kovács Anna"), 7);
+  fx.exec("UPDATE UGYFEL SET SZULETESIIDO = ? WHERE ID_UGYFEL = 1", {datetyping::Start()});
+  QDate earliest, latest;
+  DataErrors told;  // what the controls tell the user
+  modify(1, [&](TformUgyfelAdatlap* sheet) {
+    auto* picker = child<TDBDateTimePicker>(sheet, "dateSzuletesiido");
+    earliest = picker->MinDate();
+    latest = picker->maximumDate();
+    tabTo(sheet, "dateSzuletesiido");
+    datetyping::Type(QString::fromLatin1(c.keys));
+    datetyping::Leave(picker);
+    click(sheet, "btnOk");
+  });
+  const QDate stored = fx.value("SELECT SZULETESIIDO FROM UGYFEL WHERE ID_UGYFEL = 1").toDate();
+  if (datetyping::Expected(c, earliest, latest) == datetyping::Outcome::Stored) {
+    QCOMPARE(stored, QDate(c.year, c.month, c.day));
+    QCOMPARE(told.messages, QStringList());
+  } else {
+    QCOMPARE(stored, datetyping::Start());
+    QCOMPARE(told.messages.size(), 1);
+    QVERIFY2(told.messages.first().startsWith(QStringLiteral("Születési dátum: ")) &&
+                 told.messages.first().contains(datetyping::Shown(c)),
+             qPrintable(told.messages.first()));
+  }
+  QCOMPARE(fx.shown, QStringList());
+}
 
 // ------------------------------------------------------------------ TAJ
 

@@ -1,8 +1,9 @@
 #pragma once
 // A small, full disk for the tests of what a writer does when the disk is
-// full: a tmpfs of 16 KB mounted on a temporary folder (only root may
-// mount), on which the test first puts the files that must survive and
-// then fills every byte left. Unmounted when the object goes.
+// full: a tmpfs of 16 KB (or of the size given, such as "4m") mounted on a
+// temporary folder (only root may mount), on which the test first puts the
+// files that must survive and then fills every byte left. Unmounted when
+// the object goes.
 //
 //   testdisk::FullDisk disk;
 //   if (!disk.mounted()) QSKIP(qPrintable(disk.whyNot()));
@@ -28,7 +29,7 @@ class FullDisk {
  public:
   static constexpr const char* FillerName = ".filler";
 
-  FullDisk() {
+  explicit FullDisk(const QString& size = QStringLiteral("16k")) {
     if (geteuid() != 0) {
       why_ = QStringLiteral("a full disk needs a tmpfs mount, which only root may make");
       return;
@@ -39,7 +40,7 @@ class FullDisk {
     }
     QProcess mount;
     mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                          QStringLiteral("-o"), QStringLiteral("size=16k"),
+                                          QStringLiteral("-o"), QStringLiteral("size=") + size,
                                           QStringLiteral("tmpfs"), dir_.path()});
     if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
         mount.exitCode() != 0) {

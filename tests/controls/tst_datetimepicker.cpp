@@ -4,11 +4,16 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "DataErrors.h"
 #include "DateTimePicker.h"
+#include "DateTyping.h"
 
 namespace {
 
@@ -24,6 +29,31 @@ class CountingPicker : public TDateTimePicker {
   }
 };
 
+// A picker with its label and a control after it, in a window of its own.
+struct LabelledPicker {
+  QDialog host;
+  CountingPicker* picker = new CountingPicker(&host);
+  QLineEdit* next = new QLineEdit(&host);
+
+  explicit LabelledPicker(const QString& label) {
+    auto* caption = new QLabel(label, &host);
+    caption->setBuddy(picker);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(caption);
+    layout->addWidget(picker);
+    layout->addWidget(next);
+  }
+  // Shows the window active, the picker entered with Tab (its first part
+  // in front).
+  bool ShowFocused() {
+    host.show();
+    QApplication::setActiveWindow(&host);
+    if (!QTest::qWaitForWindowActive(&host)) return false;
+    picker->setFocus(Qt::TabFocusReason);
+    return picker->hasFocus();
+  }
+};
+
 }  // namespace
 
 class TestDateTimePicker : public QObject {
@@ -32,6 +62,84 @@ class TestDateTimePicker : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  }
+
+  // A date typed part by part, with ".", "-", "/", blanks or Tab between
+  // the parts or nothing, is the date the picker holds: a complete part
+  // moves on by itself and a separator or Tab right after it does not skip
+  // the next part; an impossible date, or one outside the picker's range,
+  // is refused with a message naming the field and never turned into
+  // another date (the picker keeps the date it had), and nothing typed
+  // falls into the next control.
+  void typedDatesAreTheDatesStored_data() {
+    QTest::addColumn<int>("row");
+    const auto& cases = datetyping::Cases();
+    for (int i = 0; i < int(cases.size()); ++i) QTest::newRow(cases[size_t(i)].name) << i;
+  }
+  void typedDatesAreTheDatesStored() {
+    QFETCH(int, row);
+    const datetyping::Case& c = datetyping::Cases()[size_t(row)];
+    LabelledPicker form(QStringLiteral("Születési dátum:"));
+    CountingPicker* picker = form.picker;
+    QLineEdit* next = form.next;
+    picker->setDateTime(QDateTime(datetyping::Start(), QTime(18, 38, 57)));
+    QVERIFY(form.ShowFocused());
+    DataErrors told;
+    datetyping::Type(QString::fromLatin1(c.keys));
+    datetyping::Leave(picker);
+    QCOMPARE(next->text(), QString());  // nothing fell into the next control
+    switch (datetyping::Expected(c, picker->MinDate(), picker->maximumDate())) {
+      case datetyping::Outcome::Stored:
+        QCOMPARE(told.messages, QStringList());
+        QCOMPARE(picker->dateTime(),
+                 QDateTime(QDate(c.year, c.month, c.day), QTime(18, 38, 57)));
+        QCOMPARE(picker->changes > 0, QDate(c.year, c.month, c.day) != datetyping::Start());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(next));
+        break;
+      case datetyping::Outcome::Impossible:
+        QCOMPARE(told.messages, QStringList{QStringLiteral("Születési dátum: %1 nem létező dátum!")
+                                                .arg(datetyping::Shown(c))});
+        QCOMPARE(picker->date(), datetyping::Start());
+        QCOMPARE(picker->changes, 0);
+        break;
+      case datetyping::Outcome::OutOfRange:
+        QCOMPARE(told.messages,
+                 QStringList{QStringLiteral("Születési dátum: a megadott dátum (%1) nem esik "
+                                            "1899. 12. 30. és 9999. 12. 31. közé!")
+                                 .arg(datetyping::Shown(c))});
+        QCOMPARE(picker->date(), datetyping::Start());
+        QCOMPARE(picker->changes, 0);
+        break;
+    }
+    QCOMPARE(picker->text(), picker->date().toString(QStringLiteral("yyyy. MM. dd.")));
+  }
+
+  // The month picker ("yyyy MMMM") takes its two parts the same way.
+  void typedMonths_data() {
+    QTest::addColumn<int>("row");
+    const auto& cases = datetyping::MonthCases();
+    for (int i = 0; i < int(cases.size()); ++i) QTest::newRow(cases[size_t(i)].name) << i;
+  }
+  void typedMonths() {
+    QFETCH(int, row);
+    const datetyping::MonthCase& c = datetyping::MonthCases()[size_t(row)];
+    LabelledPicker form(QStringLiteral("Hónap:"));
+    CountingPicker* picker = form.picker;
+    QLineEdit* next = form.next;
+    picker->setDisplayFormat(QStringLiteral("yyyy MMMM"));
+    picker->setDate(datetyping::Start());
+    QVERIFY(form.ShowFocused());
+    DataErrors told;
+    datetyping::Type(QString::fromLatin1(c.keys));
+    datetyping::Leave(picker);
+    QCOMPARE(next->text(), QString());
+    if (c.month != 0) {
+      QCOMPARE(picker->date(), QDate(c.year, c.month, datetyping::Start().day()));
+      QCOMPARE(told.messages, QStringList());
+    } else {
+      QCOMPARE(picker->date(), datetyping::Start());
+      QCOMPARE(told.messages, QStringList{QStringLiteral("Hónap: 2025. 13. nem létező dátum!")});
+    }
   }
 
   void zeroDateIsTheEarliest() {

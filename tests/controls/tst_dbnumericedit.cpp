@@ -194,25 +194,34 @@ class TestDBNumericEdit : public QObject {
   }
 
   // A typed number beyond what the field's column holds, or beyond the
-  // integer range every number of the program is kept in, is refused at
-  // the key that makes it so: the user is told, naming the field, and the
-  // row keeps the number typed before it.
+  // integer range every number of the program is kept in, or a negative
+  // number for a field that takes none, is refused at the key that makes
+  // it so: the user is told once, naming the field; the text stays as
+  // typed, to be corrected (the sheet's OK refuses it again), and the row
+  // keeps the number typed before it.
   void numbersBeyondTheFieldRefused_data() {
     QTest::addColumn<bool>("smallint");
+    QTest::addColumn<bool>("notNegative");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("message");
     QTest::newRow("floating column: the integer range")
-        << false << "9999999999" << 999999999.0
+        << false << false << "9999999999" << 999999999.0
+        << "Percek: a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!";
+    QTest::newRow("more digits after the refusal: told once")
+        << false << false << "999999999999" << 999999999.0
         << "Percek: a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!";
     QTest::newRow("floating column: below the integer range")
-        << false << "-9999999999" << -999999999.0
+        << false << false << "-9999999999" << -999999999.0
         << "Percek: a megadott szám túl kicsi, legalább -2\u00a0147\u00a0483\u00a0648 lehet!";
-    QTest::newRow("SMALLINT column") << true << "40000" << 4000.0
+    QTest::newRow("SMALLINT column") << true << false << "40000" << 4000.0
                                      << "Percek: a megadott szám túl nagy, legfeljebb 32\u00a0767 lehet!";
+    QTest::newRow("a field that takes no negative number")
+        << false << true << "-5" << 10.5 << "Percek: a megadott szám nem lehet negatív!";
   }
   void numbersBeyondTheFieldRefused() {
     QFETCH(bool, smallint);
+    QFETCH(bool, notNegative);
     QFETCH(QString, typed);
     QFETCH(double, stored);
     QFETCH(QString, message);
@@ -221,8 +230,11 @@ class TestDBNumericEdit : public QObject {
     ds.setConnectionName(kConn);
     ds.setCommandText(QStringLiteral("SELECT ID_NAPLO, PERC FROM NAPLO ORDER BY ID_NAPLO"));
     ds.addField(platform::FieldDef::int32("ID_NAPLO").key());
-    ds.addField((smallint ? platform::FieldDef::int16("PERC") : platform::FieldDef::float64("PERC"))
-                    .label(QStringLiteral("Percek")));
+    platform::FieldDef perc =
+        (smallint ? platform::FieldDef::int16("PERC") : platform::FieldDef::float64("PERC"))
+            .label(QStringLiteral("Percek"));
+    if (notNegative) perc.notNegative();
+    ds.addField(perc);
     ds.open();
     TDBNumericEdit edit;
     edit.setDataSet(&ds);
@@ -234,7 +246,16 @@ class TestDBNumericEdit : public QObject {
     QCOMPARE(told.messages, QStringList{message});
     QCOMPARE(ds.fieldByName("PERC").asFloat(), stored);
     QCOMPARE(edit.Ertek(), stored);
-    QVERIFY(!edit.Refused());  // the edit shows the field's number again
+    QVERIFY(edit.Refused());
+    QCOMPARE(edit.text(), typed);
+    QCOMPARE(platform::RefusedInput(&edit), message);
+    // Corrected, it is taken and the refusal is gone.
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("12"));
+    QVERIFY(!edit.Refused());
+    QCOMPARE(platform::RefusedInput(&edit), QString());
+    QCOMPARE(ds.fieldByName("PERC").asFloat(), 12.0);
+    QCOMPARE(told.messages.size(), 1);
     ds.cancel();
   }
 

@@ -51,6 +51,32 @@ void enter(QLineEdit& edit, const QString& text) {
   }
 }
 
+// An edit labelled "Életkor:", with another control to leave it for, in a
+// window of its own.
+struct LabelledEdit {
+  QWidget host;
+  TNumericEdit* edit = new TNumericEdit(&host);
+  QLineEdit* other = new QLineEdit(&host);
+
+  LabelledEdit() {
+    auto* label = new QLabel(QStringLiteral("Életkor:"), &host);
+    label->setBuddy(edit);
+    auto* layout = new QVBoxLayout(&host);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+  }
+  // Shows the window active, the edit focused and emptied by keys.
+  bool ShowEmptied() {
+    host.show();
+    QApplication::setActiveWindow(&host);
+    if (!QTest::qWaitForWindowActive(&host)) return false;
+    edit->setFocus();
+    clearByKeys(*edit);
+    return true;
+  }
+};
+
 }  // namespace
 
 class TestNumericEdit : public QObject {
@@ -84,15 +110,12 @@ class TestNumericEdit : public QObject {
     QTest::newRow("two minus signs") << "--7" << 0.0 << -7.0 << "-7";
     QTest::newRow("inner minus dropped") << "7-3" << 0.0 << 73.0 << "73";
     QTest::newRow("plus dropped") << "+8" << 0.0 << 8.0 << "8";
-    QTest::newRow("lone minus keeps value") << "-" << 4.25 << 4.25 << "4,25";
-    QTest::newRow("lone plus keeps value") << "+" << 4.25 << 4.25 << "4,25";
     QTest::newRow("cleared gives zero") << "" << 4.25 << 0.0 << "0";
     QTest::newRow("negative fraction") << "-0,25" << 1.0 << -0.25 << "-0,25";
     QTest::newRow("ten digits") << "2147483647" << 0.0 << 2147483647.0 << "2147483647";
     QTest::newRow("pasted unit") << "12 perc" << 0.0 << 12.0 << "12";
     QTest::newRow("pasted grouping") << "1 234,5" << 0.0 << 1234.5 << "1234,5";
     QTest::newRow("pasted point is no separator") << "1.5" << 0.0 << 15.0 << "15";
-    QTest::newRow("pasted letters keep value") << "abc" << 3.0 << 3.0 << "3";
     QTest::newRow("pasted amount") << "  -3,75 Ft" << 0.0 << -3.75 << "-3,75";
   }
   void parse() {
@@ -144,23 +167,13 @@ class TestNumericEdit : public QObject {
     QFETCH(bool, refused);
     QFETCH(double, expected);
     QFETCH(QString, message);
-    QWidget host;
-    auto* label = new QLabel(QStringLiteral("Életkor:"), &host);
-    auto* edit = new TNumericEdit(&host);
-    auto* other = new QLineEdit(&host);
-    label->setBuddy(edit);
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(label);
-    layout->addWidget(edit);
-    layout->addWidget(other);
+    LabelledEdit form;
+    TNumericEdit* edit = form.edit;
+    QLineEdit* other = form.other;
     if (maximum > 0) edit->setMaximum(maximum);
     edit->ErtekBeallit(5);
     QSignalSpy edited(edit, &TNumericEdit::ertekEdited);
-    host.show();
-    QApplication::setActiveWindow(&host);
-    QVERIFY(QTest::qWaitForWindowActive(&host));
-    edit->setFocus();
-    clearByKeys(*edit);
+    QVERIFY(form.ShowEmptied());
     if (text.size() > TNumericEdit::kMaxTypedLength) {  // more than typing takes
       QApplication::clipboard()->setText(text);
       QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
@@ -186,6 +199,62 @@ class TestNumericEdit : public QObject {
       QVERIFY(!edit->Refused());
       QCOMPARE(edit->text(), QStringLiteral("7"));
     }
+  }
+
+  // A text that holds no number (a lone sign, letters pasted in), or a
+  // negative number where the edit takes none, is refused as a number out
+  // of range is: the number stays, the text stays as typed to be
+  // corrected, and the message names the edit.
+  void textsThatAreNoNumberAndNegativesRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("noNegative");  // Minimum 0
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("message");
+    const QString negative = QStringLiteral("Életkor: a megadott szám nem lehet negatív!");
+    QTest::newRow("lone minus") << "-" << false << true << 5.0
+                                << QStringLiteral("Életkor: „-” nem szám!");
+    QTest::newRow("lone plus") << "+" << false << true << 5.0
+                               << QStringLiteral("Életkor: „+” nem szám!");
+    QTest::newRow("letters pasted") << "abc" << false << true << 5.0
+                                    << QStringLiteral("Életkor: „abc” nem szám!");
+    QTest::newRow("signs only") << "-+-" << true << true << 5.0
+                                << QStringLiteral("Életkor: „-+-” nem szám!");
+    QTest::newRow("negative where none is taken") << "-50" << true << true << 5.0 << negative;
+    QTest::newRow("negative fraction where none is taken") << "-0,5" << true << true << 5.0
+                                                           << negative;
+    QTest::newRow("minus then separator") << "-,5" << true << true << 5.0 << negative;
+    QTest::newRow("zero where no negative is taken") << "0" << true << false << 0.0 << "";
+    QTest::newRow("negative where negatives are taken") << "-50" << false << false << -50.0
+                                                        << "";
+    QTest::newRow("emptied") << "" << true << false << 0.0 << "";
+  }
+  void textsThatAreNoNumberAndNegativesRefused() {
+    QFETCH(QString, text);
+    QFETCH(bool, noNegative);
+    QFETCH(bool, refused);
+    QFETCH(double, expected);
+    QFETCH(QString, message);
+    LabelledEdit form;
+    TNumericEdit* edit = form.edit;
+    QLineEdit* other = form.other;
+    if (noNegative) edit->setMinimum(0);
+    edit->ErtekBeallit(5);
+    QVERIFY(form.ShowEmptied());
+    enter(*edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(other->hasFocus());
+    QCOMPARE(edit->Refused(), refused);
+    QCOMPARE(edit->Ertek(), expected);
+    if (!refused) return;
+    QCOMPARE(edit->text(), text);  // as typed, to be corrected
+    QCOMPARE(edit->RefusalMessage(), message);
+    // Enter reads it again and refuses it again.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(edit->Refused());
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->Ertek(), expected);
   }
 
   void fieldNameForMessages() {
@@ -276,8 +345,6 @@ class TestNumericEdit : public QObject {
     QTest::addColumn<double>("expected");
     QTest::addColumn<QString>("shown");
     QTest::newRow("cleared") << "" << 0.0 << "0 perc";
-    QTest::newRow("lone minus") << "-" << 5.0 << "5 perc";
-    QTest::newRow("lone plus") << "+" << 5.0 << "5 perc";
     QTest::newRow("new number") << "90" << 90.0 << "90 perc";
     QTest::newRow("rounded by the picture") << "12,6" << 12.6 << "13 perc";
   }

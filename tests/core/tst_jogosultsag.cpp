@@ -14,6 +14,7 @@
 #include "ClientDataSet.h"
 #include "DBGrid.h"
 #include "DmFixture.h"
+#include "Informacio.h"
 #include "Jogosultsag.h"
 #include "Rutin.h"
 #include "Udm.h"
@@ -43,7 +44,8 @@ class TestJogosultsag : public QObject {
   Q_OBJECT
 
   std::unique_ptr<Tdm> dm_;
-  QStringList messages_;
+  QStringList messages_;  // the plain message box
+  QStringList informed_;  // the program's message box
   int user_ = 0;
 
   int jog(int operation) {
@@ -109,8 +111,16 @@ class TestJogosultsag : public QObject {
     dm_.reset();
     dm = nullptr;
   }
-  void init() { messages_.clear(); }
-  void cleanup() { QCOMPARE(messages_, QStringList()); }
+  void init() {
+    messages_.clear();
+    informed_.clear();
+    TformInformacio::interceptor = [this](const QString& t) { informed_ << t; };
+  }
+  void cleanup() {
+    TformInformacio::interceptor = nullptr;
+    QCOMPARE(messages_, QStringList());
+    QCOMPARE(informed_, QStringList());
+  }
 
   void opensOnTheUsersRights() {
     const int operations =
@@ -191,7 +201,8 @@ class TestJogosultsag : public QObject {
   }
 
   // A flip the database refuses (the right was removed meanwhile) is
-  // shown, and the grid goes back to what it showed.
+  // shown in the program's message box, and the grid goes back to what it
+  // showed.
   void refusedFlipIsShownAndUndone() {
     withEditor([&] {
       const int row = rowOf(QStringLiteral("Általános lekérdezés"));
@@ -201,13 +212,14 @@ class TestJogosultsag : public QObject {
       QVERIFY(dm->ExecSql(QStringLiteral("DELETE FROM JOGOSULTSAG WHERE ID_MUVELET = 8 AND "
                                          "ID_DOLGOZO = %1").arg(user_)));
       QTest::keyClick(grid(), Qt::Key_Space);
-      QCOMPARE(messages_.size(), 1);
-      QVERIFY2(messages_.first().contains(QStringLiteral("JOGOSULTSAG")), qPrintable(messages_.first()));
+      QCOMPARE(messages_, QStringList());  // not the plain box
+      QCOMPARE(informed_.size(), 1);
+      QVERIFY2(informed_.first().contains(QStringLiteral("JOGOSULTSAG")), qPrintable(informed_.first()));
       QCOMPARE(dm->cdsJogosultsag->fieldByName(QStringLiteral("JOG")).asInteger(), before);
       QVERIFY(!dm->cdsJogosultsag->updatesPending());
       QCOMPARE(jog(8), -1);
     });
-    messages_.clear();
+    informed_.clear();
   }
 
   // Kind 1 in blue, kind 2 in red, the selected row in white; the right as

@@ -138,21 +138,22 @@ class TestSql : public QObject {
     QVERIFY(!messages_.contains(QStringLiteral("Kész!")));
   }
 
-  // A query the database refuses shows the database's reason; the console
-  // stays usable with an empty grid.
+  // A query the database refuses shows the database's reason in the
+  // program's message box; the console stays usable with an empty grid.
   void failingQueryShowsTheError() {
     run(QStringLiteral("SELECT * FROM NINCSILYENTABLA"));
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY2(messages_.first().contains(QStringLiteral("NINCSILYENTABLA")),
-             qPrintable(messages_.first()));
-    QVERIFY(!messages_.contains(QStringLiteral("Kész!")));
+    QCOMPARE(messages_, QStringList());  // not the plain box, no "Kész!"
+    QCOMPARE(informed_.size(), 1);
+    QVERIFY2(informed_.first().contains(QStringLiteral("NINCSILYENTABLA")),
+             qPrintable(informed_.first()));
     QVERIFY(!form_->cdsTabla()->isActive());
     QCOMPARE(rows(grid()), 0);
     QCOMPARE(columns(grid()), 0);
     QVERIFY(form_->isVisible());
-    messages_.clear();
+    informed_.clear();
     run(QStringLiteral("SELECT 7 AS HET FROM RDB$DATABASE"));
     QCOMPARE(messages_, QStringList());
+    QCOMPARE(informed_, QStringList());
     QCOMPARE(grid()->model()->index(0, 0).data().toString(), QStringLiteral("7"));
   }
 

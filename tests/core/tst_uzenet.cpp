@@ -11,6 +11,7 @@
 #include "FieldDef.h"
 #include "Informacio.h"
 #include "Udm.h"
+#include "DatabaseError.h"
 #include "Uzenet.h"
 
 class TestUzenet : public QObject {
@@ -35,7 +36,12 @@ class TestUzenet : public QObject {
 void TestUzenet::guardShowsWhatFailed_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("text");
-  QTest::newRow("database") << 0 << QStringLiteral("connection lost");
+  // A failure of the database a clerk can meet: its meaning first, the
+  // database's words below.
+  QTest::newRow("database") << 0
+                            << QString::fromUtf8(platform::ConnectionLostText) +
+                                   QStringLiteral("\n\nconnection lost");
+  QTest::newRow("database, any other") << 0 << QStringLiteral("Table unknown NINCSILYEN");
   QTest::newRow("dataset") << 1 << QStringLiteral("Hiányzó adat: Név");
   QTest::newRow("other") << 2 << QStringLiteral("Váratlan hiba történt: rossz index");
   QTest::newRow("unknown") << 3 << QStringLiteral("Váratlan hiba történt.");
@@ -48,7 +54,7 @@ void TestUzenet::guardShowsWhatFailed() {
   bool after = false;
   const bool ran = uzenet::Guarded([&] {
     switch (kind) {
-      case 0: throw EDatabaseError(QStringLiteral("connection lost"));
+      case 0: throw EDatabaseError(text.section(u'\n', -1));
       case 1: throw platform::DataSetError(QStringLiteral("Hiányzó adat: Név"));
       case 2: throw std::out_of_range("rossz index");
       case 3: throw 42;
@@ -73,7 +79,8 @@ void TestUzenet::escapedFromAClickIsShownAndTheProgramGoesOn() {
   QTest::mouseClick(&button, Qt::LeftButton);
   QTest::mouseClick(&button, Qt::LeftButton);
   QCOMPARE(clicks, 2);
-  QCOMPARE(shown_, QStringList(2, QStringLiteral("Error writing data to the connection.")));
+  QCOMPARE(shown_, QStringList(2, QString::fromUtf8(platform::ConnectionLostText) +
+                                      QStringLiteral("\n\nError writing data to the connection.")));
   QVERIFY(button.isVisible());
 }
 

@@ -45,7 +45,7 @@ void declareClients(ClientDataSet& ds) {
   ds.addField(FieldDef::date("BELEPES").label("Belépés").format("yyyy.MM.dd."));
   ds.addField(FieldDef::int16("NEME").label("Neme").hidden());
   ds.addField(FieldDef::int16("STATUS").label("Támogatás").hidden());
-  ds.addField(FieldDef::float64("MENNYISEG").label("Időtartam").format("#0 perc"));
+  ds.addField(FieldDef::float64("MENNYISEG").label("Időtartam").format("#0 perc").notNegative());
   ds.addField(FieldDef::text("ORSZAG", 20).hidden());
   ds.addField(FieldDef::text("COMMENT", 200).hidden());
 }
@@ -324,13 +324,87 @@ class TestDBWidgets : public QObject {
     QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 10.5);  // not yet
     QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 12.25);
-    // a text that is no number is refused, told, and the value shown again
+    // a text that is no number is refused: the field keeps its value, the
+    // text stays as typed to be corrected, and the edit holds the refusal
+    // for the form, which names it before it acts on the row
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("sok"));
     QTest::keyClick(&edit, Qt::Key_Return);
-    QCOMPARE(errors.messages.size(), 1);
     QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 12.25);
-    QCOMPARE(edit.text(), QStringLiteral("12,25"));
+    QCOMPARE(edit.text(), QStringLiteral("sok"));
+    QCOMPARE(RefusedInput(&edit), QStringLiteral("Időtartam: „sok” nem szám!"));
+    // leaving the edit keeps it so
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QTRY_VERIFY(other.hasFocus());
+    QCOMPARE(edit.text(), QStringLiteral("sok"));
+    QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 12.25);
+    QVERIFY(!RefusedInput(&edit).isEmpty());
+    focusIn(&edit);
+    QCOMPARE(edit.text(), QStringLiteral("sok"));
+    // a negative number for a field that takes none, a number beyond the
+    // column: refused the same way
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("-3"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(RefusedInput(&edit), QStringLiteral("Időtartam: a megadott szám nem lehet negatív!"));
+    QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 12.25);
+    // corrected, it is written and the refusal is gone
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("30"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(ds.fieldByName("MENNYISEG").asFloat(), 30.0);
+    QCOMPARE(RefusedInput(&edit), QString());
+    QCOMPARE(errors.messages, QStringList());  // the form tells, not the edit
+    // a row shown again (cancelled) drops what was refused
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QVERIFY(!RefusedInput(&edit).isEmpty());
+    ds.cancel();
+    QCOMPARE(RefusedInput(&edit), QString());
+    QCOMPARE(edit.text(), QStringLiteral("10,5"));
+  }
+
+  // A whole-number field: a number beyond its column or with a fraction is
+  // refused, not rounded or wrapped.
+  void editWholeNumberRefusals_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("beyond SMALLINT") << "40000"
+                                     << "Neme: a megadott szám túl nagy, legfeljebb 32\u00a0767 lehet!";
+    QTest::newRow("below SMALLINT") << "-40000"
+                                    << "Neme: a megadott szám túl kicsi, legalább -32\u00a0768 lehet!";
+    QTest::newRow("a fraction") << "1,5" << "Neme: csak egész szám adható meg!";
+    QTest::newRow("letters after digits") << "12a" << "Neme: „12a” nem szám!";
+    QTest::newRow("within") << "-7" << "";
+  }
+  void editWholeNumberRefusals() {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    DataErrors errors;
+    ClientDataSet ds;
+    declareClients(ds);
+    ds.open();
+    DBEdit edit;
+    edit.setDataSet(&ds);
+    edit.setDataField(QStringLiteral("NEME"));
+    focusIn(&edit);
+    const QVariant before = ds.fieldByName("NEME").value();
+    ds.edit();
+    edit.selectAll();
+    QTest::keyClicks(&edit, typed);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(RefusedInput(&edit), refusal);
+    if (refusal.isEmpty()) {
+      QCOMPARE(ds.fieldByName("NEME").asInteger(), typed.toInt());
+    } else {
+      QCOMPARE(ds.fieldByName("NEME").value(), before);
+      QCOMPARE(edit.text(), typed);
+    }
+    QCOMPARE(errors.messages, QStringList());
     ds.cancel();
   }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DataErrors.h"
 #include "ModalTest.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
@@ -109,6 +110,48 @@ class TstReportPreview : public QObject {
     QVERIFY2(free.contains(at), qPrintable(where));
     // in the middle of the screen
     QVERIFY2((at.center() - free.center()).manhattanLength() <= 4, qPrintable(where));
+  }
+
+  // A save from the preview that fails (a folder that does not exist) is
+  // told through the platform's one route to the user, which the program
+  // points at its own message box; no box of the preview's own comes up.
+  void aFailedSaveIsToldThroughTheProgramsRoute() {
+    Report r;
+    r.loadFromData(xml(R"(
+<report>
+  <page name="Page1">
+    <data name="rows" rowCount="3" height="5">
+      <memo name="sor" width="80" height="5">[Line#]. sor</memo>
+    </data>
+  </page>
+</report>)"),
+                   QStringLiteral("mentes.fr3"));
+    r.prepare();
+    QTemporaryDir dir;
+    const QString nowhere = dir.filePath(QStringLiteral("nincs/ilyen/mappa/mentes.pdf"));
+    Report::setFileNameProvider(
+        [&](ExportFormat, const QString&, QWidget*) { return nowhere; });
+    DataErrors told;
+    QStringList otherWindows;
+    whenModal("platform::report::ReportPreview", [&](QDialog* d) {
+      // Any window the save opens is noted (and closed by the kit).
+      QTimer::singleShot(300, d, [&, d] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w != d) {
+          otherWindows << QString::fromLatin1(w->metaObject()->className());
+          w->close();
+        }
+      });
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnPdf")), Qt::LeftButton);
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    r.showPreview(nullptr);
+    Report::setFileNameProvider(nullptr);
+    QCOMPARE(otherWindows, QStringList());
+    QCOMPARE(told.messages.size(), 1);
+    QVERIFY2(told.messages.first().contains(QStringLiteral("mentes.pdf")),
+             qPrintable(told.messages.first()));
+    QVERIFY(!QFile::exists(nowhere));
   }
 };
 
