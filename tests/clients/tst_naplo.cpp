@@ -840,11 +840,13 @@ class TstNaplo : public QObject {
       if (sheets > 0)
         whenModal("TformNaploAdatlap", [&](QWidget* s) {
           ++shownSheets;
+          FillSheet(s, QStringLiteral("50"));
+          // The sheet again once the save is refused (waited for only now:
+          // a wait begun while this showing is up would answer this one).
           whenModal("TformNaploAdatlap", [&](QWidget* again) {
             ++shownSheets;
             child<QPushButton>(again, "btnCancel")->click();
           });
-          FillSheet(s, QStringLiteral("50"));
         });
       child<QPushButton>(w, qPrintable(button))->click();
       pending = Diary().changeCount();

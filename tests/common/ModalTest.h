@@ -125,11 +125,13 @@ void onModal(std::function<void(T*)> answer) {
 
 // A modal window nobody answers (the test waited for another one, or went
 // wrong) is closed after `seconds` and noted in unansweredModal, so such a
-// test fails instead of hanging. Installed once; a later call changes the
+// test fails instead of hanging. The time leaves room for a machine loaded
+// by the other tests (a form waiting some seconds there for its first
+// answer has not been forgotten). Installed once; a later call changes the
 // time.
 inline bool unansweredModal = false;
-inline void watchModals(int seconds = 4) {
-  static int limit = 4;
+inline void watchModals(int seconds = 10) {
+  static int limit = 10;
   limit = seconds;
   static QTimer* timer = nullptr;
   if (timer) return;

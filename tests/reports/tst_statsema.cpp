@@ -313,6 +313,7 @@ class TstStatsema : public QObject {
     answer_ = true;
   }
   void cleanup() {
+    ++generation;  // polls of this test stop
     QVERIFY2(!unansweredModal, "a window was left unanswered");
     QVERIFY(!formPleaseWait->isVisible());
   }
