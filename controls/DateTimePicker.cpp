@@ -137,7 +137,15 @@ void TDateTimePicker::stepBy(int steps) {
 }
 
 bool TDateTimePicker::event(QEvent* event) {
-  if (event->type() == QEvent::Hide) cancelEntry();
+  if (event->type() == QEvent::Hide && entry_) {
+    // Its page turned away (a tab clicked, Ctrl+Tab): the clerk has left
+    // the picker, and the date typed is taken or refused as on any way
+    // out. Its window closing (Esc, the close button) drops it.
+    if (window()->isVisible())
+      finishEntry();
+    else
+      cancelEntry();
+  }
   if (!isUserInput(event->type())) return QDateTimeEdit::event(event);
   ++userInput_;
   bool done = false;

@@ -16,11 +16,13 @@
 // a month or day) moves on to the next by itself, and a separator or Tab
 // right after that does not skip the next part; a second Tab does, and a
 // part not typed keeps its value. The date is taken when its last part is
-// complete, or when the user leaves the control, presses Enter or another
-// key: exactly the date typed. A date that does not exist (2025.02.30) or
-// lies outside MinDate .. maximumDate is refused: the user is told, naming
-// the control (FieldName(), through platform::reportDataError), and the
-// control keeps the date it had, never another one.
+// complete, or when the user leaves the control (its page turned away
+// too), presses Enter or another key: exactly the date typed; closing the
+// window (Esc, the close button) drops it. A date that does not exist
+// (2025.02.30) or lies outside MinDate .. maximumDate is refused: the user
+// is told, naming the control (FieldName(), through
+// platform::reportDataError), and the control keeps the date it had, never
+// another one.
 //
 // A change the user makes (typing, the arrow keys, the mouse wheel, the
 // calendar, the tick box) runs the virtual Change() and emits edited();

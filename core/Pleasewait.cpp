@@ -66,3 +66,12 @@ void BusyWindow::End() {
   if (depth_ > 0) --depth_;
   if (depth_ == 0 && formPleaseWait) formPleaseWait->Close();
 }
+
+BusyWindow::Aside::Aside() : hidden_(formPleaseWait && formPleaseWait->isVisible()) {
+  if (hidden_) formPleaseWait->hide();
+}
+
+BusyWindow::Aside::~Aside() {
+  if (hidden_ && depth_ > 0 && formPleaseWait && !formPleaseWait->isVisible())
+    formPleaseWait->ShowNow();
+}

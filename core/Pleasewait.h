@@ -50,6 +50,22 @@ class BusyWindow {
   static void Begin();
   static void End();
 
+  // A message or a question that waits for the user within a span (a
+  // failure told from inside the work): the busy window, which stays above
+  // every window, steps aside for the block, so that it hides nothing the
+  // user is to read or answer, and is back for the rest of the span. The
+  // program's message boxes (uzenet) do it for every box they show.
+  class Aside {
+   public:
+    Aside();
+    ~Aside();
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+
+   private:
+    bool hidden_ = false;
+  };
+
  private:
   static inline int depth_ = 0;
 };

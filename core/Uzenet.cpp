@@ -8,6 +8,7 @@
 #include "DatabaseError.h"
 #include "FileDialogs.h"
 #include "Informacio.h"
+#include "Pleasewait.h"
 #include "Udm.h"
 
 namespace uzenet {
@@ -17,6 +18,7 @@ void Inform(const QString& text) {
     TformInformacio::interceptor(text);
     return;
   }
+  const BusyWindow::Aside aside;  // nothing above the box
   if (formInformacio) {
     formInformacio->ShowText(text);
     return;
@@ -31,6 +33,7 @@ void Inform(const QString& text) {
 
 bool Confirm(const QString& question) {
   if (TformBiztos::interceptor) return TformBiztos::interceptor(question, QString());
+  const BusyWindow::Aside aside;
   if (formBiztos) return formBiztos->Execute(question);
   TformBiztos box;
   return box.Execute(question);
@@ -38,6 +41,7 @@ bool Confirm(const QString& question) {
 
 bool Confirm(const QString& question, const QString& detail) {
   if (TformBiztos::interceptor) return TformBiztos::interceptor(question, detail);
+  const BusyWindow::Aside aside;
   if (formBiztos) return formBiztos->Execute(question, detail);
   TformBiztos box;
   return box.Execute(question, detail);
@@ -51,10 +55,12 @@ void ShowMessage(const QString& text) {
 }
 
 void PlainBox(const QString& text) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const BusyWindow::Aside aside;
     QMessageBox::information(nullptr, QCoreApplication::applicationName(), text);
-  else
+  } else {
     qWarning("%s", qPrintable(text));
+  }
 }
 
 QString AskSaveFileName(const QString& proposed) {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "DataErrors.h"
@@ -140,6 +142,52 @@ class TestDateTimePicker : public QObject {
       QCOMPARE(picker->date(), datetyping::Start());
       QCOMPARE(told.messages, QStringList{QStringLiteral("Hónap: 2025. 13. nem létező dátum!")});
     }
+  }
+
+  // A date being typed when its page is turned away (a click on another
+  // tab, Ctrl+Tab) is taken as typed, or refused with a message, as when
+  // the clerk leaves the picker any other way; closing the window drops it.
+  void aDateBeingTypedWhenItsPageTurns_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QDate>("taken");  // invalid: refused
+    QTest::newRow("a one-digit day") << QStringLiteral("2025.02.1") << QDate(2025, 2, 1);
+    QTest::newRow("a one-digit month") << QStringLiteral("2025.1") << QDate(2025, 1, 4);
+    QTest::newRow("the year only") << QStringLiteral("2024") << QDate(2024, 3, 4);
+    QTest::newRow("before the earliest") << QStringLiteral("1899.1") << QDate();
+  }
+  void aDateBeingTypedWhenItsPageTurns() {
+    QFETCH(QString, keys);
+    QFETCH(QDate, taken);
+    QDialog host;
+    auto* pages = new QTabWidget(&host);
+    auto* first = new QWidget;
+    auto* caption = new QLabel(QStringLiteral("Születési dátum:"), first);
+    auto* picker = new CountingPicker(first);
+    caption->setBuddy(picker);
+    auto* firstLayout = new QVBoxLayout(first);
+    firstLayout->addWidget(caption);
+    firstLayout->addWidget(picker);
+    auto* second = new QWidget;
+    (new QVBoxLayout(second))->addWidget(new QLineEdit(second));
+    pages->addTab(first, QStringLiteral("Általános"));
+    pages->addTab(second, QStringLiteral("Egyéb"));
+    (new QVBoxLayout(&host))->addWidget(pages);
+    picker->setDate(datetyping::Start());
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    picker->setFocus(Qt::TabFocusReason);
+    QVERIFY(picker->hasFocus());
+    DataErrors told;
+    datetyping::Type(keys);
+    QCOMPARE(picker->date(), datetyping::Start());  // still being typed
+    // the other tab clicked
+    QTabBar* tabs = pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(pages->currentIndex(), 1);
+    QCOMPARE(picker->date(), taken.isValid() ? taken : datetyping::Start());
+    QCOMPARE(told.messages.size(), taken.isValid() ? 0 : 1);
+    QCOMPARE(picker->text(), picker->date().toString(QStringLiteral("yyyy. MM. dd.")));
   }
 
   void zeroDateIsTheEarliest() {

@@ -21,7 +21,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,6 +43,7 @@
 #include "Udm.h"
 #include "Udmd.h"
 #include "Update.h"
+#include "Uzenet.h"
 #include "VirtualScreen.h"
 #include "report/Report.h"
 
@@ -157,6 +160,15 @@ class TestKepernyon : public QObject {
     }
   }
 
+  // A main window the busy window belongs to, shown and active.
+  void ShowMainWindow(QWidget* main) {
+    main->resize(900, 600);
+    CenterOnScreen(main);
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+  }
+
  private Q_SLOTS:
   void initTestCase() {
     QVERIFY(dir_.isValid());
@@ -265,11 +277,8 @@ class TestKepernyon : public QObject {
     // preview, a form), which changes its layout at every turn of the
     // event loop when it keeps the loop busy
     QWidget main;
-    main.resize(900, 600);
-    CenterOnScreen(&main);
-    main.show();
-    main.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    ShowMainWindow(&main);
+    if (QTest::currentTestFailed()) return;
     TformPleaseWait wait(&main);
     QDialog over(&main);
     auto* layout = new QVBoxLayout(&over);
@@ -308,6 +317,69 @@ class TestKepernyon : public QObject {
     QVERIFY2(ms < 1000, qPrintable(S("%1 ms").arg(ms)));
     QVERIFY(FreeArea().contains(at));
     wait.Close();
+  }
+
+  // A message or a question the work shows while the busy window is up (a
+  // failure told from inside the work) is where the clerk can read and
+  // answer it: no busy window above it. Answered, the busy window is back
+  // for the rest of the work, and it goes with the work.
+  void aMessageDuringTheWorkIsNotUnderTheBusyWindow_data() {
+    QTest::addColumn<bool>("question");
+    QTest::newRow("message") << false;
+    QTest::newRow("question") << true;
+  }
+  void aMessageDuringTheWorkIsNotUnderTheBusyWindow() {
+    QFETCH(bool, question);
+    QWidget main;
+    ShowMainWindow(&main);
+    if (QTest::currentTestFailed()) return;
+    TformPleaseWait wait(&main);
+    TformPleaseWait* const programs = formPleaseWait;
+    formPleaseWait = &wait;
+    const auto interceptedInform = TformInformacio::interceptor;
+    const auto interceptedConfirm = TformBiztos::interceptor;
+    TformInformacio::interceptor = nullptr;
+    TformBiztos::interceptor = nullptr;
+    const auto restore = qScopeGuard([&] {
+      formPleaseWait = programs;
+      TformInformacio::interceptor = interceptedInform;
+      TformBiztos::interceptor = interceptedConfirm;
+    });
+    {
+      BusyWindow busy;
+      QVERIFY(wait.isVisible());
+      bool answered = false;
+      whenModal(question ? "TformBiztos" : "TformInformacio", [&](QDialog* box) {
+        QTRY_VERIFY(Decorated(box));
+        QTest::qWait(100);  // the window manager has stacked it
+        // the windows from the bottom up, as the window manager keeps them
+        const QString stacking = [] {
+          QProcess p;
+          p.start(S("xprop"), {S("-root"), S("_NET_CLIENT_LIST_STACKING")});
+          p.waitForFinished(5000);
+          return QString::fromUtf8(p.readAllStandardOutput());
+        }();
+        QList<qulonglong> order;
+        for (const QString& id : stacking.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+          order << id.trimmed().toULongLong(nullptr, 16);
+        const qsizetype boxAt = order.indexOf(qulonglong(box->winId()));
+        const qsizetype busyAt = wait.isVisible() ? order.indexOf(qulonglong(wait.winId())) : -1;
+        screenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                   S("varjon-uzenet-%1").arg(question ? S("kerdes") : S("uzenet")));
+        QVERIFY2(boxAt >= 0, qPrintable(stacking));
+        QVERIFY2(busyAt < boxAt,
+                 qPrintable(S("the busy window above the %1: %2").arg(box->metaObject()->className(), stacking)));
+        answered = true;
+        box->reject();
+      });
+      if (question)
+        uzenet::Confirm(S("Folytatja?"));
+      else
+        uzenet::Inform(S("Hiba történt."));
+      QVERIFY(answered);
+      QVERIFY(wait.isVisible());  // the rest of the work
+    }
+    QVERIFY(!wait.isVisible());
   }
 };
 

@@ -203,10 +203,12 @@ class TestNyomtatasiKep : public QObject {
     // clicked on)
     if (!d->isActiveWindow()) d->activateWindow();
     QTRY_VERIFY(d->isActiveWindow());
-    QElapsedTimer esc;
-    esc.start();
+    // (timed from when the key is on its way: xdotool's own start takes a
+    // while on a loaded machine, and the program sees nothing meanwhile)
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}),
              0);
+    QElapsedTimer esc;
+    esc.start();
     QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
     QVERIFY2(esc.elapsed() < 1500, qPrintable(QStringLiteral("Esc took %1 ms").arg(esc.elapsed())));
   }
