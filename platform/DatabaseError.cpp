@@ -123,7 +123,8 @@ bool IsUntranslatableTextError(const QString& driverText) {
 
 DatabaseFault DatabaseFaultOf(const QString& driverText, int sqlCode) {
   switch (sqlCode) {
-    case -817: return DatabaseFault::ReadOnly;      // attempted update on read-only database
+    // -817 also stands for an update in a read-only transaction (the
+    // program's own fault, not the database's state): the words tell.
     case -803: return DatabaseFault::DuplicateKey;  // PRIMARY or UNIQUE KEY, duplicate value
     case -913: return DatabaseFault::Conflict;      // deadlock, update conflict
     default: break;  // -901 and -902 stand for many: the words tell

@@ -63,6 +63,32 @@ class TestAdatbazisHibak : public QObject {
     plain_.clear();
   }
 
+  // What the driver's words and SQLCODE mean: one SQLCODE stands for
+  // several errors, of which only some are the clerk's to know.
+  void faultOfTheDriversError_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("sqlCode");
+    QTest::addColumn<int>("fault");
+    using F = platform::DatabaseFault;
+    QTest::newRow("read-only database")
+        << S("attempted update on read-only database") << -817 << int(F::ReadOnly);
+    QTest::newRow("update in a read-only transaction")
+        << S("attempted update during read-only transaction") << -817 << int(F::Other);
+    QTest::newRow("duplicate key")
+        << S("violation of PRIMARY or UNIQUE KEY constraint \"PK_ORSZAG\" on table \"ORSZAG\"")
+        << -803 << int(F::DuplicateKey);
+    QTest::newRow("update conflict")
+        << S("deadlock update conflicts with concurrent update") << -913 << int(F::Conflict);
+    QTest::newRow("lost connection, by the words")
+        << S("Error writing data to the connection.") << -902 << int(F::ConnectionLost);
+  }
+  void faultOfTheDriversError() {
+    QFETCH(QString, text);
+    QFETCH(int, sqlCode);
+    QFETCH(int, fault);
+    QCOMPARE(int(platform::DatabaseFaultOf(text, sqlCode)), fault);
+  }
+
   // The database set read-only: a save and a statement are refused, and
   // the clerk reads why.
   void readOnlyDatabase() {
