@@ -75,9 +75,14 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
   // A click into the text ends what is being typed first.
   lineEdit()->installEventFilter(this);
 
-  connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+  shown_ = dateTime();
+  connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& now) {
     entry_ = false;  // a date set meanwhile ends the typing
-    if (userInput_ > 0 || popupOpen_) {
+    // Enter makes the edit report the date it holds once more: that
+    // chooses nothing (an empty date stays empty, no box is ticked).
+    const bool changed = now != shown_;
+    shown_ = now;
+    if ((userInput_ > 0 && changed) || popupOpen_) {
       // Choosing a date ticks the box.
       if (showCheckbox_ && !checked_) {
         checked_ = true;

@@ -112,4 +112,5 @@ class TDateTimePicker : public QDateTimeEdit {
   bool checked_ = true;
   bool popupOpen_ = false;
   int userInput_ = 0;  // depth of user input being handled
+  QDateTime shown_;    // the date last reported
 };

@@ -123,6 +123,25 @@ inline QList<Case> Cases(int worker, int service) {
                                  care("2024-05-20")},
               {{1, "2024-01-01", "2024-06-30", 122}},
               {1, 0, 0, 0, 1, 0}};
+  // The same with the end kept as the zero date, the empty date as the
+  // program has stored it (the period sheet did so when it was confirmed
+  // with Enter in its empty end): no end either.
+  out << Case{"an open period kept as the zero date",
+              base + QStringList{period(1, "2024-01-01", "2024-01-31"),
+                                 period(1, "2024-04-01", "1899-12-30"), care("2024-01-20"),
+                                 care("2024-05-20")},
+              {{1, "2024-01-01", "2024-06-30", 122}},
+              {1, 0, 0, 0, 1, 0}};
+  // The period of the code without an end, kept as the zero date: it
+  // narrows nothing.
+  out << Case{"a code period without an end kept as the zero date",
+              base + QStringList{QStringLiteral("INSERT INTO UGYFELBNO (ID_UGYFEL, ID_BNO, KEZDET, "
+                                                "VEGE) VALUES (%1, %2, '2020-01-01', '1899-12-30')")
+                                     .arg(kClient)
+                                     .arg(kCode),
+                                 care("2024-03-10")},
+              {{1, "2024-01-01", "2024-06-30", 182}},
+              {0, 0, 1, 0, 0, 0}};
   // Subsidised in 2023 only; the care of 2024 has the client's own flag.
   out << Case{"care outside every period",
               base + QStringList{period(1, "2023-01-01", "2023-12-31"), care("2024-03-10")},
@@ -147,6 +166,7 @@ inline QList<Case> Cases(int worker, int service) {
 // Takes a case's rows away again.
 inline QStringList Cleanup() {
   return {QStringLiteral("DELETE FROM NAPLO WHERE ID_UGYFEL = %1").arg(kClient),
+          QStringLiteral("DELETE FROM UGYFELBNO WHERE ID_UGYFEL = %1").arg(kClient),
           QStringLiteral("DELETE FROM UGYFELTAMOGATAS WHERE ID_UGYFEL = %1").arg(kClient),
           QStringLiteral("DELETE FROM UGYFEL WHERE ID_UGYFEL = %1").arg(kClient),
           QStringLiteral("DELETE FROM BNO WHERE ID_BNO = %1").arg(kCode)};

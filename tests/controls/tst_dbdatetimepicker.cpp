@@ -138,6 +138,46 @@ class TestDBDateTimePicker : public QObject {
     ds.cancel();
   }
 
+  // Enter confirms the sheet the picker is on; it does not choose the date
+  // shown: an empty date (NULL or the zero date) stays as it was, with the
+  // tick box or without, and so does a date (no edit is reported).
+  void enterChoosesNothing_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("tickBox");
+    QTest::newRow("NULL, tick box") << 1 << true;
+    QTest::newRow("NULL, no tick box") << 1 << false;
+    QTest::newRow("the zero date, tick box") << 2 << true;
+    QTest::newRow("a date, no tick box") << 3 << false;
+  }
+  void enterChoosesNothing() {
+    QFETCH(int, row);
+    QFETCH(bool, tickBox);
+    ClientDataSet ds;
+    declareNaplo(ds, kConn);
+    ds.open();
+    ds.setRecNo(row);
+    const QVariant before = ds.fieldByName("KILEPES").value();
+    TDBDateTimePicker picker;
+    picker.setDataSet(&ds);
+    picker.setDataField(QStringLiteral("KILEPES"));
+    picker.setShowCheckbox(tickBox);
+    showPicker(picker);
+    const bool ticked = picker.Checked();
+    QSignalSpy edited(&picker, &TDateTimePicker::edited);
+
+    ds.edit();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      picker.setCurrentSection(QDateTimeEdit::YearSection);
+      QTest::keyClick(&picker, key);
+      picker.setCurrentSection(QDateTimeEdit::DaySection);
+      QTest::keyClick(&picker, key);
+    }
+    QCOMPARE(edited.count(), 0);
+    QCOMPARE(picker.Checked(), ticked);
+    QCOMPARE(ds.fieldByName("KILEPES").value(), before);
+    ds.cancel();
+  }
+
   void withoutTickBoxTheDateIsWritten() {
     ClientDataSet ds;
     declareNaplo(ds, kConn);

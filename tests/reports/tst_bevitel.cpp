@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -477,6 +478,49 @@ class TestBevitel : public QObject {
           "TformUgyfelBNOAdatlap.dateKezdet", "TformUgyfelTamAdatlap.dateVege",
           "TformUgyfelArchivum.dtpDatum", "TformStatisztika.pickerDatum1",
           "TformIdoszakInput.pickerDatum1", "TformAktivEllatottLista.datumKezd"})
+      QVERIFY2(swept.contains(S(known)), qPrintable(S(known) + u' ' + swept.join(u' ')));
+  }
+
+  // Enter on a date control, the way a clerk confirms a sheet from the
+  // field she left empty, chooses nothing on every date control of every
+  // form: no edit is reported (an empty date is not made the zero date,
+  // a box is not ticked). What Enter does on the form itself is kept off.
+  void enterOnEveryDateControlChoosesNothing() {
+    struct KeepEnter : QObject {
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+      }
+    } keepEnter;
+    QStringList swept;
+    for (const auto& [form, picker] : All<TDateTimePicker>()) {
+      const QString where = QString::fromLatin1(form->metaObject()->className()) + u'.' +
+                            picker->objectName();
+      form->show();
+      QApplication::setActiveWindow(form);
+      if (!picker->isVisible() || !picker->isEnabled()) {
+        form->hide();
+        continue;
+      }
+      picker->setFocus(Qt::TabFocusReason);
+      QTRY_VERIFY2(picker->hasFocus(), qPrintable(where));
+      const QDate shown = picker->date();
+      const bool ticked = picker->Checked();
+      QSignalSpy edited(picker, &TDateTimePicker::edited);
+      form->installEventFilter(&keepEnter);
+      QTest::keyClick(picker, Qt::Key_Return);
+      QTest::keyClick(picker, Qt::Key_Enter, Qt::KeypadModifier);
+      form->removeEventFilter(&keepEnter);
+      QVERIFY2(edited.isEmpty(), qPrintable(where));
+      QCOMPARE(picker->date(), shown);
+      QCOMPARE(picker->Checked(), ticked);
+      QVERIFY2(messages_.isEmpty() && plain_.isEmpty(), qPrintable(where));
+      form->hide();
+      swept << where;
+    }
+    for (const char* known : {"TformUgyfelTamAdatlap.dateVege", "TformUgyfelBNOAdatlap.dateVege",
+                              "TformUgyfelAdatlap.dateKilepes", "TformNaploAdatlap.dtpDatum"})
       QVERIFY2(swept.contains(S(known)), qPrintable(S(known) + u' ' + swept.join(u' ')));
   }
 

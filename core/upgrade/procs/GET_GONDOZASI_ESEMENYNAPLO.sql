@@ -22,7 +22,7 @@ DECLARE VARIABLE V_ELSO DATE;
 DECLARE VARIABLE V_UTOLSO DATE;
 DECLARE VARIABLE V_SZAMOLVA DATE;
 BEGIN
-  /* revision 4 */
+  /* revision 5 */
   /* Care and event diary of P_DATUM1..P_DATUM2: one row per ICD code,
      client and worker (and per name and subsidy flag the client had on
      the dates of its events), with the days of care counted in the period,
@@ -146,11 +146,13 @@ BEGIN
      WHERE ID_UGYFEL = :R_UGYFEL AND ID_BNO = :R_BNO
       INTO :V_KEZDET, :V_VEGE;
     IF (V_KEZDET > R_KEZDETE) THEN R_KEZDETE = V_KEZDET;
-    IF (V_VEGE < R_VEGE) THEN R_VEGE = V_VEGE;
+    /* the zero date is the empty date: no end */
+    IF (V_VEGE < R_VEGE AND V_VEGE > DATE '1899-12-30') THEN R_VEGE = V_VEGE;
 
     /* ...and by the client's subsidy periods of the row's flag: the days
        of the window that lie in any of them, each day once (periods may
-       overlap; one without an end runs to the window's end), from the
+       overlap; one without an end, NULL or the zero date the program
+       keeps for an empty date, runs to the window's end), from the
        first to the last of them. Without a period of the flag nothing
        narrows. */
     R_NAPOK = NULL;
@@ -162,7 +164,7 @@ BEGIN
         /* No admission date: the days are not known; the last day is the
            last one of the periods up to the window's. */
         V_UTOLSO = NULL;
-        SELECT MAX(IIF(VEGE IS NULL OR VEGE > :R_VEGE, :R_VEGE, VEGE))
+        SELECT MAX(IIF(VEGE IS NULL OR VEGE = DATE '1899-12-30' OR VEGE > :R_VEGE, :R_VEGE, VEGE))
           FROM UGYFELTAMOGATAS
          WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS AND KEZDET <= :R_VEGE
           INTO :V_UTOLSO;
@@ -176,10 +178,11 @@ BEGIN
         V_ELSO = NULL;
         V_UTOLSO = NULL;
         V_SZAMOLVA = R_KEZDETE - 1;
-        FOR SELECT KEZDET, COALESCE(VEGE, :R_VEGE)
+        FOR SELECT KEZDET, COALESCE(NULLIF(VEGE, DATE '1899-12-30'), :R_VEGE)
               FROM UGYFELTAMOGATAS
              WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS
-               AND KEZDET <= :R_VEGE AND (VEGE IS NULL OR VEGE >= :R_KEZDETE)
+               AND KEZDET <= :R_VEGE
+               AND (VEGE IS NULL OR VEGE = DATE '1899-12-30' OR VEGE >= :R_KEZDETE)
              ORDER BY KEZDET
               INTO :V_KEZDET, :V_VEGE DO
         BEGIN
