@@ -819,6 +819,19 @@ void TestProcedures::diarySubsidyPeriods_data() {
                                     "'2024-05-31')"),
                      naplo(50, 1, 1, 1, "2024-03-10")}
       << "1|-|2024-05-31|-";
+  // A client without a flag of its own reads as not subsidised, as the
+  // diary groups it: its event outside every period (January) is narrowed
+  // by the periods of flag 0 (March .. April, 61 days) as its event in
+  // March is, so the two rows, which the diary counts as one client of one
+  // group, count the same days whichever of them comes first.
+  QTest::newRow("no flag of its own, a period of flag 0")
+      << QStringList{QStringLiteral("INSERT INTO UGYFEL (ID_UGYFEL, SORSZAM, NEV, BELEPES, "
+                                    "TAMOGATAS, NEME) VALUES (50, 50, 'Próba Pál', '2020-01-01', "
+                                    "NULL, 0)"),
+                     QStringLiteral("INSERT INTO UGYFELTAMOGATAS VALUES (50, 0, '2024-03-01', "
+                                    "'2024-04-30')"),
+                     naplo(50, 1, 1, 1, "2024-01-15"), naplo(50, 1, 1, 1, "2024-03-15")}
+      << "0|2024-03-01|2024-04-30|61; -|2024-03-01|2024-04-30|61";
 }
 
 void TestProcedures::diarySubsidyPeriods() {

@@ -21,8 +21,9 @@ DECLARE VARIABLE V_VEGE DATE;
 DECLARE VARIABLE V_ELSO DATE;
 DECLARE VARIABLE V_UTOLSO DATE;
 DECLARE VARIABLE V_SZAMOLVA DATE;
+DECLARE VARIABLE V_JELZO SMALLINT;
 BEGIN
-  /* revision 5 */
+  /* revision 6 */
   /* Care and event diary of P_DATUM1..P_DATUM2: one row per ICD code,
      client and worker (and per name and subsidy flag the client had on
      the dates of its events), with the days of care counted in the period,
@@ -154,10 +155,12 @@ BEGIN
        overlap; one without an end, NULL or the zero date the program
        keeps for an empty date, runs to the window's end), from the
        first to the last of them. Without a period of the flag nothing
-       narrows. */
+       narrows. A client without a flag of its own (NULL) is not
+       subsidised, as the diary groups it. */
     R_NAPOK = NULL;
+    V_JELZO = COALESCE(R_TAMOGATAS, 0);
     IF (EXISTS(SELECT 1 FROM UGYFELTAMOGATAS
-                WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS)) THEN
+                WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :V_JELZO)) THEN
     BEGIN
       IF (R_KEZDETE IS NULL) THEN
       BEGIN
@@ -166,7 +169,7 @@ BEGIN
         V_UTOLSO = NULL;
         SELECT MAX(IIF(VEGE IS NULL OR VEGE = DATE '1899-12-30' OR VEGE > :R_VEGE, :R_VEGE, VEGE))
           FROM UGYFELTAMOGATAS
-         WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS AND KEZDET <= :R_VEGE
+         WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :V_JELZO AND KEZDET <= :R_VEGE
           INTO :V_UTOLSO;
         R_VEGE = V_UTOLSO;
       END
@@ -180,7 +183,7 @@ BEGIN
         V_SZAMOLVA = R_KEZDETE - 1;
         FOR SELECT KEZDET, COALESCE(NULLIF(VEGE, DATE '1899-12-30'), :R_VEGE)
               FROM UGYFELTAMOGATAS
-             WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :R_TAMOGATAS
+             WHERE ID_UGYFEL = :R_UGYFEL AND TAMOGATAS = :V_JELZO
                AND KEZDET <= :R_VEGE
                AND (VEGE IS NULL OR VEGE = DATE '1899-12-30' OR VEGE >= :R_KEZDETE)
              ORDER BY KEZDET
