@@ -135,34 +135,56 @@ class TestNumericEdit : public QObject {
     if (!shown.isEmpty()) QCOMPARE(edit.text(), shown);
   }
 
-  // A number outside the range is not taken: the number stays, the text
-  // stays as typed, and the refusal names the control and the bound.
-  void numbersOutsideTheRangeRefused_data() {
+  // A typed text the edit does not take: a number outside the range, a
+  // negative number where the edit takes none, a text that holds no number
+  // (a lone sign, letters pasted in). The number stays, the text stays as
+  // typed to be corrected, and the refusal names the control (and the
+  // bound).
+  void typedNumbersRefused_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("maximum");  // 0: the default range
+    QTest::addColumn<bool>("noNegative");  // Minimum 0
+    QTest::addColumn<double>("maximum");   // 0: the default range
     QTest::addColumn<bool>("refused");
     QTest::addColumn<double>("expected");
     QTest::addColumn<QString>("message");
     const QString tooLarge =
         QStringLiteral("Életkor: a megadott szám túl nagy, legfeljebb 2\u00a0147\u00a0483\u00a0647 lehet!");
-    QTest::newRow("largest integer") << "2147483647" << 0.0 << false << 2147483647.0 << "";
-    QTest::newRow("smallest integer") << "-2147483648" << 0.0 << false << -2147483648.0 << "";
-    QTest::newRow("one beyond the largest") << "2147483648" << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("largest integer") << "2147483647" << false << 0.0 << false << 2147483647.0 << "";
+    QTest::newRow("smallest integer") << "-2147483648" << false << 0.0 << false << -2147483648.0 << "";
+    QTest::newRow("one beyond the largest") << "2147483648" << false << 0.0 << true << 5.0 << tooLarge;
     QTest::newRow("one beyond the smallest")
-        << "-2147483649" << 0.0 << true << 5.0
+        << "-2147483649" << false << 0.0 << true << 5.0
         << "Életkor: a megadott szám túl kicsi, legalább -2\u00a0147\u00a0483\u00a0648 lehet!";
-    QTest::newRow("nineteen nines") << "9999999999999999999" << 0.0 << true << 5.0 << tooLarge;
-    QTest::newRow("twenty nines pasted") << "99999999999999999999" << 0.0 << true << 5.0 << tooLarge;
-    QTest::newRow("four hundred digits pasted") << QString(400, u'7') << 0.0 << true << 5.0
+    QTest::newRow("nineteen nines") << "9999999999999999999" << false << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("twenty nines pasted") << "99999999999999999999" << false << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("four hundred digits pasted") << QString(400, u'7') << false << 0.0 << true << 5.0
                                                 << tooLarge;
-    QTest::newRow("large fraction") << "2147483647,5" << 0.0 << true << 5.0 << tooLarge;
-    QTest::newRow("within a narrower range") << "150" << 150.0 << false << 150.0 << "";
+    QTest::newRow("large fraction") << "2147483647,5" << false << 0.0 << true << 5.0 << tooLarge;
+    QTest::newRow("within a narrower range") << "150" << false << 150.0 << false << 150.0 << "";
     QTest::newRow("beyond a narrower range")
-        << "151" << 150.0 << true << 5.0
+        << "151" << false << 150.0 << true << 5.0
         << "Életkor: a megadott szám túl nagy, legfeljebb 150 lehet!";
+    const QString negative = QStringLiteral("Életkor: a megadott szám nem lehet negatív!");
+    QTest::newRow("lone minus") << "-" << false << 0.0 << true << 5.0
+                                << QStringLiteral("Életkor: „-” nem szám!");
+    QTest::newRow("lone plus") << "+" << false << 0.0 << true << 5.0
+                               << QStringLiteral("Életkor: „+” nem szám!");
+    QTest::newRow("letters pasted") << "abc" << false << 0.0 << true << 5.0
+                                    << QStringLiteral("Életkor: „abc” nem szám!");
+    QTest::newRow("signs only") << "-+-" << true << 0.0 << true << 5.0
+                                << QStringLiteral("Életkor: „-+-” nem szám!");
+    QTest::newRow("negative where none is taken") << "-50" << true << 0.0 << true << 5.0 << negative;
+    QTest::newRow("negative fraction where none is taken") << "-0,5" << true << 0.0 << true << 5.0
+                                                           << negative;
+    QTest::newRow("minus then separator") << "-,5" << true << 0.0 << true << 5.0 << negative;
+    QTest::newRow("zero where no negative is taken") << "0" << true << 0.0 << false << 0.0 << "";
+    QTest::newRow("negative where negatives are taken") << "-50" << false << 0.0 << false << -50.0
+                                                        << "";
+    QTest::newRow("emptied") << "" << true << 0.0 << false << 0.0 << "";
   }
-  void numbersOutsideTheRangeRefused() {
+  void typedNumbersRefused() {
     QFETCH(QString, text);
+    QFETCH(bool, noNegative);
     QFETCH(double, maximum);
     QFETCH(bool, refused);
     QFETCH(double, expected);
@@ -170,6 +192,7 @@ class TestNumericEdit : public QObject {
     LabelledEdit form;
     TNumericEdit* edit = form.edit;
     QLineEdit* other = form.other;
+    if (noNegative) edit->setMinimum(0);
     if (maximum > 0) edit->setMaximum(maximum);
     edit->ErtekBeallit(5);
     QSignalSpy edited(edit, &TNumericEdit::ertekEdited);
@@ -178,83 +201,27 @@ class TestNumericEdit : public QObject {
       QApplication::clipboard()->setText(text);
       QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
     } else {
-      QTest::keyClicks(edit, text);
+      enter(*edit, text);
     }
     QTest::keyClick(edit, Qt::Key_Tab);
     QVERIFY(other->hasFocus());
     QCOMPARE(edit->Refused(), refused);
     QCOMPARE(edit->Ertek(), expected);
     QCOMPARE(edited.count(), refused ? 0 : 1);
-    if (refused) {
-      QCOMPARE(edit->text(), text);  // shown as typed, to be corrected
-      QCOMPARE(edit->RefusalMessage(), message);
-      // Enter reads it again and refuses it again.
-      edit->setFocus();
-      QTest::keyClick(edit, Qt::Key_End);
-      QTest::keyClick(edit, Qt::Key_Return);
-      QVERIFY(edit->Refused());
-      QCOMPARE(edit->Ertek(), expected);
-      // A number set in code is taken and shown; nothing is refused then.
-      edit->ErtekBeallit(7);
-      QVERIFY(!edit->Refused());
-      QCOMPARE(edit->text(), QStringLiteral("7"));
-    }
-  }
-
-  // A text that holds no number (a lone sign, letters pasted in), or a
-  // negative number where the edit takes none, is refused as a number out
-  // of range is: the number stays, the text stays as typed to be
-  // corrected, and the message names the edit.
-  void textsThatAreNoNumberAndNegativesRefused_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("noNegative");  // Minimum 0
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<double>("expected");
-    QTest::addColumn<QString>("message");
-    const QString negative = QStringLiteral("Életkor: a megadott szám nem lehet negatív!");
-    QTest::newRow("lone minus") << "-" << false << true << 5.0
-                                << QStringLiteral("Életkor: „-” nem szám!");
-    QTest::newRow("lone plus") << "+" << false << true << 5.0
-                               << QStringLiteral("Életkor: „+” nem szám!");
-    QTest::newRow("letters pasted") << "abc" << false << true << 5.0
-                                    << QStringLiteral("Életkor: „abc” nem szám!");
-    QTest::newRow("signs only") << "-+-" << true << true << 5.0
-                                << QStringLiteral("Életkor: „-+-” nem szám!");
-    QTest::newRow("negative where none is taken") << "-50" << true << true << 5.0 << negative;
-    QTest::newRow("negative fraction where none is taken") << "-0,5" << true << true << 5.0
-                                                           << negative;
-    QTest::newRow("minus then separator") << "-,5" << true << true << 5.0 << negative;
-    QTest::newRow("zero where no negative is taken") << "0" << true << false << 0.0 << "";
-    QTest::newRow("negative where negatives are taken") << "-50" << false << false << -50.0
-                                                        << "";
-    QTest::newRow("emptied") << "" << true << false << 0.0 << "";
-  }
-  void textsThatAreNoNumberAndNegativesRefused() {
-    QFETCH(QString, text);
-    QFETCH(bool, noNegative);
-    QFETCH(bool, refused);
-    QFETCH(double, expected);
-    QFETCH(QString, message);
-    LabelledEdit form;
-    TNumericEdit* edit = form.edit;
-    QLineEdit* other = form.other;
-    if (noNegative) edit->setMinimum(0);
-    edit->ErtekBeallit(5);
-    QVERIFY(form.ShowEmptied());
-    enter(*edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QVERIFY(other->hasFocus());
-    QCOMPARE(edit->Refused(), refused);
-    QCOMPARE(edit->Ertek(), expected);
     if (!refused) return;
-    QCOMPARE(edit->text(), text);  // as typed, to be corrected
+    QCOMPARE(edit->text(), text);  // shown as typed, to be corrected
     QCOMPARE(edit->RefusalMessage(), message);
     // Enter reads it again and refuses it again.
     edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(edit->Refused());
     QCOMPARE(edit->text(), text);
     QCOMPARE(edit->Ertek(), expected);
+    // A number set in code is taken and shown; nothing is refused then.
+    edit->ErtekBeallit(7);
+    QVERIFY(!edit->Refused());
+    QCOMPARE(edit->text(), QStringLiteral("7"));
   }
 
   void fieldNameForMessages() {
